@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a stage needs, skipping the work when all are there.
+# Usage: scripts/install-deps.sh build|run|test [more stages...]
+set -euo pipefail
+
+packages_for() {
+  case "$1" in
+    build) echo cmake ninja-build g++ pkg-config libjpeg62-turbo-dev libfltk1.3-dev \
+                libx11-dev libxext-dev libxss-dev libxtst-dev libpam0g-dev \
+                fonts-liberation fontconfig ;;
+    run)   echo xvfb x11-apps imagemagick ;;
+    test)  echo libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils \
+                imagemagick ;;
+    *) echo "unknown stage: $1" >&2; exit 2 ;;
+  esac
+}
+
+wanted=()
+for stage in "$@"; do
+  read -r -a list <<<"$(packages_for "$stage")"
+  wanted+=("${list[@]}")
+done
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+# Remove duplicates while keeping the order.
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
+echo "Installing: ${missing[*]}"
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds and runs every test: a normal build and an ASan+UBSan build.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh build test
+
+jobs=$(nproc)
+run_suite() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+echo "== normal build"
+run_suite build
+echo "== sanitizer build (ASan+UBSan)"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_suite build/asan -DDALVANE_SANITIZE=ON -DDALVANE_BUILD_BENCH=OFF
+echo "All tests passed."
