@@ -1,0 +1,39 @@
+// dalvane-tool: checks the engine and the core from outside.
+#include <cstdio>
+#include <iterator>
+
+#include "Commands.h"
+
+namespace dalvane::tool {
+namespace {
+
+// Commands register here as they are written.
+constexpr Command kCommands[] = {
+    {"", "", nullptr},
+};
+
+int Usage() {
+  std::fputs("usage: dalvane-tool COMMAND [ARGS...]\n", stderr);
+  for (const Command& command : kCommands) {
+    if (command.run != nullptr) {
+      std::fprintf(stderr, "  dalvane-tool %.*s %.*s\n", static_cast<int>(command.name.size()),
+                   command.name.data(), static_cast<int>(command.usage.size()), command.usage.data());
+    }
+  }
+  return 2;
+}
+
+}  // namespace
+}  // namespace dalvane::tool
+
+int main(int argc, char** argv) {
+  using namespace dalvane::tool;
+  if (argc < 2) return Usage();
+  const std::string_view name = argv[1];
+  for (const Command& command : kCommands) {
+    if (command.run != nullptr && command.name == name) {
+      return command.run(Args(argv + 2, static_cast<std::size_t>(argc - 2)));
+    }
+  }
+  return Usage();
+}
