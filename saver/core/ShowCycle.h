@@ -1,0 +1,115 @@
+// The slide show: show start, timer ticks, paints, notices, and ending the
+// show on input. All of it runs on the GUI thread, driven by the front end's
+// events; the front end supplies windows, surfaces and timers (ShowWindow).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "effects/Random.h"
+#include "saver/core/Image.h"
+#include "saver/core/PictureList.h"
+#include "saver/core/ShowPlatform.h"
+
+namespace dalvane::core {
+
+inline constexpr const char* kLowColourMessage =
+    "Your system is running in 256 Colors.\r"
+    "This screensaver requires at least 16 bit High Color or better.\r"
+    "Please make changes from the Display Properties Settings tab.";
+inline constexpr const char* kReasonNotFound = "    cannot be found.";
+inline constexpr const char* kReasonDamaged = "    is damaged.";
+inline constexpr const char* kReinstallLine = "You need to reinstall Dalvane Screensaver.";
+inline constexpr const char* kPasswordUncheckedNotice =
+    "The password cannot be checked, so the screen saver keeps running.";
+
+// 30100 - 100 * Speed: the busy-count steps per block.
+int BlockDelayForSpeed(int speed);
+// 5 below 800 pixels, else 8; larger still where a grid of that size would
+// pass 255 blocks in either direction.
+std::uint8_t BlockSizeForScreen(Size screen);
+
+struct ShowServices {
+  ShowWindow& window;
+  LiveSettings& settings;
+  PictureSource& pictures;
+  PasswordProvider& password;
+  fx::Random& random;
+  char pathSeparator = '/';
+};
+
+class ShowCycle {
+ public:
+  explicit ShowCycle(ShowServices services);
+
+  // Once, when the show window is made. The caller has seeded the generator.
+  void FormCreate();
+  // Each time the show starts.
+  void FormShow();
+  void TimerTick();
+  // The tick's own paint and every repaint the system asks for.
+  void FormPaint();
+
+  void KeyDown();
+  void MouseDown();
+  void MouseMove(Point position);
+  void RequestClose();
+
+  void Activated();
+  void Deactivated();
+  // The window closes: frees the frame, and gives the host window back.
+  void FormClose();
+  // The window hides (a test run ends, or the program ends).
+  void FormHide();
+
+  bool InPasswordDialog() const { return m_inPasswordDialog; }
+
+  // Read-outs for the front end and for tests.
+  bool LowColour() const { return m_lowColour; }
+  bool SkipPicture() const { return m_skipPicture; }
+  bool PlainNext() const { return m_plainNext; }
+  int NoticeTop() const { return m_noticeTop; }
+  int VerticalOffsetRows() const { return m_verticalOffset; }
+  int BlockDelay() const { return m_blockDelay; }
+  const std::string& PictureFolder() const { return m_pictureFolder; }
+  const PictureList& Pictures() const { return m_pictures; }
+  const Image& Frame() const { return m_frame; }
+  bool NoticeVisible() const { return m_noticeVisible; }
+  const std::string& NoticeText() const { return m_noticeText; }
+  Point NoticePosition() const { return m_noticePosition; }
+
+ private:
+  void LoadIt();
+  void ShowNotice(const std::string& text);
+  void HideNotice();
+  void ComposeAndUpload();
+  void CaptionIt();
+
+  ShowServices m_services;
+  PictureList m_pictures;
+  Image m_picture;
+  Image m_frame;
+  Size m_screen;
+
+  std::string m_pictureFolder;
+  std::string m_caption;
+  int m_verticalOffset = 0;
+  int m_blockDelay = 0;
+  int m_noticeTop = 1;
+  int m_movesToIgnore = 0;
+  Point m_lastMousePos{-1, -1};
+
+  bool m_lowColour = false;
+  bool m_skipPicture = false;
+  bool m_pictureDamaged = false;
+  bool m_plainNext = false;
+  bool m_closingDue = false;
+  bool m_showCaptions = false;
+  bool m_inPasswordDialog = false;
+
+  bool m_noticeVisible = false;
+  std::string m_noticeText;
+  Point m_noticePosition;
+};
+
+}  // namespace dalvane::core

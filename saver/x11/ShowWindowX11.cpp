@@ -1,0 +1,320 @@
+#include "saver/x11/ShowWindowX11.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <X11/Xatom.h>
+#include <X11/extensions/scrnsaver.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "saver/x11/XErrorTrap.h"
+
+namespace dalvane::x11 {
+
+namespace {
+// Yellow "Arial" 16 pixels high: Liberation Sans has the same metrics.
+constexpr Fl_Font kNoticeFont = FL_FREE_FONT;
+constexpr int kNoticePixels = 16;
+constexpr double kKeepOnTopSeconds = 0.5;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream stream(text);
+  while (std::getline(stream, line, '\r')) lines.push_back(line);
+  if (lines.empty()) lines.emplace_back();
+  return lines;
+}
+
+Cursor MakeBlankCursor(Display* display, Window window) {
+  static const char kNoBits[1] = {0};
+  Pixmap empty = XCreateBitmapFromData(display, window, kNoBits, 1, 1);
+  XColor black{};
+  Cursor cursor = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
+  XFreePixmap(display, empty);
+  return cursor;
+}
+}  // namespace
+
+ShowWindowX11::ShowWindowX11(Display* display, Window hostWindow)
+    : Fl_Window(0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display)),
+                "ScrnFrm"),
+      m_display(display),
+      m_hostWindow(hostWindow),
+      m_queue(display, [this] { return m_cycle != nullptr && m_cycle->InPasswordDialog(); }) {
+  Fl::set_font(kNoticeFont, " Liberation Sans");
+  box(FL_FLAT_BOX);
+  color(FL_BLACK);
+  border(0);
+  set_override();
+  end();
+}
+
+ShowWindowX11::~ShowWindowX11() {
+  Fl::remove_timeout(OnTimer, this);
+  Fl::remove_timeout(OnKeepOnTop, this);
+  Ungrab();
+  if (m_blankCursor != None) XFreeCursor(m_display, m_blankCursor);
+}
+
+bool ShowWindowX11::Start(bool grabsRequired) {
+  show();
+  m_screen = std::make_unique<DrawableCanvas>(m_display, fl_xid(this), w(), h());
+  m_blankCursor = MakeBlankCursor(m_display, fl_xid(this));
+  if (!Grab(grabsRequired) && grabsRequired) {
+    hide();
+    return false;
+  }
+  Fl::focus(this);
+  m_cycle->FormShow();
+  m_cycle->Activated();
+  Fl::add_timeout(kKeepOnTopSeconds, OnKeepOnTop, this);
+  return true;
+}
+
+bool ShowWindowX11::Grab(bool required) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  const Window window = fl_xid(this);
+  bool keyboard = false;
+  bool pointer = false;
+  // A menu or another client may hold a grab for a moment: try for a second.
+  while (true) {
+    if (!keyboard) {
+      keyboard = XGrabKeyboard(m_display, window, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    }
+    if (!pointer) {
+      pointer = XGrabPointer(m_display, window, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                             GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+    }
+    if ((keyboard && pointer) || std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  m_grabbed = keyboard || pointer;
+  if (!(keyboard && pointer) && required) Ungrab();
+  return keyboard && pointer;
+}
+
+void ShowWindowX11::Ungrab() {
+  if (!m_grabbed) return;
+  XUngrabKeyboard(m_display, CurrentTime);
+  XUngrabPointer(m_display, CurrentTime);
+  XFlush(m_display);
+  m_grabbed = false;
+}
+
+int ShowWindowX11::handle(int event) {
+  if (m_cycle == nullptr || m_closed) return Fl_Window::handle(event);
+  switch (event) {
+    case FL_KEYDOWN:
+    case FL_SHORTCUT:
+      m_cycle->KeyDown();
+      return 1;
+    case FL_PUSH:
+      m_cycle->MouseDown();
+      return 1;
+    case FL_MOVE:
+    case FL_DRAG:
+      m_cycle->MouseMove({Fl::event_x_root(), Fl::event_y_root()});
+      return 1;
+    case FL_FOCUS:
+    case FL_UNFOCUS:
+    case FL_ENTER:
+    case FL_LEAVE:
+      return 1;
+    default:
+      return Fl_Window::handle(event);
+  }
+}
+
+void ShowWindowX11::draw() {
+  if (m_cycle == nullptr || !m_screen || !m_frame) {
+    Fl_Window::draw();
+    return;
+  }
+  // Repaint only what was exposed: black first, then the current frame with
+  // the next pattern, then the notice if one stands.
+  int x = 0, y = 0, width = w(), height = h();
+  fl_clip_box(0, 0, w(), h(), x, y, width, height);
+  const fx::Rect area{x, y, x + width, y + height};
+  m_screen->SetClip(area);
+  m_screen->FillBlack(area);
+  m_cycle->FormPaint();
+  m_screen->ClearClip();
+  DrawNotice();
+}
+
+core::Size ShowWindowX11::ScreenSize() const {
+  const int screen = DefaultScreen(m_display);
+  return {DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
+}
+
+bool ShowWindowX11::IsEightBitDisplay() const { return DefaultDepth(m_display, DefaultScreen(m_display)) == 8; }
+
+core::Point ShowWindowX11::CursorPos() const {
+  Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned mask = 0;
+  XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY, &x, &y, &mask);
+  return {rootX, rootY};
+}
+
+void ShowWindowX11::CursorStep(int delta) {
+  m_cursorCount += delta;
+  if (!shown()) return;
+  if (m_cursorCount < 0) {
+    XDefineCursor(m_display, fl_xid(this), m_blankCursor);
+  } else {
+    XUndefineCursor(m_display, fl_xid(this));
+  }
+  XFlush(m_display);
+}
+
+void ShowWindowX11::SetTimerInterval(int milliseconds) { m_timerSeconds = milliseconds / 1000.0; }
+
+void ShowWindowX11::SetTimerEnabled(bool enabled) {
+  Fl::remove_timeout(OnTimer, this);
+  m_timerOn = enabled;
+  if (enabled) Fl::add_timeout(m_timerSeconds, OnTimer, this);
+}
+
+void ShowWindowX11::OnTimer(void* self) {
+  auto* window = static_cast<ShowWindowX11*>(self);
+  // A tick that paints switches the timer off and on again itself.
+  Fl::repeat_timeout(window->m_timerSeconds, OnTimer, self);
+  window->m_cycle->TimerTick();
+}
+
+void ShowWindowX11::OnKeepOnTop(void* self) {
+  auto* window = static_cast<ShowWindowX11*>(self);
+  if (!window->shown() || window->m_closed) return;
+  // Another override-redirect window (a notification, a menu) may have come
+  // up over the show: put the show back on top.
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(window->m_display, DefaultRootWindow(window->m_display), &root, &parent, &children, &count)) {
+    if (count > 0 && children[count - 1] != fl_xid(window)) window->RaiseToTop();
+    if (children != nullptr) XFree(children);
+  }
+  Fl::repeat_timeout(kKeepOnTopSeconds, OnKeepOnTop, self);
+}
+
+void ShowWindowX11::CreateFrame(core::Size size) {
+  m_frame = std::make_unique<FramePixmap>(m_display, DefaultRootWindow(m_display), size.width, size.height);
+}
+
+void ShowWindowX11::ReleaseFrame() { m_frame.reset(); }
+
+void ShowWindowX11::UploadFrame(const core::Image& frame) {
+  if (m_frame) m_frame->Upload(frame);
+}
+
+fx::Canvas& ShowWindowX11::FrameCanvas() { return m_frame->Canvas(); }
+
+fx::Canvas& ShowWindowX11::ScreenCanvas() { return Screen(); }
+
+DrawableCanvas& ShowWindowX11::Screen() { return *m_screen; }
+
+void ShowWindowX11::FillScreenBlack() {
+  if (m_screen) m_screen->FillBlack({0, 0, w(), h()});
+}
+
+core::Size ShowWindowX11::MeasureNotice(const std::string& text) {
+  fl_font(kNoticeFont, kNoticePixels);
+  int width = 0;
+  const std::vector<std::string> lines = Lines(text);
+  for (const std::string& line : lines) width = std::max(width, static_cast<int>(fl_width(line.c_str())));
+  return {width, fl_height() * static_cast<int>(lines.size())};
+}
+
+void ShowWindowX11::ShowNotice(const std::string& text, core::Point topLeft) {
+  m_notice = text;
+  m_noticeAt = topLeft;
+  if (shown()) {
+    make_current();
+    DrawNotice();
+    XFlush(m_display);
+  }
+}
+
+void ShowWindowX11::HideNotice() {
+  // The picture that replaces the notice paints over it.
+  m_notice.reset();
+}
+
+void ShowWindowX11::DrawNotice() {
+  if (!m_notice) return;
+  fl_font(kNoticeFont, kNoticePixels);
+  const core::Size size = MeasureNotice(*m_notice);
+  fl_color(FL_BLACK);
+  fl_rectf(m_noticeAt.x, m_noticeAt.y, size.width, size.height);
+  fl_color(FL_YELLOW);
+  int top = m_noticeAt.y;
+  // Drawn as plain text: an "&" or "@" in a path shows as itself.
+  for (const std::string& line : Lines(*m_notice)) {
+    const int lineWidth = static_cast<int>(fl_width(line.c_str()));
+    fl_draw(line.c_str(), m_noticeAt.x + (size.width - lineWidth) / 2, top + fl_height() - fl_descent());
+    top += fl_height();
+  }
+}
+
+core::Size ShowWindowX11::MeasureCaption(const std::string& text, int points) {
+  fl_font(FL_HELVETICA, points * 4 / 3);
+  return {static_cast<int>(fl_width(text.c_str())), fl_height()};
+}
+
+void ShowWindowX11::DrawCaption(const std::string& text, const fx::Rect& bar, core::Point textAt, int points) {
+  make_current();
+  fl_color(fl_rgb_color(192, 192, 192));
+  fl_rectf(bar.left, bar.top, bar.Width(), bar.Height());
+  fl_font(FL_HELVETICA, points * 4 / 3);
+  fl_color(FL_BLACK);
+  fl_draw(text.c_str(), textAt.x, textAt.y + fl_height() - fl_descent());
+}
+
+void ShowWindowX11::Close() {
+  m_closed = true;
+  Fl::remove_timeout(OnKeepOnTop, this);
+  Ungrab();
+  hide();
+  m_cycle->FormHide();
+}
+
+void ShowWindowX11::SetScreenSaverRunning(bool running) {
+  XScreenSaverSuspend(m_display, running ? True : False);
+  XFlush(m_display);
+}
+
+void ShowWindowX11::Maximise() {
+  const core::Size size = ScreenSize();
+  resize(0, 0, size.width, size.height);
+  if (m_screen) m_screen->Resize(size.width, size.height);
+}
+
+void ShowWindowX11::RaiseToTop() {
+  if (shown()) XRaiseWindow(m_display, fl_xid(this));
+}
+
+void ShowWindowX11::RestoreHostWindow() {
+  if (m_hostWindow == 0) return;
+  // The host may have gone away meanwhile; that is not worth a crash.
+  XErrorTrap trap(m_display);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = m_hostWindow;
+  event.xclient.message_type = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 2;  // from a pager-like tool: honour it
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  XSetInputFocus(m_display, m_hostWindow, RevertToParent, CurrentTime);
+  XSync(m_display, False);
+}
+
+}  // namespace dalvane::x11

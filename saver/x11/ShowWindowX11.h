@@ -1,0 +1,87 @@
+// The slide show window on X: an override-redirect window over the whole
+// screen, with the keyboard and pointer grabbed while the show runs.
+#pragma once
+
+#include <FL/Fl_Window.H>
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "saver/core/ShowCycle.h"
+#include "saver/core/ShowPlatform.h"
+#include "saver/x11/X11Canvas.h"
+#include "saver/x11/X11EventQueue.h"
+
+namespace dalvane::x11 {
+
+class ShowWindowX11 final : public Fl_Window, public core::ShowWindow {
+ public:
+  // hostWindow: the window that was active when the program started (0: none).
+  ShowWindowX11(Display* display, Window hostWindow);
+  ~ShowWindowX11() override;
+
+  // The show logic this window drives; set once before Start.
+  void Attach(core::ShowCycle& cycle) { m_cycle = &cycle; }
+
+  // Shows the window and starts the show. With grabsRequired, fails (false)
+  // when the keyboard and pointer cannot be grabbed within a second.
+  bool Start(bool grabsRequired);
+  // Set when the window closed: in the saver mode this ends the program.
+  bool Closed() const { return m_closed; }
+
+  // Fl_Window
+  int handle(int event) override;
+  void draw() override;
+
+  // core::ShowWindow
+  core::Size ScreenSize() const override;
+  bool IsEightBitDisplay() const override;
+  core::Point CursorPos() const override;
+  void CursorStep(int delta) override;
+  void SetTimerInterval(int milliseconds) override;
+  void SetTimerEnabled(bool enabled) override;
+  void CreateFrame(core::Size size) override;
+  void ReleaseFrame() override;
+  void UploadFrame(const core::Image& frame) override;
+  fx::Canvas& FrameCanvas() override;
+  fx::Canvas& ScreenCanvas() override;
+  fx::EventQueue& Queue() override { return m_queue; }
+  void FillScreenBlack() override;
+  core::Size MeasureNotice(const std::string& text) override;
+  void ShowNotice(const std::string& text, core::Point topLeft) override;
+  void HideNotice() override;
+  core::Size MeasureCaption(const std::string& text, int points) override;
+  void DrawCaption(const std::string& text, const fx::Rect& bar, core::Point textAt, int points) override;
+  void Close() override;
+  void SetScreenSaverRunning(bool running) override;
+  void Maximise() override;
+  void RaiseToTop() override;
+  void RestoreHostWindow() override;
+
+ private:
+  static void OnTimer(void* self);
+  static void OnKeepOnTop(void* self);
+  bool Grab(bool required);
+  void Ungrab();
+  void DrawNotice();
+  DrawableCanvas& Screen();
+
+  Display* m_display;
+  Window m_hostWindow;
+  core::ShowCycle* m_cycle = nullptr;
+  X11EventQueue m_queue;
+  std::unique_ptr<FramePixmap> m_frame;
+  std::unique_ptr<DrawableCanvas> m_screen;
+  Cursor m_blankCursor = None;
+  int m_cursorCount = 0;
+  double m_timerSeconds = 8.0;
+  bool m_timerOn = false;
+  bool m_grabbed = false;
+  bool m_closed = false;
+  std::optional<std::string> m_notice;
+  core::Point m_noticeAt;
+};
+
+}  // namespace dalvane::x11

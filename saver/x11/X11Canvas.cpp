@@ -1,0 +1,212 @@
+#include "saver/x11/X11Canvas.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace dalvane::x11 {
+
+DrawableCanvas::DrawableCanvas(Display* display, Drawable drawable, int width, int height)
+    : m_display(display), m_drawable(drawable), m_width(width), m_height(height) {
+  XGCValues values{};
+  values.graphics_exposures = False;
+  values.foreground = BlackPixel(display, DefaultScreen(display));
+  m_gc = XCreateGC(display, drawable, GCGraphicsExposures | GCForeground, &values);
+}
+
+DrawableCanvas::~DrawableCanvas() { XFreeGC(m_display, m_gc); }
+
+void DrawableCanvas::Resize(int width, int height) {
+  m_width = width;
+  m_height = height;
+}
+
+void DrawableCanvas::SetClip(const fx::Rect& area) {
+  XRectangle rect{static_cast<short>(area.left), static_cast<short>(area.top),
+                  static_cast<unsigned short>(std::max(0, area.Width())),
+                  static_cast<unsigned short>(std::max(0, area.Height()))};
+  XSetClipRectangles(m_display, m_gc, 0, 0, &rect, 1, Unsorted);
+}
+
+void DrawableCanvas::ClearClip() { XSetClipMask(m_display, m_gc, None); }
+
+void DrawableCanvas::FillBlack(const fx::Rect& area) {
+  if (area.Width() <= 0 || area.Height() <= 0) return;
+  XFillRectangle(m_display, m_drawable, m_gc, area.left, area.top,
+                 static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()));
+}
+
+void DrawableCanvas::CopyRect(const fx::Rect& dst, const fx::Canvas& source, const fx::Rect& srcRect) {
+  const auto& from = static_cast<const DrawableCanvas&>(source);
+  if (dst.Width() <= 0 || dst.Height() <= 0 || srcRect.Width() <= 0 || srcRect.Height() <= 0) return;
+  // The server clips whatever lies outside either drawable.
+  if (dst.Width() == srcRect.Width() && dst.Height() == srcRect.Height()) {
+    XCopyArea(m_display, from.m_drawable, m_drawable, m_gc, srcRect.left, srcRect.top,
+              static_cast<unsigned>(dst.Width()), static_cast<unsigned>(dst.Height()), dst.left, dst.top);
+    return;
+  }
+  // Only the height differs in the show's one stretching copy; a width
+  // difference is cut to the narrower of the two.
+  const unsigned width = static_cast<unsigned>(std::min(dst.Width(), srcRect.Width()));
+  const long dstHeight = dst.Height();
+  const long srcHeight = srcRect.Height();
+  for (long row = 0; row < dstHeight; ++row) {
+    const int y = dst.top + static_cast<int>(row);
+    if (y < 0 || y >= m_height) continue;
+    const int sourceY = srcRect.top + static_cast<int>(row * srcHeight / dstHeight);
+    XCopyArea(m_display, from.m_drawable, m_drawable, m_gc, srcRect.left, sourceY, width, 1, dst.left, y);
+  }
+}
+
+struct FramePixmap::SharedImage {
+  XShmSegmentInfo info{};
+  XImage* image = nullptr;
+};
+
+FramePixmap::FramePixmap(Display* display, Window window, int width, int height)
+    : m_display(display),
+      m_pixmap(XCreatePixmap(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                             static_cast<unsigned>(DefaultDepth(display, DefaultScreen(display))))),
+      m_canvas(display, m_pixmap, width, height),
+      m_depth(DefaultDepth(display, DefaultScreen(display))),
+      m_visual(DefaultVisual(display, DefaultScreen(display))) {
+  m_canvas.FillBlack({0, 0, width, height});
+}
+
+FramePixmap::~FramePixmap() {
+  if (m_shared != nullptr) {
+    XShmDetach(m_display, &m_shared->info);
+    XSync(m_display, False);
+    m_shared->image->data = nullptr;
+    XDestroyImage(m_shared->image);
+    shmdt(m_shared->info.shmaddr);
+    delete m_shared;
+  }
+  XFreePixmap(m_display, m_pixmap);
+}
+
+namespace {
+bool IsStandardTrueColor(const Visual* visual, int depth) {
+  return (depth == 24 || depth == 32) && visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00 &&
+         visual->blue_mask == 0x0000FF;
+}
+
+bool ServerIsLocal(Display* display) {
+  const char* name = DisplayString(display);
+  return name != nullptr && name[0] == ':';
+}
+}  // namespace
+
+void FramePixmap::Upload(const core::Image& frame) {
+  const fx::Rect area = m_canvas.ClipRect();
+  if (frame.width != area.Width() || frame.height != area.Height()) return;
+  // A palette display shows no pictures; its frame only ever holds black.
+  if (m_depth <= 8) {
+    m_canvas.FillBlack(area);
+    return;
+  }
+  if (IsStandardTrueColor(m_visual, m_depth) && UploadShared(frame)) return;
+  UploadConverted(frame);
+}
+
+bool FramePixmap::UploadShared(const core::Image& frame) {
+  if (m_sharedFailed || !ServerIsLocal(m_display) || !XShmQueryExtension(m_display)) {
+    m_sharedFailed = true;
+    return false;
+  }
+  if (m_shared == nullptr) {
+    auto* shared = new SharedImage;
+    shared->image = XShmCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, nullptr,
+                                    &shared->info, static_cast<unsigned>(frame.width),
+                                    static_cast<unsigned>(frame.height));
+    if (shared->image == nullptr || shared->image->bits_per_pixel != 32) {
+      if (shared->image != nullptr) XDestroyImage(shared->image);
+      delete shared;
+      m_sharedFailed = true;
+      return false;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(shared->image->bytes_per_line) * frame.height;
+    shared->info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    void* address = shared->info.shmid >= 0 ? shmat(shared->info.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+    if (address == reinterpret_cast<void*>(-1)) {
+      if (shared->info.shmid >= 0) shmctl(shared->info.shmid, IPC_RMID, nullptr);
+      XDestroyImage(shared->image);
+      delete shared;
+      m_sharedFailed = true;
+      return false;
+    }
+    shared->info.shmaddr = shared->image->data = static_cast<char*>(address);
+    shared->info.readOnly = False;
+    const bool attached = XShmAttach(m_display, &shared->info) != 0;
+    XSync(m_display, False);
+    // Marked for removal now, so the segment goes away with the last detach.
+    shmctl(shared->info.shmid, IPC_RMID, nullptr);
+    if (!attached) {
+      shmdt(address);
+      shared->image->data = nullptr;
+      XDestroyImage(shared->image);
+      delete shared;
+      m_sharedFailed = true;
+      return false;
+    }
+    m_shared = shared;
+  }
+  XImage* image = m_shared->image;
+  for (int y = 0; y < frame.height; ++y) {
+    std::memcpy(image->data + static_cast<std::size_t>(y) * image->bytes_per_line, frame.Row(y),
+                static_cast<std::size_t>(frame.width) * sizeof(core::Pixel));
+  }
+  XShmPutImage(m_display, m_pixmap, m_canvas.Context(), image, 0, 0, 0, 0, static_cast<unsigned>(frame.width),
+               static_cast<unsigned>(frame.height), False);
+  // The segment is reused by the next upload: wait until the server has read it.
+  XSync(m_display, False);
+  return true;
+}
+
+void FramePixmap::UploadConverted(const core::Image& frame) {
+  // Band by band, so a remote server or an odd visual never needs a second full frame.
+  constexpr int kBandRows = 64;
+  for (int top = 0; top < frame.height; top += kBandRows) {
+    const int rows = std::min(kBandRows, frame.height - top);
+    XImage* image = XCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, 0, nullptr,
+                                 static_cast<unsigned>(frame.width), static_cast<unsigned>(rows), 32, 0);
+    if (image == nullptr) return;
+    image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * rows));
+    if (image->data == nullptr) {
+      XDestroyImage(image);
+      return;
+    }
+    const bool direct = IsStandardTrueColor(m_visual, m_depth) && image->bits_per_pixel == 32 &&
+                        image->byte_order == LSBFirst;
+    for (int y = 0; y < rows; ++y) {
+      const core::Pixel* row = frame.Row(top + y);
+      if (direct) {
+        std::memcpy(image->data + static_cast<std::size_t>(y) * image->bytes_per_line, row,
+                    static_cast<std::size_t>(frame.width) * sizeof(core::Pixel));
+        continue;
+      }
+      for (int x = 0; x < frame.width; ++x) {
+        const auto scale = [](unsigned long mask, std::uint8_t value) -> unsigned long {
+          if (mask == 0) return 0;
+          int shift = 0;
+          while (((mask >> shift) & 1) == 0) ++shift;
+          const unsigned long max = mask >> shift;
+          return ((value * max + 127) / 255) << shift;
+        };
+        const core::Pixel p = row[x];
+        XPutPixel(image, x, y,
+                  scale(m_visual->red_mask, core::RedOf(p)) | scale(m_visual->green_mask, core::GreenOf(p)) |
+                      scale(m_visual->blue_mask, core::BlueOf(p)));
+      }
+    }
+    XPutImage(m_display, m_pixmap, m_canvas.Context(), image, 0, 0, 0, top, static_cast<unsigned>(frame.width),
+              static_cast<unsigned>(rows));
+    XDestroyImage(image);  // frees the data too
+  }
+}
+
+}  // namespace dalvane::x11

@@ -1,0 +1,66 @@
+// The show's two drawing surfaces on X: the frame, a server-side Pixmap the
+// picture is uploaded into once, and the window the transitions copy onto.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "effects/Canvas.h"
+#include "saver/core/Image.h"
+
+namespace dalvane::x11 {
+
+// An X drawable seen as a canvas. CopyRect of equal rectangles is one
+// XCopyArea; a copy that stretches (the falling-band pattern) is done with
+// one-row copies, since the rows only ever change in height.
+class DrawableCanvas : public fx::Canvas {
+ public:
+  DrawableCanvas(Display* display, Drawable drawable, int width, int height);
+  ~DrawableCanvas() override;
+  DrawableCanvas(const DrawableCanvas&) = delete;
+  DrawableCanvas& operator=(const DrawableCanvas&) = delete;
+
+  fx::Rect ClipRect() const override { return {0, 0, m_width, m_height}; }
+  void CopyRect(const fx::Rect& dst, const fx::Canvas& source, const fx::Rect& srcRect) override;
+
+  Drawable Target() const { return m_drawable; }
+  GC Context() const { return m_gc; }
+  void Resize(int width, int height);
+  // Limits drawing to one rectangle (an exposed area), or lifts the limit.
+  void SetClip(const fx::Rect& area);
+  void ClearClip();
+  void FillBlack(const fx::Rect& area);
+
+ private:
+  Display* m_display;
+  Drawable m_drawable;
+  GC m_gc;
+  int m_width;
+  int m_height;
+};
+
+// The frame Pixmap and its upload path (XShm when the server offers it).
+class FramePixmap {
+ public:
+  FramePixmap(Display* display, Window window, int width, int height);
+  ~FramePixmap();
+  FramePixmap(const FramePixmap&) = delete;
+  FramePixmap& operator=(const FramePixmap&) = delete;
+
+  DrawableCanvas& Canvas() { return m_canvas; }
+  void Upload(const core::Image& frame);
+
+ private:
+  void UploadConverted(const core::Image& frame);
+  bool UploadShared(const core::Image& frame);
+
+  Display* m_display;
+  Pixmap m_pixmap;
+  DrawableCanvas m_canvas;
+  int m_depth;
+  Visual* m_visual;
+  struct SharedImage;
+  SharedImage* m_shared = nullptr;
+  bool m_sharedFailed = false;
+};
+
+}  // namespace dalvane::x11

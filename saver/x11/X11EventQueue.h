@@ -1,0 +1,36 @@
+// The engine's view of the X event queue, in the Windows message numbering.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <optional>
+
+#include "effects/EventQueue.h"
+
+namespace dalvane::x11 {
+
+// The message an X event stands for, if it stands for one.
+std::optional<fx::Message> TranslateEvent(const XEvent& event);
+
+// The virtual-key number of an X key symbol (letters upper case, Return 13,
+// Escape 27, ...); 0 for keys without one.
+unsigned VirtualKeyFor(KeySym symbol);
+
+class X11EventQueue final : public fx::EventQueue {
+ public:
+  X11EventQueue(Display* display, std::function<bool()> inPasswordDialog)
+      : m_display(display), m_inPasswordDialog(std::move(inPasswordDialog)) {}
+
+  // Scans the queue without taking anything out of it.
+  std::optional<fx::Message> Peek(std::uint32_t first, std::uint32_t last) override;
+  void ProcessMessages() override;
+  void Sleep1ms() override;
+  bool InPasswordDialog() const override { return m_inPasswordDialog(); }
+
+ private:
+  Display* m_display;
+  std::function<bool()> m_inPasswordDialog;
+};
+
+}  // namespace dalvane::x11

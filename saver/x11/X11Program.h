@@ -1,0 +1,64 @@
+// The Linux program: the start-up operations over FLTK and Xlib.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "effects/Random.h"
+#include "saver/core/DialogModel.h"
+#include "saver/core/FilePictureSource.h"
+#include "saver/core/LiveDialogSettings.h"
+#include "saver/core/ShowCycle.h"
+#include "saver/core/StartUp.h"
+#include "saver/x11/InstanceLock.h"
+
+namespace dalvane::x11 {
+
+class ShowWindowX11;
+class SettingsPassword;
+
+class X11Program final : public core::StartUpPlatform {
+ public:
+  X11Program();
+  ~X11Program() override;
+
+  void CaptureHostWindow() override;
+  core::PasswordProviderState OpenPasswordProvider() override;
+  void ChangePassword(std::string_view keyName, std::int32_t ownerWindow) override;
+  void ClosePasswordProvider() override;
+  void InitialiseApplication() override;
+  void HideTaskbarButton() override;
+  void RunPreview(std::int32_t hostWindow) override;
+  core::InstanceGuard& Guard() override { return *m_guard; }
+  void SetApplicationTitle(std::string_view title) override;
+  void CreateSlideShowForm() override;
+  void CreateSettingsDialog() override;
+  void CreateAboutBox() override;
+  void RunMessageLoop() override;
+  void ReportError(std::string_view message) override;
+
+  int ExitStatus() const { return m_exitStatus; }
+
+ private:
+  bool OpenDisplay();
+
+  Display* m_display = nullptr;
+  Window m_hostWindow = 0;
+  std::unique_ptr<InstanceLock> m_guard;
+  std::optional<std::filesystem::path> m_settingsPath;
+  core::DialogModel m_dialog;
+  core::LiveDialogSettings m_liveSettings{m_dialog};
+  std::unique_ptr<fx::Random> m_random;
+  std::unique_ptr<core::FilePictureSource> m_pictures;
+  std::unique_ptr<SettingsPassword> m_password;
+  std::unique_ptr<ShowWindowX11> m_showWindow;
+  std::unique_ptr<core::ShowCycle> m_cycle;
+  bool m_mainIsShow = false;
+  bool m_dialogMade = false;
+  int m_exitStatus = 0;
+};
+
+}  // namespace dalvane::x11
