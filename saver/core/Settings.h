@@ -1,0 +1,26 @@
+// Moving the five settings between the settings file and the dialog.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "saver/core/DialogModel.h"
+#include "saver/core/IniFile.h"
+
+namespace dalvane::core {
+
+inline constexpr std::string_view kSettingsFileName = "Dalvane.INI";
+inline constexpr std::string_view kSettingsSection = "Config";
+
+// The picture folder when the file names none: a setting of the build.
+std::string_view DefaultImageDir();
+
+void LoadSettings(DialogModel& dialog, const IniFile& ini);
+
+// Writes the settings key by key; on a refused write the remaining keys are
+// skipped and the error text is returned. Keys written before it keep their
+// new values.
+std::optional<std::string> SaveSettings(DialogModel& dialog, IniFile& ini);
+
+}  // namespace dalvane::core

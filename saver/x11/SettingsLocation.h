@@ -1,0 +1,20 @@
+// Where the settings file lives on Linux.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "saver/x11/Environment.h"
+
+namespace dalvane::x11 {
+
+// $XDG_CONFIG_HOME/dalvane/Dalvane.INI, with ~/.config in place of an unset
+// or relative XDG_CONFIG_HOME. Nothing when no home folder is known either.
+std::optional<std::filesystem::path> SettingsFilePath(const EnvironmentLookup& environment,
+                                                      const std::optional<std::string>& passwordHome);
+
+// The same for this process, taking the home folder from the password
+// database when HOME is unset.
+std::optional<std::filesystem::path> SettingsFilePath();
+
+}  // namespace dalvane::x11
