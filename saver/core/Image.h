@@ -1,0 +1,38 @@
+// A picture in memory: 32-bit pixels, one word per pixel, 0x00RRGGBB.
+// In a little-endian memory that is the byte order B, G, R, X, the layout of a
+// 24-bit TrueColor X image and of a 32-bit Windows DIB, so frames upload as is.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace dalvane::core {
+
+using Pixel = std::uint32_t;
+
+constexpr Pixel MakePixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  return (Pixel{red} << 16) | (Pixel{green} << 8) | Pixel{blue};
+}
+constexpr std::uint8_t RedOf(Pixel p) { return static_cast<std::uint8_t>(p >> 16); }
+constexpr std::uint8_t GreenOf(Pixel p) { return static_cast<std::uint8_t>(p >> 8); }
+constexpr std::uint8_t BlueOf(Pixel p) { return static_cast<std::uint8_t>(p); }
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<Pixel> pixels;  // width * height, rows top to bottom, no padding
+
+  Image() = default;
+  Image(int w, int h, Pixel fill = 0)
+      : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
+
+  bool Empty() const { return pixels.empty(); }
+  Pixel* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
+  const Pixel* Row(int y) const {
+    return pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+  }
+  Pixel At(int x, int y) const { return Row(y)[x]; }
+};
+
+}  // namespace dalvane::core

@@ -1,0 +1,55 @@
+// JPEG decoding with libjpeg-turbo into an Image (see Image.h for the pixel
+// layout). Baseline, progressive, greyscale and CMYK/YCCK pictures decode;
+// anything else comes back as an error, never as an exception or a crash.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+#include "saver/core/Image.h"
+
+namespace dalvane::core {
+
+enum class DecodeError {
+  None,
+  Unreadable,  // the file could not be opened or read
+  NotJpeg,     // the data is not a JPEG stream or is corrupt beyond decoding
+  Truncated,   // the stream ends before the picture does
+  TooLarge,    // the header claims more pixels than kMaxDecodePixels
+};
+
+struct DecodeResult {
+  Image image;
+  DecodeError error = DecodeError::None;
+
+  explicit operator bool() const { return error == DecodeError::None; }
+};
+
+// The largest picture, in header pixels, that we agree to decode: 32 Mpixel
+// covers any camera picture a user may drop into the folder, while a forged
+// header (60000 x 60000) is refused before libjpeg allocates anything for it.
+// Progressive pictures hold all their coefficients (6 bytes a pixel at 4:4:4),
+// so this also caps libjpeg's own working memory near 200 MB.
+inline constexpr std::uint64_t kMaxDecodePixels = 32ull * 1024 * 1024;
+
+// The size the caller will stretch the picture to. When the picture is at
+// least twice as large in both directions, libjpeg's DCT scaling decodes it at
+// 1/2, 1/4 or 1/8 size, never below the target, which keeps a huge picture on
+// a small screen cheap. A zero target decodes at full size.
+struct DecodeTarget {
+  int width = 0;
+  int height = 0;
+};
+
+// The scale denominator (1, 2, 4 or 8) used for a picture of the given size.
+int ScaleDenominatorFor(int pictureWidth, int pictureHeight, DecodeTarget target);
+
+DecodeResult DecodeJpeg(std::span<const std::uint8_t> data, DecodeTarget target = {});
+
+// Reads the whole file first (at most maxBytes; a longer file is Unreadable).
+DecodeResult DecodeJpegFile(const std::filesystem::path& path, DecodeTarget target = {},
+                            std::size_t maxBytes = 64u * 1024 * 1024);
+
+}  // namespace dalvane::core

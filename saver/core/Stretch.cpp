@@ -1,0 +1,64 @@
+#include "saver/core/Stretch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace dalvane::core {
+namespace {
+
+// Source index sampled for destination index i of n, taken at the centre of
+// the destination pixel so both edges of the picture are reached evenly.
+int SourceIndex(int i, int n, int sourceSize) {
+  const std::int64_t centre = 2 * std::int64_t{i} + 1;
+  return static_cast<int>(centre * sourceSize / (2 * std::int64_t{n}));
+}
+
+}  // namespace
+
+int VerticalOffset(int width, int height) {
+  const int quarterLess = static_cast<int>(std::trunc(width * 0.75));
+  return (quarterLess - height) / 2;  // C++ division rounds toward zero, as div does
+}
+
+fx::Rect PictureRect(int width, int height) {
+  const int offset = VerticalOffset(width, height);
+  return fx::Rect{0, offset, width, height - offset};
+}
+
+void StretchInto(Image& frame, const Image& picture, const fx::Rect& dst) {
+  if (picture.Empty() || dst.Width() <= 0 || dst.Height() <= 0) return;
+  const int left = std::max(dst.left, 0);
+  const int right = std::min(dst.right, frame.width);
+  const int top = std::max(dst.top, 0);
+  const int bottom = std::min(dst.bottom, frame.height);
+  if (left >= right || top >= bottom) return;
+
+  std::vector<int> columnMap(static_cast<std::size_t>(right - left));
+  for (int x = left; x < right; ++x) {
+    columnMap[static_cast<std::size_t>(x - left)] = SourceIndex(x - dst.left, dst.Width(), picture.width);
+  }
+  const std::size_t rowBytes = columnMap.size() * sizeof(Pixel);
+  int previousSource = -1;
+  for (int y = top; y < bottom; ++y) {
+    const int source = SourceIndex(y - dst.top, dst.Height(), picture.height);
+    Pixel* out = frame.Row(y) + left;
+    if (source == previousSource) {
+      // Enlarging repeats rows: copy the one just made.
+      std::memcpy(out, frame.Row(y - 1) + left, rowBytes);
+      continue;
+    }
+    const Pixel* in = picture.Row(source);
+    for (std::size_t i = 0; i < columnMap.size(); ++i) out[i] = in[columnMap[i]];
+    previousSource = source;
+  }
+}
+
+void ComposeFrame(Image& frame, const Image& picture) {
+  std::fill(frame.pixels.begin(), frame.pixels.end(), Pixel{0});
+  StretchInto(frame, picture, PictureRect(frame.width, frame.height));
+}
+
+}  // namespace dalvane::core

@@ -1,0 +1,26 @@
+// Composing a decoded picture into the screen-sized frame: the picture
+// rectangle and a nearest-pixel stretch into it.
+#pragma once
+
+#include "effects/Canvas.h"
+#include "saver/core/Image.h"
+
+namespace dalvane::core {
+
+// (Trunc(width * 0.75) - height) div 2: rows of black above and below the
+// picture on a screen flatter than 4:3, negative (rows cut off) on a taller one.
+int VerticalOffset(int width, int height);
+
+// The rectangle every picture is stretched to: the full width, and the height
+// less VerticalOffset at the top and at the bottom.
+fx::Rect PictureRect(int width, int height);
+
+// Draws the whole picture scaled onto the whole of dst. dst may reach beyond
+// the frame; the parts outside are cut off. Pixels of the frame outside dst
+// are left as they are.
+void StretchInto(Image& frame, const Image& picture, const fx::Rect& dst);
+
+// Fills the frame black and stretches the picture into its PictureRect.
+void ComposeFrame(Image& frame, const Image& picture);
+
+}  // namespace dalvane::core
