@@ -1,0 +1,144 @@
+// Fakes for the slide show: a window that records what the show does to it,
+// scripted pictures and a scripted password prompt.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "effects/MemoryCanvas.h"
+#include "effects/QuietEventQueue.h"
+#include "effects/RecordingCanvas.h"
+#include "saver/core/ShowPlatform.h"
+
+namespace dalvane::core::testing {
+
+struct NoticeCall {
+  std::string text;
+  Point at;
+};
+
+class FakeShowWindow final : public ShowWindow {
+ public:
+  explicit FakeShowWindow(Size screen, bool eightBit = false)
+      : screen(screen), eightBit(eightBit), frameCanvas(screen.width, screen.height),
+        screenCanvas(fx::Rect{0, 0, screen.width, screen.height}) {}
+
+  Size ScreenSize() const override { return screen; }
+  bool IsEightBitDisplay() const override { return eightBit; }
+  Point CursorPos() const override { return cursor; }
+  void CursorStep(int delta) override {
+    cursorCount += delta;
+    log.push_back(delta > 0 ? "cursor+" : "cursor-");
+  }
+  void SetTimerInterval(int milliseconds) override { timerInterval = milliseconds; }
+  void SetTimerEnabled(bool enabled) override {
+    timerOn = enabled;
+    log.push_back(enabled ? "timer on" : "timer off");
+  }
+  void CreateFrame(Size) override { log.push_back("create frame"); }
+  void ReleaseFrame() override { log.push_back("release frame"); }
+  void UploadFrame(const Image& frame) override {
+    ++uploads;
+    lastUpload = frame;
+  }
+  fx::Canvas& FrameCanvas() override { return frameCanvas; }
+  fx::Canvas& ScreenCanvas() override {
+    log.push_back("transition");
+    return screenCanvas;
+  }
+  fx::EventQueue& Queue() override { return queue; }
+  void FillScreenBlack() override { log.push_back("fill black"); }
+  Size MeasureNotice(const std::string& text) override {
+    int lines = 1;
+    for (char c : text) lines += c == '\r';
+    return {static_cast<int>(text.size()) * 2 / lines, noticeLineHeight * lines};
+  }
+  void ShowNotice(const std::string& text, Point at) override { notices.push_back({text, at}); }
+  void HideNotice() override { log.push_back("hide notice"); }
+  Size MeasureCaption(const std::string& text, int) override { return {static_cast<int>(text.size()), 10}; }
+  void DrawCaption(const std::string&, const fx::Rect&, Point, int) override { log.push_back("caption"); }
+  void Close() override {
+    closed = true;
+    log.push_back("close");
+  }
+  void SetScreenSaverRunning(bool running) override { log.push_back(running ? "saver running" : "saver stopped"); }
+  void Maximise() override { log.push_back("maximise"); }
+  void RaiseToTop() override { log.push_back("raise"); }
+  void RestoreHostWindow() override { log.push_back("restore host"); }
+
+  Size screen;
+  bool eightBit;
+  Point cursor{100, 100};
+  int cursorCount = 0;
+  int timerInterval = 0;
+  bool timerOn = false;
+  bool closed = false;
+  int uploads = 0;
+  int noticeLineHeight = 19;
+  Image lastUpload;
+  std::vector<std::string> log;
+  std::vector<NoticeCall> notices;
+  fx::MemoryCanvas frameCanvas;
+  fx::RecordingCanvas screenCanvas;
+  fx::QuietEventQueue queue;
+};
+
+class FakeSettings final : public LiveSettings {
+ public:
+  int DelaySeconds() const override { return delay; }
+  int Speed() const override { return speed; }
+  bool TransitionsOn() const override { return transitions; }
+  bool CaptionsOn() const override { return captions; }
+  bool CaptionsVisible() const override { return captionsVisible; }
+  std::string ImageDir() const override { return imageDir; }
+  bool TestMode() const override { return testMode; }
+
+  int delay = 8;
+  int speed = 300;
+  bool transitions = true;
+  bool captions = true;
+  bool captionsVisible = false;
+  std::string imageDir = "/pics";
+  bool testMode = false;
+};
+
+// Pictures by file name; a name not listed is missing.
+class FakePictures final : public PictureSource {
+ public:
+  PictureLoad Load(const std::string& path, Size) override {
+    loads.push_back(path);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const auto found = status.find(name);
+    if (found == status.end()) return {PictureStatus::NotFound, {}};
+    if (found->second != PictureStatus::Loaded) return {found->second, {}};
+    return {PictureStatus::Loaded, Image(4, 3, kPicturePixel)};
+  }
+  Image Closing(Size) override {
+    ++closings;
+    return Image(4, 3, kClosingPixel);
+  }
+
+  static constexpr Pixel kPicturePixel = 0x00336699;
+  static constexpr Pixel kClosingPixel = 0x00FFFFFF;
+  std::map<std::string, PictureStatus> status;
+  std::vector<std::string> loads;
+  int closings = 0;
+};
+
+class FakePassword final : public PasswordProvider {
+ public:
+  UsePassword ReadUsePassword() override { return use; }
+  PasswordAnswer Verify() override {
+    ++prompts;
+    if (duringPrompt) duringPrompt();
+    return answer;
+  }
+  UsePassword use = UsePassword::No;
+  PasswordAnswer answer = PasswordAnswer::Verified;
+  int prompts = 0;
+  std::function<void()> duringPrompt;
+};
+
+}  // namespace dalvane::core::testing
