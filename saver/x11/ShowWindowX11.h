@@ -2,17 +2,19 @@
 // screen, with the keyboard and pointer grabbed while the show runs.
 #pragma once
 
+// Our own headers come before Xlib's: X.h defines macros such as None and
+// Below that would otherwise rewrite names in them.
+#include "saver/core/ShowCycle.h"
+#include "saver/core/ShowPlatform.h"
+#include "saver/x11/X11Canvas.h"
+#include "saver/x11/X11EventQueue.h"
+
 #include <FL/Fl_Window.H>
 #include <X11/Xlib.h>
 
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "saver/core/ShowCycle.h"
-#include "saver/core/ShowPlatform.h"
-#include "saver/x11/X11Canvas.h"
-#include "saver/x11/X11EventQueue.h"
 
 namespace dalvane::x11 {
 

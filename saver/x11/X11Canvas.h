@@ -2,10 +2,12 @@
 // picture is uploaded into once, and the window the transitions copy onto.
 #pragma once
 
-#include <X11/Xlib.h>
-
+// Our own headers come before Xlib's: X.h defines macros such as None and
+// Below that would otherwise rewrite names in them.
 #include "effects/Canvas.h"
 #include "saver/core/Image.h"
+
+#include <X11/Xlib.h>
 
 namespace dalvane::x11 {
 

@@ -1,12 +1,14 @@
 // The engine's view of the X event queue, in the Windows message numbering.
 #pragma once
 
+// Our own headers come before Xlib's: X.h defines macros such as None and
+// Below that would otherwise rewrite names in them.
+#include "effects/EventQueue.h"
+
 #include <X11/Xlib.h>
 
 #include <functional>
 #include <optional>
-
-#include "effects/EventQueue.h"
 
 namespace dalvane::x11 {
 

@@ -1,12 +1,8 @@
 // The Linux program: the start-up operations over FLTK and Xlib.
 #pragma once
 
-#include <X11/Xlib.h>
-
-#include <filesystem>
-#include <memory>
-#include <optional>
-
+// Our own headers come before Xlib's: X.h defines macros such as None and
+// Below that would otherwise rewrite names in them.
 #include "effects/Random.h"
 #include "saver/core/DialogModel.h"
 #include "saver/core/FilePictureSource.h"
@@ -14,6 +10,12 @@
 #include "saver/core/ShowCycle.h"
 #include "saver/core/StartUp.h"
 #include "saver/x11/InstanceLock.h"
+
+#include <X11/Xlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
 
 namespace dalvane::x11 {
 
