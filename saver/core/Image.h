@@ -1,6 +1,8 @@
-// A picture in memory: 32-bit pixels, one word per pixel, 0x00RRGGBB.
-// In a little-endian memory that is the byte order B, G, R, X, the layout of a
-// 24-bit TrueColor X image and of a 32-bit Windows DIB, so frames upload as is.
+// A picture in memory: 32-bit pixels, one word per pixel, 0xAARRGGBB with the
+// alpha byte opaque (0xFF), as libjpeg-turbo fills it. In a little-endian
+// memory that is the byte order B, G, R, A, the layout of a 24-bit TrueColor
+// X image and of a 32-bit Windows DIB (both ignore the top byte), so frames
+// upload as they are.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +13,13 @@ namespace dalvane::core {
 
 using Pixel = std::uint32_t;
 
+constexpr Pixel kOpaque = 0xFF000000u;
+
 constexpr Pixel MakePixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  return (Pixel{red} << 16) | (Pixel{green} << 8) | Pixel{blue};
+  return kOpaque | (Pixel{red} << 16) | (Pixel{green} << 8) | Pixel{blue};
 }
+
+constexpr Pixel kBlack = MakePixel(0, 0, 0);
 constexpr std::uint8_t RedOf(Pixel p) { return static_cast<std::uint8_t>(p >> 16); }
 constexpr std::uint8_t GreenOf(Pixel p) { return static_cast<std::uint8_t>(p >> 8); }
 constexpr std::uint8_t BlueOf(Pixel p) { return static_cast<std::uint8_t>(p); }

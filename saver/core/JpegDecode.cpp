@@ -19,9 +19,9 @@
 namespace dalvane::core {
 namespace {
 
-// 0x00RRGGBB words in native byte order.
+// 0xFFRRGGBB words in native byte order.
 constexpr J_COLOR_SPACE kPixelSpace =
-    std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
 // Cap on libjpeg's own working memory; a picture within kMaxDecodePixels fits.
 constexpr long kMaxLibjpegMemory = 512L * 1024 * 1024;
@@ -53,12 +53,14 @@ ErrorManager& ErrorsOf(j_common_ptr info) { return *reinterpret_cast<ErrorManage
   std::longjmp(errors.jump, 1);
 }
 
-// Level -1 is a warning. At a premature end libjpeg would pad the rest of the
-// picture with grey and carry on; a half-grey picture is a damaged file to us,
-// so we stop there. Other warnings (stray bytes between markers) leave the
-// picture whole and are ignored.
+// Level -1 is a warning. When the data ends early, or a marker (a cut file's
+// appended end marker, say) interrupts the picture data, libjpeg would pad the
+// rest of the picture with grey and carry on; a half-grey picture is a damaged
+// file to us, so we stop there. Other warnings (stray bytes between markers)
+// leave the picture whole and are ignored.
 void OnMessage(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
+  const int code = info->err->msg_code;
+  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) {
     ErrorManager& errors = ErrorsOf(info);
     errors.error = DecodeError::Truncated;
     std::longjmp(errors.jump, 1);

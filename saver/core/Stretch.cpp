@@ -57,7 +57,7 @@ void StretchInto(Image& frame, const Image& picture, const fx::Rect& dst) {
 }
 
 void ComposeFrame(Image& frame, const Image& picture) {
-  std::fill(frame.pixels.begin(), frame.pixels.end(), Pixel{0});
+  std::fill(frame.pixels.begin(), frame.pixels.end(), kBlack);
   StretchInto(frame, picture, PictureRect(frame.width, frame.height));
 }
 

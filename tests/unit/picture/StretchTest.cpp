@@ -1,0 +1,117 @@
+#include "saver/core/Stretch.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace dalvane::core {
+namespace {
+
+struct ScreenCase {
+  int width, height;
+  int offset;
+  fx::Rect rect;
+};
+
+class PictureRectangle : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(PictureRectangle, FollowsTheFourThirdsRule) {
+  const ScreenCase& c = GetParam();
+  EXPECT_EQ(VerticalOffset(c.width, c.height), c.offset);
+  EXPECT_EQ(PictureRect(c.width, c.height), c.rect);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PictureRectangle,
+    ::testing::Values(ScreenCase{800, 600, 0, {0, 0, 800, 600}}, ScreenCase{640, 480, 0, {0, 0, 640, 480}},
+                      ScreenCase{1024, 768, 0, {0, 0, 1024, 768}},
+                      ScreenCase{1280, 1024, -32, {0, -32, 1280, 1056}},
+                      ScreenCase{1280, 800, 80, {0, 80, 1280, 720}},
+                      ScreenCase{1920, 1080, 180, {0, 180, 1920, 900}},
+                      // Trunc(1023 * 0.75) = 767, then (767 - 768) div 2 rounds toward zero.
+                      ScreenCase{1023, 768, 0, {0, 0, 1023, 768}},
+                      ScreenCase{1021, 768, -1, {0, -1, 1021, 769}},
+                      ScreenCase{1366, 768, 128, {0, 128, 1366, 640}}),
+    [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+
+// A picture whose every pixel names its own position: 0x00XXYY.
+Image Coordinates(int width, int height) {
+  Image image(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) image.Row(y)[x] = static_cast<Pixel>((x << 8) | y);
+  }
+  return image;
+}
+
+constexpr Pixel kUntouched = 0x00ABCDEF;
+
+TEST(StretchInto, DoublingRepeatsEachPixelTwice) {
+  Image frame(4, 4, kUntouched);
+  StretchInto(frame, Coordinates(2, 2), {0, 0, 4, 4});
+  const Pixel expected[4][4] = {{0x000, 0x000, 0x100, 0x100},
+                                {0x000, 0x000, 0x100, 0x100},
+                                {0x001, 0x001, 0x101, 0x101},
+                                {0x001, 0x001, 0x101, 0x101}};
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(frame.At(x, y), expected[y][x]) << x << "," << y;
+  }
+}
+
+TEST(StretchInto, ShrinkingReachesBothEdgesOfThePicture) {
+  Image frame(3, 2, kUntouched);
+  StretchInto(frame, Coordinates(9, 8), {0, 0, 3, 2});
+  // Destination pixel centres fall on source columns 1, 4, 7 and rows 2, 6.
+  EXPECT_EQ(frame.At(0, 0), 0x0102u);
+  EXPECT_EQ(frame.At(1, 0), 0x0402u);
+  EXPECT_EQ(frame.At(2, 1), 0x0706u);
+}
+
+TEST(StretchInto, CutsOffWhatReachesBeyondTheFrame) {
+  // Like 1280 x 1024: the rectangle starts above the frame and ends below it.
+  Image frame(4, 4, kUntouched);
+  StretchInto(frame, Coordinates(4, 8), {0, -2, 4, 6});
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(frame.At(x, y), static_cast<Pixel>((x << 8) | (y + 2))) << x << "," << y;
+  }
+}
+
+TEST(StretchInto, LeavesTheFrameOutsideTheRectangleAlone) {
+  Image frame(6, 6, kUntouched);
+  StretchInto(frame, Coordinates(2, 2), {2, 1, 4, 5});
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      const bool inside = x >= 2 && x < 4 && y >= 1 && y < 5;
+      if (inside) {
+        EXPECT_EQ(frame.At(x, y), static_cast<Pixel>(((x - 2) << 8) | ((y - 1) / 2))) << x << "," << y;
+      } else {
+        EXPECT_EQ(frame.At(x, y), kUntouched) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(StretchInto, IgnoresEmptyInputsAndRectanglesOffTheFrame) {
+  const fx::Rect nothingToDo[] = {{0, 0, 0, 4}, {3, 3, 1, 1}, {-10, 0, -1, 4}, {0, 4, 4, 9}, {4, 0, 8, 4}};
+  for (const fx::Rect& rect : nothingToDo) {
+    Image frame(4, 4, kUntouched);
+    StretchInto(frame, Coordinates(2, 2), rect);
+    EXPECT_EQ(frame.pixels, Image(4, 4, kUntouched).pixels) << rect.left << "," << rect.top;
+  }
+  Image frame(4, 4, kUntouched);
+  StretchInto(frame, Image(), {0, 0, 4, 4});
+  EXPECT_EQ(frame.pixels, Image(4, 4, kUntouched).pixels);
+}
+
+TEST(ComposeFrame, FlatScreenGetsBlackBandsAboveAndBelow) {
+  // 16 x 10: VerticalOffset (12 - 10) div 2 = 1, so rows 0 and 9 stay black.
+  Image frame(16, 10, kUntouched);
+  ComposeFrame(frame, Image(4, 4, 0x00FFFFFF));
+  for (int y = 0; y < 10; ++y) {
+    const Pixel expected = (y == 0 || y == 9) ? kBlack : 0x00FFFFFFu;
+    EXPECT_EQ(frame.At(0, y), expected) << y;
+    EXPECT_EQ(frame.At(15, y), expected) << y;
+  }
+}
+
+}  // namespace
+}  // namespace dalvane::core
