@@ -1,0 +1,97 @@
+#include "SaverProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace dalvane::e2e {
+
+TempFolder::TempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "dalvane-e2e-XXXXXX").string();
+  if (mkdtemp(pattern.data()) != nullptr) m_path = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+}
+
+void WriteSettings(const std::filesystem::path& home, const std::string& text) {
+  const auto folder = home / ".config" / "dalvane";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Dalvane.INI") << text;
+}
+
+SaverProcess::SaverProcess(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& display, const std::filesystem::path& home) {
+  std::vector<std::string> args = {program};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  const auto runtime = home / "run";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("HOME=", 0) == 0 || text.rfind("XDG_", 0) == 0) continue;
+    env.push_back(text);
+  }
+  env.push_back("DISPLAY=" + display);
+  env.push_back("HOME=" + home.string());
+  env.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+  std::vector<char*> envp;
+  for (auto& entry : env) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  m_stderrPath = home / ("stderr-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, m_stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+SaverProcess::~SaverProcess() {
+  if (m_pid > 0 && !m_status) {
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+  }
+}
+
+std::optional<int> SaverProcess::WaitFor(std::chrono::milliseconds timeout) {
+  if (m_status || m_pid <= 0) return m_status;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (true) {
+    int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+      m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      return m_status;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+bool SaverProcess::Running() { return m_pid > 0 && !WaitFor(std::chrono::milliseconds(0)); }
+
+const std::string& SaverProcess::Stderr() {
+  std::ifstream in(m_stderrPath);
+  std::stringstream text;
+  text << in.rdbuf();
+  m_stderr = text.str();
+  return m_stderr;
+}
+
+}  // namespace dalvane::e2e

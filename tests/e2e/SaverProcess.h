@@ -1,0 +1,51 @@
+// Runs the saver program as a child with a private home and settings file.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dalvane::e2e {
+
+// A temporary folder that is removed with the object.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  const std::filesystem::path& Path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+class SaverProcess {
+ public:
+  // Starts `program arguments...` on the display with HOME and the XDG
+  // folders inside `home`.
+  SaverProcess(const std::string& program, const std::vector<std::string>& arguments, const std::string& display,
+               const std::filesystem::path& home);
+  ~SaverProcess();
+
+  bool Started() const { return m_pid > 0; }
+  pid_t Pid() const { return m_pid; }
+  // The exit status once the process has ended within the timeout; -1 for a
+  // signal. Nothing while it still runs.
+  std::optional<int> WaitFor(std::chrono::milliseconds timeout);
+  bool Running();
+  const std::string& Stderr();
+
+ private:
+  pid_t m_pid = -1;
+  std::optional<int> m_status;
+  std::filesystem::path m_stderrPath;
+  std::string m_stderr;
+};
+
+// Writes the settings file under home.
+void WriteSettings(const std::filesystem::path& home, const std::string& text);
+
+}  // namespace dalvane::e2e

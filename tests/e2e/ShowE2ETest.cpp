@@ -1,0 +1,208 @@
+// The slide show as a user meets it: the real program on a private Xvfb,
+// driven with XTest and read back with XGetImage.
+#include <gtest/gtest.h>
+
+// Our headers before Xlib's, whose macros (None, Below) would rewrite them.
+#include "SaverProcess.h"
+#include "XvfbServer.h"
+#include "saver/core/JpegDecode.h"
+#include "saver/core/Stretch.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace dalvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+const fs::path kPictures = DALVANE_TEST_PICTURES;
+
+struct Rgb {
+  int red, green, blue;
+};
+
+Rgb ScreenPixel(Display* display, int x, int y) {
+  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return {-1, -1, -1};
+  XColor color{};
+  color.pixel = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  XQueryColor(display, DefaultColormap(display, DefaultScreen(display)), &color);
+  return {color.red >> 8, color.green >> 8, color.blue >> 8};
+}
+
+bool IsYellow(const Rgb& c) { return c.red > 200 && c.green > 200 && c.blue < 100; }
+
+// Rows of the screen that hold any yellow pixel, sampled every other column.
+std::vector<int> YellowRows(Display* display, int width, int height) {
+  std::vector<int> rows;
+  XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (image == nullptr) return rows;
+  const Colormap colormap = DefaultColormap(display, DefaultScreen(display));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; x += 2) {
+      XColor color{};
+      color.pixel = XGetPixel(image, x, y);
+      if (color.pixel == BlackPixel(display, DefaultScreen(display))) continue;
+      XQueryColor(display, colormap, &color);
+      if (IsYellow({color.red >> 8, color.green >> 8, color.blue >> 8})) {
+        rows.push_back(y);
+        break;
+      }
+    }
+  }
+  XDestroyImage(image);
+  return rows;
+}
+
+// Points spread over the screen where the frame is compared.
+std::vector<std::pair<int, int>> SamplePoints(int width, int height) {
+  std::vector<std::pair<int, int>> points;
+  for (int i = 1; i <= 7; ++i) {
+    for (int j = 1; j <= 5; ++j) points.emplace_back(width * i / 8, height * j / 6);
+  }
+  return points;
+}
+
+// True when the screen shows one of the four list pictures, stretched as the show does.
+bool ShowsAListPicture(Display* display, int width, int height) {
+  const auto points = SamplePoints(width, height);
+  for (int k = 1; k <= 4; ++k) {
+    const auto decoded = core::DecodeJpegFile(kPictures / ("dalvane0" + std::to_string(k) + ".jpg"));
+    if (!decoded) continue;
+    core::Image frame(width, height);
+    core::ComposeFrame(frame, decoded.image);
+    bool all = true;
+    for (auto [x, y] : points) {
+      const core::Pixel want = frame.At(x, y);
+      const Rgb got = ScreenPixel(display, x, y);
+      if (got.red != core::RedOf(want) || got.green != core::GreenOf(want) || got.blue != core::BlueOf(want)) {
+        all = false;
+        break;
+      }
+    }
+    if (all) return true;
+  }
+  return false;
+}
+
+template <typename Condition>
+bool WaitUntil(std::chrono::milliseconds timeout, Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(25ms);
+  }
+  return condition();
+}
+
+void MovePointer(Display* display, int x, int y) {
+  XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+  XSync(display, False);
+}
+
+class ShowE2ETest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.Ready()) << "Xvfb did not start";
+    ASSERT_FALSE(home.Path().empty());
+    display = server.Connection();
+  }
+  std::unique_ptr<SaverProcess> StartShow(const fs::path& pictures, const char* extra = "") {
+    WriteSettings(home.Path(), "[Config]\nDelay=1\nSpeed=300\nImageDir=" + pictures.string() + "\n" + extra);
+    auto process = std::make_unique<SaverProcess>(DALVANE_PROGRAM, std::vector<std::string>{"/s"}, server.Name(),
+                                                  home.Path());
+    EXPECT_TRUE(process->Started());
+    return process;
+  }
+
+  XvfbServer server{"1024x768x24"};
+  TempFolder home;
+  Display* display = nullptr;
+};
+
+TEST_F(ShowE2ETest, FirstPictureWithinASecondAndAKeyEndsTheShow) {
+  auto show = StartShow(kPictures);
+  EXPECT_TRUE(WaitUntil(1000ms, [&] { return ShowsAListPicture(display, 1024, 768); }));
+  ASSERT_TRUE(show->Running()) << show->Stderr();
+  const KeyCode key = XKeysymToKeycode(display, XK_a);
+  XTestFakeKeyEvent(display, key, True, CurrentTime);
+  XTestFakeKeyEvent(display, key, False, CurrentTime);
+  XSync(display, False);
+  EXPECT_EQ(show->WaitFor(3s), std::optional<int>(0)) << show->Stderr();
+}
+
+TEST_F(ShowE2ETest, TenPixelMoveKeepsTheShowElevenEndsIt) {
+  MovePointer(display, 500, 500);
+  auto show = StartShow(kPictures);
+  ASSERT_TRUE(WaitUntil(2000ms, [&] { return ShowsAListPicture(display, 1024, 768); })) << show->Stderr();
+  MovePointer(display, 510, 490);
+  MovePointer(display, 490, 510);
+  EXPECT_FALSE(show->WaitFor(700ms)) << "a move of 10 pixels ended the show";
+  MovePointer(display, 511, 500);
+  EXPECT_EQ(show->WaitFor(3s), std::optional<int>(0)) << show->Stderr();
+}
+
+TEST_F(ShowE2ETest, SecondCopyEndsAtOnceWhileTheFirstRuns) {
+  auto first = StartShow(kPictures);
+  ASSERT_TRUE(WaitUntil(2000ms, [&] { return ShowsAListPicture(display, 1024, 768); })) << first->Stderr();
+  SaverProcess second(DALVANE_PROGRAM, {"/s"}, server.Name(), home.Path());
+  EXPECT_EQ(second.WaitFor(2s), std::optional<int>(0));
+  EXPECT_TRUE(first->Running());
+}
+
+TEST_F(ShowE2ETest, MissingPicturesShowYellowNoticesFromTheTop) {
+  TempFolder empty;
+  auto show = StartShow(empty.Path());
+  // Two lines of 16-pixel text starting at row 1.
+  ASSERT_TRUE(WaitUntil(1000ms, [&] { return !YellowRows(display, 1024, 768).empty(); })) << show->Stderr();
+  const std::vector<int> rows = YellowRows(display, 1024, 768);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_GE(rows.front(), 1);
+  EXPECT_LT(rows.front(), 12);
+  EXPECT_LT(rows.back(), 50);
+  EXPECT_TRUE(show->Running());
+}
+
+class LowColourE2ETest : public ::testing::Test {
+ protected:
+  XvfbServer server{"1024x768x8"};
+  TempFolder home;
+  TempFolder pictures;
+};
+
+TEST_F(LowColourE2ETest, NoticeAppearsAndNoPictureIsRead) {
+  ASSERT_TRUE(server.Ready());
+  for (int k = 1; k <= 4; ++k) {
+    const std::string name = "dalvane0" + std::to_string(k) + ".jpg";
+    fs::copy_file(kPictures / name, pictures.Path() / name);
+  }
+  const int watcher = inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watcher, 0);
+  ASSERT_GE(inotify_add_watch(watcher, pictures.Path().c_str(), IN_OPEN | IN_ACCESS), 0);
+  WriteSettings(home.Path(), "[Config]\nDelay=1\nImageDir=" + pictures.Path().string() + "\n");
+  SaverProcess show(DALVANE_PROGRAM, {"/s"}, server.Name(), home.Path());
+  Display* display = server.Connection();
+  EXPECT_TRUE(WaitUntil(1500ms, [&] { return !YellowRows(display, 1024, 768).empty(); })) << show.Stderr();
+  // Let a tick or two pass, then make sure nothing in the folder was opened.
+  std::this_thread::sleep_for(1500ms);
+  std::array<char, 4096> events{};
+  EXPECT_LE(read(watcher, events.data(), events.size()), 0) << "a picture file was opened";
+  close(watcher);
+  EXPECT_TRUE(show.Running());
+}
+
+}  // namespace
+}  // namespace dalvane::e2e

@@ -1,0 +1,32 @@
+// A private X server for one test: Xvfb on a free display number, killed at the end.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+// Xlib's own name for a connection, without pulling in its macros.
+typedef struct _XDisplay Display;
+
+namespace dalvane::e2e {
+
+class XvfbServer {
+ public:
+  // geometry as Xvfb takes it, e.g. "1024x768x24".
+  explicit XvfbServer(const std::string& geometry);
+  ~XvfbServer();
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+  bool Ready() const { return m_display != nullptr; }
+  const std::string& Name() const { return m_name; }
+  // A connection of the test's own.
+  Display* Connection() const { return m_display; }
+
+ private:
+  pid_t m_pid = -1;
+  std::string m_name;
+  Display* m_display = nullptr;
+};
+
+}  // namespace dalvane::e2e
