@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 namespace dalvane::fx {
 
@@ -14,8 +15,11 @@ MemoryCanvas::MemoryCanvas(int width, int height, std::uint32_t fill)
 void MemoryCanvas::Fill(std::uint32_t value) { std::fill(m_pixels.begin(), m_pixels.end(), value); }
 
 void MemoryCanvas::CopyRect(const Rect& dst, const Canvas& source, const Rect& srcRect) {
-  const auto* memory = dynamic_cast<const MemoryCanvas*>(&source);
-  if (memory == nullptr || dst.Width() <= 0 || dst.Height() <= 0 || srcRect.Width() <= 0 ||
+  // A type check rather than dynamic_cast: this runs once per block, and the
+  // class is final, so the exact type is the only one that can match.
+  if (typeid(source) != typeid(MemoryCanvas)) return;
+  const auto* memory = static_cast<const MemoryCanvas*>(&source);
+  if (dst.Width() <= 0 || dst.Height() <= 0 || srcRect.Width() <= 0 ||
       srcRect.Height() <= 0) {
     return;
   }

@@ -3,8 +3,9 @@
 //
 // The random patterns draw an index into a shrinking list; erasing from a
 // plain vector makes a 129 x 97 grid cost tens of millions of moves, far more
-// than the copies themselves. A Fenwick tree of "still there" counts gives the
-// very same entry for the same index.
+// than the copies themselves. Here entries are bits in 64-bit words, and a
+// Fenwick tree of per-word counts finds the word holding the i-th entry; the
+// tree is small enough to stay in the first-level cache while the copies run.
 #pragma once
 
 #include <cstddef>
@@ -25,9 +26,10 @@ class RemovalList {
   std::size_t TakeAt(std::size_t index);
 
  private:
-  std::vector<std::uint32_t> m_tree;  // 1-based Fenwick tree of remaining counts
+  std::vector<std::uint64_t> m_words;  // bit b of word w: entry 64w + b still there
+  std::vector<std::uint32_t> m_tree;   // 1-based Fenwick tree of per-word counts, padded
   std::size_t m_size;
-  std::size_t m_topStep;
+  std::size_t m_topStep = 1;
 };
 
 }  // namespace dalvane::fx

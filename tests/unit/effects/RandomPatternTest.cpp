@@ -20,7 +20,7 @@ std::vector<std::size_t> ReferenceTakes(std::size_t count, const std::vector<std
 }
 
 TEST(RemovalList, TakesTheSameEntriesAsAShiftingList) {
-  for (std::size_t count : {1u, 2u, 7u, 64u, 65u, 1000u}) {
+  for (std::size_t count : {1u, 2u, 7u, 63u, 64u, 65u, 128u, 1000u, 12513u}) {
     std::mt19937 engine(static_cast<unsigned>(count));
     std::vector<std::size_t> draws;
     for (std::size_t left = count; left > 0; --left) draws.push_back(engine() % left);
