@@ -7,6 +7,7 @@ packages_for() {
   case "$1" in
     build) echo cmake ninja-build g++ pkg-config libjpeg62-turbo-dev libfltk1.3-dev \
                 libx11-dev libxext-dev libxss-dev libxtst-dev libpam0g-dev \
+                libpng-dev libgif-dev \
                 fonts-liberation fontconfig ;;
     run)   echo xvfb x11-apps imagemagick ;;
     test)  echo libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils \

@@ -15,4 +15,7 @@ struct Command {
   int (*run)(Args args);
 };
 
+int RunTrace(Args args);
+int RunRecord(Args args);
+
 }  // namespace dalvane::tool

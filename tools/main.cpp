@@ -10,6 +10,8 @@ namespace {
 // Commands register here as they are written.
 constexpr Command kCommands[] = {
     {"", "", nullptr},
+    {"trace", "PATTERN WIDTH HEIGHT BLOCK [SEED]", RunTrace},
+    {"record", "PATTERN WIDTH HEIGHT BLOCK OUT.png|OUT.gif", RunRecord},
 };
 
 int Usage() {
