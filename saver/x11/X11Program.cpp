@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "resources/Embedded.h"
+#include "resources/Resources.h"
 #include "saver/core/AtomicFileStore.h"
 #include "saver/core/IniFile.h"
 #include "saver/core/PasswordSetting.h"
