@@ -1,8 +1,45 @@
 #!/usr/bin/env bash
-# Builds the saver and starts the slide show.
+# Builds the saver and starts the slide show: on $DISPLAY when there is one,
+# else on a private Xvfb, saving screenshots into out/.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh build run
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$(nproc)"
-echo "Built build/saver/x11/dalvane. The slide show itself arrives with the X11 front end."
+cmake --build build -j "$(nproc)" --target dalvane
+saver=build/saver/x11/dalvane
+
+if [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; then
+  echo "Starting the slide show on $DISPLAY: any key, click or mouse move ends it."
+  exec "$saver" /s
+fi
+
+# No display: run the show headless for a few pictures and keep screenshots.
+mkdir -p out
+display=""
+for number in $(seq 90 140); do
+  [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]] && continue
+  display=":$number"
+  break
+done
+[[ -n "$display" ]] || { echo "no free X display number" >&2; exit 1; }
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+home=$(mktemp -d)
+cleanup() { kill "$xvfb" 2>/dev/null || true; rm -rf "$home"; }
+trap cleanup EXIT
+for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# A fresh home: the settings file is missing, so the show uses its defaults
+# except for a short delay, which keeps this demonstration brief.
+mkdir -p "$home/.config/dalvane"
+printf '[Config]\nDelay=2\n' > "$home/.config/dalvane/Dalvane.INI"
+echo "No display: running the show on a private Xvfb ($display) and saving screenshots."
+DISPLAY=$display HOME=$home XDG_RUNTIME_DIR=$home "$saver" /s &
+show=$!
+for shot in 1 2 3 4 5 6; do
+  sleep 1.7
+  DISPLAY=$display import -window root "out/show-$shot.png"
+done
+DISPLAY=$display xdotool key Escape
+wait "$show" || true
+echo "Screenshots of the show are in $(pwd)/out/: show-1.png ... show-6.png"

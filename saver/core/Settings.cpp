@@ -19,14 +19,14 @@ std::string_view YesNo(bool yes) { return yes ? kTrue : kFalse; }
 
 std::string_view DefaultImageDir() { return DALVANE_DEFAULT_IMAGE_DIR; }
 
-void LoadSettings(DialogModel& dialog, const IniFile& ini) {
+void LoadSettings(DialogModel& dialog, const IniFile& ini, std::string_view defaultImageDir) {
   dialog.spnSpeed.SetValue(ini.ReadInteger(kSettingsSection, "Delay", kDefaultDelay));
   dialog.effectsValue = ini.ReadString(kSettingsSection, "Effects", kTrue).text;
   dialog.SetTrackSpeed(ini.ReadInteger(kSettingsSection, "Speed", kDefaultSpeed));
   if (dialog.Captions().visible) {
     dialog.captionsValue = ini.ReadString(kSettingsSection, "Captions", kTrue).text;
   }
-  TextValue imageDir = ini.ReadString(kSettingsSection, "ImageDir", DefaultImageDir());
+  TextValue imageDir = ini.ReadString(kSettingsSection, "ImageDir", defaultImageDir);
   dialog.imageDir = std::move(imageDir.text);
   dialog.imageDirCut = imageDir.cut;
   dialog.TrackSpeedChange();

@@ -16,7 +16,9 @@ inline constexpr std::string_view kSettingsSection = "Config";
 // The picture folder when the file names none: a setting of the build.
 std::string_view DefaultImageDir();
 
-void LoadSettings(DialogModel& dialog, const IniFile& ini);
+// defaultImageDir: the picture folder when the file names none (a program
+// run from its build tree passes the build's own pictures).
+void LoadSettings(DialogModel& dialog, const IniFile& ini, std::string_view defaultImageDir = DefaultImageDir());
 
 // Writes the settings key by key; on a refused write the remaining keys are
 // skipped and the error text is returned. Keys written before it keep their

@@ -14,6 +14,7 @@
 #include "saver/core/PasswordSetting.h"
 #include "saver/core/Settings.h"
 #include "saver/x11/HostWindow.h"
+#include "saver/x11/PictureFolder.h"
 #include "saver/x11/SettingsLocation.h"
 #include "saver/x11/SettingsPassword.h"
 #include "saver/x11/ShowWindowX11.h"
@@ -79,11 +80,11 @@ void X11Program::CreateSettingsDialog() {
   if (m_settingsPath) {
     core::AtomicFileStore store(*m_settingsPath);
     const core::IniFile ini(store, std::string(core::kSettingsFileName));
-    core::LoadSettings(m_dialog, ini);
+    core::LoadSettings(m_dialog, ini, DefaultPictureFolder());
   } else {
     // No home folder: the defaults, as for a missing file.
     core::AtomicFileStore store("/nonexistent/Dalvane.INI");
-    core::LoadSettings(m_dialog, core::IniFile(store, std::string(core::kSettingsFileName)));
+    core::LoadSettings(m_dialog, core::IniFile(store, std::string(core::kSettingsFileName)), DefaultPictureFolder());
   }
 }
 
