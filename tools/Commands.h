@@ -15,4 +15,7 @@ struct Command {
   int (*run)(Args args);
 };
 
+int RunSettings(Args args);
+int RunPlan(Args args);
+
 }  // namespace dalvane::tool

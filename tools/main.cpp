@@ -10,6 +10,9 @@ namespace {
 // Commands register here as they are written.
 constexpr Command kCommands[] = {
     {"", "", nullptr},
+    {"settings", "FILE   print the settings as the dialog loads them", RunSettings},
+    {"plan", "SEED TICKS   print the first show: one line per tick, \"tick N: NAME pattern P\"\n"
+             "        (tick 0 is the show start, NAME \"closing\" is the closing picture)", RunPlan},
 };
 
 int Usage() {
