@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -110,6 +111,14 @@ TEST_F(InstanceLockTest, UnusableLockFileMeansNoGuard) {
 
   InstanceLock inMissingFolder(m_folder / "missing" / "dalvane.lock");
   EXPECT_EQ(inMissingFolder.Acquire(), GuardState::Unavailable);
+}
+
+TEST_F(InstanceLockTest, FilePlantedByAnotherUserMeansNoGuard) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant a file owned by another user";
+  { std::ofstream planted(m_path); }
+  ASSERT_EQ(::chown(m_path.c_str(), 65534, 65534), 0);
+  InstanceLock lock(m_path);
+  EXPECT_EQ(lock.Acquire(), GuardState::Unavailable);
 }
 
 }  // namespace
