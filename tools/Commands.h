@@ -17,5 +17,7 @@ struct Command {
 
 int RunTrace(Args args);
 int RunRecord(Args args);
+int RunSettings(Args args);
+int RunPlan(Args args);
 
 }  // namespace dalvane::tool

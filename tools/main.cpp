@@ -12,6 +12,9 @@ constexpr Command kCommands[] = {
     {"", "", nullptr},
     {"trace", "PATTERN WIDTH HEIGHT BLOCK [SEED]", RunTrace},
     {"record", "PATTERN WIDTH HEIGHT BLOCK OUT.png|OUT.gif", RunRecord},
+    {"settings", "FILE   print the settings as the dialog loads them", RunSettings},
+    {"plan", "SEED TICKS   print the first show: one line per tick, \"tick N: NAME pattern P\"\n"
+             "        (tick 0 is the show start, NAME \"closing\" is the closing picture)", RunPlan},
 };
 
 int Usage() {

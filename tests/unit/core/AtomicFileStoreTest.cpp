@@ -1,0 +1,85 @@
+#include "saver/core/AtomicFileStore.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace dalvane::core {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFileStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_folder = fs::temp_directory_path() /
+               ("dalvane-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_folder);
+    fs::create_directories(m_folder);
+  }
+  void TearDown() override { fs::remove_all(m_folder); }
+
+  static std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+  fs::path m_folder;
+};
+
+TEST_F(AtomicFileStoreTest, MissingFileLoadsAsMissingAndIsNotCreated) {
+  const AtomicFileStore store(m_folder / "Dalvane.INI");
+  EXPECT_EQ(store.Load().status, LoadStatus::Missing);
+  EXPECT_FALSE(fs::exists(store.Path()));
+}
+
+TEST_F(AtomicFileStoreTest, SaveCreatesTheFolderAndLeavesNoTemporaryFile) {
+  AtomicFileStore store(m_folder / "config" / "dalvane" / "Dalvane.INI");
+  ASSERT_TRUE(store.Save("[Config]\r\nDelay=8\r\n"));
+  const LoadedText loaded = store.Load();
+  EXPECT_EQ(loaded.status, LoadStatus::Loaded);
+  EXPECT_EQ(loaded.text, "[Config]\r\nDelay=8\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(store.Path().parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(AtomicFileStoreTest, ReplacingKeepsThePermissionBits) {
+  AtomicFileStore store(m_folder / "Dalvane.INI");
+  ASSERT_TRUE(store.Save("old"));
+  const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(store.Path(), mode);
+  ASSERT_TRUE(store.Save("new"));
+  EXPECT_EQ(ReadAll(store.Path()), "new");
+  EXPECT_EQ(fs::status(store.Path()).permissions() & fs::perms::mask, mode);
+}
+
+TEST_F(AtomicFileStoreTest, RefusedSaveKeepsTheOldFile) {
+  // A folder cannot be replaced by a file, whoever runs the test.
+  const fs::path path = m_folder / "Dalvane.INI";
+  fs::create_directories(path / "inside");
+  AtomicFileStore store(path);
+  EXPECT_FALSE(store.Save("new"));
+  EXPECT_TRUE(fs::is_directory(path / "inside"));
+  EXPECT_FALSE(fs::exists(m_folder / "Dalvane.INI.saving"));
+}
+
+TEST_F(AtomicFileStoreTest, FolderBlockedByAFileRefusesTheSave) {
+  std::ofstream(m_folder / "dalvane") << "not a folder";
+  AtomicFileStore store(m_folder / "dalvane" / "Dalvane.INI");
+  EXPECT_FALSE(store.Save("new"));
+  EXPECT_EQ(ReadAll(m_folder / "dalvane"), "not a folder");
+}
+
+TEST_F(AtomicFileStoreTest, LinkedFileIsReplacedAtItsTarget) {
+  const fs::path target = m_folder / "real.ini";
+  std::ofstream(target) << "old";
+  const fs::path link = m_folder / "Dalvane.INI";
+  fs::create_symlink(target, link);
+  AtomicFileStore store(link);
+  ASSERT_TRUE(store.Save("new"));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadAll(target), "new");
+}
+
+}  // namespace
+}  // namespace dalvane::core
