@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -17,19 +16,7 @@
 namespace dalvane::x11 {
 
 namespace {
-// Yellow "Arial" 16 pixels high: Liberation Sans has the same metrics.
-constexpr Fl_Font kNoticeFont = FL_FREE_FONT;
-constexpr int kNoticePixels = 16;
 constexpr double kKeepOnTopSeconds = 0.5;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::istringstream stream(text);
-  while (std::getline(stream, line, '\r')) lines.push_back(line);
-  if (lines.empty()) lines.emplace_back();
-  return lines;
-}
 
 Cursor MakeBlankCursor(Display* display, Window window) {
   static const char kNoBits[1] = {0};
@@ -47,7 +34,6 @@ ShowWindowX11::ShowWindowX11(Display* display, Window hostWindow)
       m_display(display),
       m_hostWindow(hostWindow),
       m_queue(display, [this] { return m_cycle != nullptr && m_cycle->InPasswordDialog(); }) {
-  Fl::set_font(kNoticeFont, " Liberation Sans");
   box(FL_FLAT_BOX);
   color(FL_BLACK);
   border(0);
@@ -224,13 +210,7 @@ void ShowWindowX11::FillScreenBlack() {
   if (m_screen) m_screen->FillBlack({0, 0, w(), h()});
 }
 
-core::Size ShowWindowX11::MeasureNotice(const std::string& text) {
-  fl_font(kNoticeFont, kNoticePixels);
-  int width = 0;
-  const std::vector<std::string> lines = Lines(text);
-  for (const std::string& line : lines) width = std::max(width, static_cast<int>(fl_width(line.c_str())));
-  return {width, fl_height() * static_cast<int>(lines.size())};
-}
+core::Size ShowWindowX11::MeasureNotice(const std::string& text) { return m_painter.Measure(text); }
 
 void ShowWindowX11::ShowNotice(const std::string& text, core::Point topLeft) {
   m_notice = text;
@@ -248,33 +228,16 @@ void ShowWindowX11::HideNotice() {
 }
 
 void ShowWindowX11::DrawNotice() {
-  if (!m_notice) return;
-  fl_font(kNoticeFont, kNoticePixels);
-  const core::Size size = MeasureNotice(*m_notice);
-  fl_color(FL_BLACK);
-  fl_rectf(m_noticeAt.x, m_noticeAt.y, size.width, size.height);
-  fl_color(FL_YELLOW);
-  int top = m_noticeAt.y;
-  // Drawn as plain text: an "&" or "@" in a path shows as itself.
-  for (const std::string& line : Lines(*m_notice)) {
-    const int lineWidth = static_cast<int>(fl_width(line.c_str()));
-    fl_draw(line.c_str(), m_noticeAt.x + (size.width - lineWidth) / 2, top + fl_height() - fl_descent());
-    top += fl_height();
-  }
+  if (m_notice) m_painter.Draw(*m_notice, m_noticeAt);
 }
 
 core::Size ShowWindowX11::MeasureCaption(const std::string& text, int points) {
-  fl_font(FL_HELVETICA, points * 4 / 3);
-  return {static_cast<int>(fl_width(text.c_str())), fl_height()};
+  return m_painter.MeasureCaption(text, points);
 }
 
 void ShowWindowX11::DrawCaption(const std::string& text, const fx::Rect& bar, core::Point textAt, int points) {
   make_current();
-  fl_color(fl_rgb_color(192, 192, 192));
-  fl_rectf(bar.left, bar.top, bar.Width(), bar.Height());
-  fl_font(FL_HELVETICA, points * 4 / 3);
-  fl_color(FL_BLACK);
-  fl_draw(text.c_str(), textAt.x, textAt.y + fl_height() - fl_descent());
+  m_painter.DrawCaption(text, bar, textAt, points);
 }
 
 void ShowWindowX11::Close() {

@@ -6,6 +6,7 @@
 // Below that would otherwise rewrite names in them.
 #include "saver/core/ShowCycle.h"
 #include "saver/core/ShowPlatform.h"
+#include "saver/x11/NoticePainter.h"
 #include "saver/x11/X11Canvas.h"
 #include "saver/x11/X11EventQueue.h"
 
@@ -82,6 +83,7 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowWindow {
   bool m_timerOn = false;
   bool m_grabbed = false;
   bool m_closed = false;
+  NoticePainter m_painter;
   std::optional<std::string> m_notice;
   core::Point m_noticeAt;
 };

@@ -1,0 +1,73 @@
+#include "saver/core/HostOptions.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace dalvane::core {
+
+namespace {
+
+std::string_view WithoutDashes(std::string_view argument) {
+  if (argument.starts_with("--")) return argument.substr(2);
+  if (argument.starts_with("-")) return argument.substr(1);
+  return {};
+}
+
+std::optional<int> ParseSmallNumber(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> ParseXWindowId(std::string_view text) {
+  int base = 10;
+  if (text.starts_with("0x") || text.starts_with("0X")) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  std::uint64_t value = 0;
+  if (text.empty()) return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  // X ids are 29 bits wide; anything beyond 32 is no window.
+  if (error != std::errc() || end != text.data() + text.size() || value == 0 || value > 0xFFFFFFFFu) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+HostParse ParseHostOptions(std::span<const std::string> arguments, std::optional<std::string> screensaverWindow) {
+  HostParse parse;
+  bool root = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view name = WithoutDashes(arguments[i]);
+    const bool hasValue = i + 1 < arguments.size();
+    if (name == "root") {
+      parse.hosted = root = true;
+    } else if (name == "window-id") {
+      parse.hosted = true;
+      parse.options.window = hasValue ? ParseXWindowId(arguments[++i]) : std::nullopt;
+      if (!parse.options.window) parse.error = "--window-id needs a window id (decimal or 0x hex)";
+    } else if (name == "delay" || name == "speed") {
+      const std::optional<int> value = hasValue ? ParseSmallNumber(arguments[++i]) : std::nullopt;
+      if (!value) parse.error = "--" + std::string(name) + " needs a number";
+      (name == "delay" ? parse.options.delaySeconds : parse.options.speed) = value;
+    } else if (name == "no-transitions") {
+      parse.options.noTransitions = true;
+    } else {
+      // Anything else is the saver's own command line, never mixed with ours.
+      if (i == 0) return HostParse{};
+      parse.error = "unknown option '" + arguments[i] + "'";
+    }
+  }
+  if (!parse.hosted) return HostParse{};
+  if (root && !parse.options.window && screensaverWindow) {
+    parse.options.window = ParseXWindowId(*screensaverWindow);
+    if (!parse.options.window) parse.error = "XSCREENSAVER_WINDOW does not name a window";
+  }
+  return parse;
+}
+
+}  // namespace dalvane::core

@@ -1,0 +1,240 @@
+#include "saver/x11/HostedShow.h"
+
+#include "effects/Random.h"
+#include "resources/Resources.h"
+#include "saver/core/AtomicFileStore.h"
+#include "saver/core/DialogModel.h"
+#include "saver/core/FilePictureSource.h"
+#include "saver/core/LiveDialogSettings.h"
+#include "saver/core/Settings.h"
+#include "saver/core/ShowCycle.h"
+#include "saver/x11/NoticePainter.h"
+#include "saver/x11/PictureFolder.h"
+#include "saver/x11/SettingsLocation.h"
+#include "saver/x11/X11Canvas.h"
+#include "saver/x11/X11EventQueue.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace dalvane::x11 {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The daemon expects a saver to go at once on SIGTERM, even in the middle of
+// a slow transition; everything we hold dies with the process and the X
+// server frees what the connection held.
+void EndAtOnce(int) { _exit(0); }
+
+int OnXError(Display*, XErrorEvent* event) {
+  // The host's window went away under us: the show has nowhere to go.
+  if (event->error_code == BadWindow || event->error_code == BadDrawable) _exit(0);
+  return 0;
+}
+
+int OnConnectionLost(Display*) { _exit(1); }
+
+class HostedWindow final : public core::ShowWindow {
+ public:
+  HostedWindow(Display* display, Window window) : m_display(display), m_window(window) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    m_size = {attributes.width, attributes.height};
+    m_depth = attributes.depth;
+    // Exposure and structure only: another client already selects the
+    // button presses of a daemon's window, and a second one is refused.
+    XSelectInput(display, window, ExposureMask | StructureNotifyMask);
+    m_screen = std::make_unique<DrawableCanvas>(display, window, m_size.width, m_size.height);
+  }
+
+  void SetCycle(core::ShowCycle& cycle) { m_cycle = &cycle; }
+  X11EventQueue& EventQueue() { return m_queue; }
+
+  core::Size ScreenSize() const override { return m_size; }
+  bool IsEightBitDisplay() const override { return m_depth == 8; }
+  core::Point CursorPos() const override { return {-1, -1}; }
+  void CursorStep(int) override {}
+  void SetTimerInterval(int milliseconds) override { m_interval = std::chrono::milliseconds(milliseconds); }
+  void SetTimerEnabled(bool enabled) override {
+    m_timerDue = enabled ? std::optional<Clock::time_point>(Clock::now() + m_interval) : std::nullopt;
+  }
+  void CreateFrame(core::Size size) override {
+    m_frame = std::make_unique<FramePixmap>(m_display, m_window, size.width, size.height);
+  }
+  void ReleaseFrame() override { m_frame.reset(); }
+  void UploadFrame(const core::Image& frame) override {
+    if (m_frame) m_frame->Upload(frame);
+  }
+  fx::Canvas& FrameCanvas() override { return m_frame->Canvas(); }
+  fx::Canvas& ScreenCanvas() override { return *m_screen; }
+  fx::EventQueue& Queue() override { return m_queue; }
+  void FillScreenBlack() override { m_screen->FillBlack({0, 0, m_size.width, m_size.height}); }
+  core::Size MeasureNotice(const std::string& text) override { return m_painter.Measure(text); }
+  void ShowNotice(const std::string& text, core::Point at) override {
+    m_notice = text;
+    m_noticeAt = at;
+    DrawNotice();
+  }
+  void HideNotice() override { m_notice.reset(); }
+  core::Size MeasureCaption(const std::string& text, int points) override {
+    return m_painter.MeasureCaption(text, points);
+  }
+  void DrawCaption(const std::string& text, const fx::Rect& bar, core::Point at, int points) override {
+    UseFltkDrawing();
+    m_painter.DrawCaption(text, bar, at, points);
+  }
+  // Neither closing, nor the system's saver state, nor stacking is ours to touch here.
+  void Close() override {}
+  void SetScreenSaverRunning(bool) override {}
+  void Maximise() override {}
+  void RaiseToTop() override {}
+  void RestoreHostWindow() override {}
+
+  // One pass of the loop: handles what X sent, then waits for X or the timer.
+  void Step();
+
+ private:
+  void UseFltkDrawing() {
+    fl_window = m_window;
+    fl_gc = m_screen->Context();
+  }
+  void DrawNotice() {
+    if (!m_notice) return;
+    UseFltkDrawing();
+    m_painter.Draw(*m_notice, m_noticeAt);
+    XFlush(m_display);
+  }
+  void Repaint(const fx::Rect& area);
+  void Resize(core::Size size);
+
+  Display* m_display;
+  Window m_window;
+  core::Size m_size;
+  int m_depth = 24;
+  core::ShowCycle* m_cycle = nullptr;
+  X11EventQueue m_queue{m_display, [] { return false; }};
+  std::unique_ptr<DrawableCanvas> m_screen;
+  std::unique_ptr<FramePixmap> m_frame;
+  NoticePainter m_painter;
+  std::optional<std::string> m_notice;
+  core::Point m_noticeAt;
+  std::chrono::milliseconds m_interval{8000};
+  std::optional<Clock::time_point> m_timerDue;
+};
+
+void HostedWindow::Repaint(const fx::Rect& area) {
+  if (!m_frame) return;
+  m_screen->SetClip(area);
+  m_screen->FillBlack(area);
+  m_cycle->FormPaint();
+  m_screen->ClearClip();
+  DrawNotice();
+}
+
+void HostedWindow::Resize(core::Size size) {
+  // A new size means a new frame and picture rectangle: start the show afresh.
+  m_size = size;
+  m_screen->Resize(size.width, size.height);
+  m_cycle->FormClose();
+  m_cycle->FormCreate();
+  m_cycle->FormShow();
+}
+
+void HostedWindow::Step() {
+  std::optional<fx::Rect> damage;
+  while (XPending(m_display) > 0) {
+    XEvent event;
+    XNextEvent(m_display, &event);
+    if (event.xany.window != m_window) continue;
+    if (event.type == DestroyNotify) _exit(0);
+    if (event.type == ConfigureNotify &&
+        (event.xconfigure.width != m_size.width || event.xconfigure.height != m_size.height)) {
+      Resize({event.xconfigure.width, event.xconfigure.height});
+      damage = fx::Rect{0, 0, m_size.width, m_size.height};
+    } else if (event.type == Expose) {
+      const fx::Rect exposed{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                             event.xexpose.y + event.xexpose.height};
+      damage = damage ? fx::Rect{std::min(damage->left, exposed.left), std::min(damage->top, exposed.top),
+                                 std::max(damage->right, exposed.right), std::max(damage->bottom, exposed.bottom)}
+                      : exposed;
+    }
+  }
+  if (damage) Repaint(*damage);
+  if (m_timerDue && Clock::now() >= *m_timerDue) {
+    // Like a periodic timer: a tick that paints restarts it itself.
+    m_timerDue = Clock::now() + m_interval;
+    m_cycle->TimerTick();
+  }
+  XFlush(m_display);
+  int timeout = -1;
+  if (m_timerDue) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*m_timerDue - Clock::now()).count();
+    timeout = static_cast<int>(std::max<long long>(0, left));
+  }
+  if (XPending(m_display) > 0) return;
+  pollfd connection{ConnectionNumber(m_display), POLLIN, 0};
+  poll(&connection, 1, timeout);
+}
+
+// Input never ends a hosted show, so no password is ever asked for.
+class NoPasswordHere final : public core::PasswordProvider {
+ public:
+  core::UsePassword ReadUsePassword() override { return core::UsePassword::No; }
+  core::PasswordAnswer Verify() override { return core::PasswordAnswer::Verified; }
+};
+
+core::DialogModel LoadedSettings(const core::HostOptions& options) {
+  core::DialogModel dialog;
+  const auto path = SettingsFilePath();
+  core::AtomicFileStore store(path ? *path : std::filesystem::path("/nonexistent/Dalvane.INI"));
+  core::LoadSettings(dialog, core::IniFile(store, std::string(core::kSettingsFileName)), DefaultPictureFolder());
+  if (options.delaySeconds) dialog.spnSpeed.SetValue(*options.delaySeconds);
+  if (options.speed) dialog.SetTrackSpeed(*options.speed);
+  if (options.noTransitions) dialog.SetTrackEffect(false);
+  return dialog;
+}
+
+}  // namespace
+
+int RunHostedShow(const core::HostOptions& options) {
+  signal(SIGTERM, EndAtOnce);
+  fl_open_display();
+  Display* display = fl_display;
+  if (display == nullptr) {
+    std::fputs("dalvane: cannot open the X display\n", stderr);
+    return 1;
+  }
+  XSetErrorHandler(OnXError);
+  XSetIOErrorHandler(OnConnectionLost);
+  const Window window = options.window ? static_cast<Window>(*options.window) : DefaultRootWindow(display);
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, window, &attributes)) {
+    std::fputs("dalvane: the window to draw into does not exist\n", stderr);
+    return 1;
+  }
+  const core::DialogModel dialog = LoadedSettings(options);
+  core::LiveDialogSettings settings(dialog);
+  fx::SeededRandom random(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  core::FilePictureSource pictures(resources::ClosingJpeg());
+  NoPasswordHere password;
+  HostedWindow host(display, window);
+  core::ShowCycle cycle(core::ShowServices{host, settings, pictures, password, random, '/'});
+  host.SetCycle(cycle);
+  cycle.FormCreate();
+  cycle.FormShow();
+  // The window may be on screen already: draw the first picture without waiting for an Expose.
+  cycle.FormPaint();
+  while (true) host.Step();
+}
+
+}  // namespace dalvane::x11

@@ -1,0 +1,67 @@
+#include "saver/x11/NoticePainter.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+namespace dalvane::x11 {
+
+namespace {
+// "Arial", 16 pixels high: Liberation Sans has the same metrics.
+constexpr Fl_Font kNoticeFont = FL_FREE_FONT;
+constexpr int kNoticePixels = 16;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream stream(text);
+  while (std::getline(stream, line, '\r')) lines.push_back(line);
+  if (lines.empty()) lines.emplace_back();
+  return lines;
+}
+
+// Points at 96 dots an inch, as FLTK sizes fonts in pixels.
+int PixelsForPoints(int points) { return points * 4 / 3; }
+}  // namespace
+
+NoticePainter::NoticePainter() { Fl::set_font(kNoticeFont, " Liberation Sans"); }
+
+core::Size NoticePainter::Measure(const std::string& text) const {
+  fl_font(kNoticeFont, kNoticePixels);
+  int width = 0;
+  const std::vector<std::string> lines = Lines(text);
+  for (const std::string& line : lines) width = std::max(width, static_cast<int>(fl_width(line.c_str())));
+  return {width, fl_height() * static_cast<int>(lines.size())};
+}
+
+void NoticePainter::Draw(const std::string& text, core::Point topLeft) const {
+  const core::Size size = Measure(text);
+  fl_color(FL_BLACK);
+  fl_rectf(topLeft.x, topLeft.y, size.width, size.height);
+  fl_color(FL_YELLOW);
+  int top = topLeft.y;
+  // Plain text drawing: an "&" or "@" in a path shows as itself.
+  for (const std::string& line : Lines(text)) {
+    const int lineWidth = static_cast<int>(fl_width(line.c_str()));
+    fl_draw(line.c_str(), topLeft.x + (size.width - lineWidth) / 2, top + fl_height() - fl_descent());
+    top += fl_height();
+  }
+}
+
+core::Size NoticePainter::MeasureCaption(const std::string& text, int points) const {
+  fl_font(FL_HELVETICA, PixelsForPoints(points));
+  return {static_cast<int>(fl_width(text.c_str())), fl_height()};
+}
+
+void NoticePainter::DrawCaption(const std::string& text, const fx::Rect& bar, core::Point textAt, int points) const {
+  fl_color(fl_rgb_color(192, 192, 192));
+  fl_rectf(bar.left, bar.top, bar.Width(), bar.Height());
+  fl_font(FL_HELVETICA, PixelsForPoints(points));
+  fl_color(FL_BLACK);
+  fl_draw(text.c_str(), textAt.x, textAt.y + fl_height() - fl_descent());
+}
+
+}  // namespace dalvane::x11

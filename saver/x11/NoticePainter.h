@@ -1,0 +1,21 @@
+// Draws the show's yellow notice label and its caption bar with FLTK's text
+// functions, on our own window or on a host's.
+#pragma once
+
+#include "saver/core/ShowPlatform.h"
+
+#include <string>
+
+namespace dalvane::x11 {
+
+// Measures and draws on whatever FLTK currently draws into (fl_window/fl_gc).
+class NoticePainter {
+ public:
+  NoticePainter();
+  core::Size Measure(const std::string& text) const;
+  void Draw(const std::string& text, core::Point topLeft) const;
+  core::Size MeasureCaption(const std::string& text, int points) const;
+  void DrawCaption(const std::string& text, const fx::Rect& bar, core::Point textAt, int points) const;
+};
+
+}  // namespace dalvane::x11
