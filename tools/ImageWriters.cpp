@@ -11,7 +11,7 @@
 namespace dalvane::tool {
 namespace {
 
-constexpr int kSheetColumns = 4;
+constexpr int kSheetColumns = 3;
 constexpr int kGap = 4;
 constexpr std::uint32_t kGapColour = 0x808080;
 constexpr int kFrameDelayCs = 12;

@@ -19,8 +19,9 @@ namespace {
 constexpr int kSheetFrames = 8;
 constexpr int kAnimationFrames = 24;
 constexpr std::uint64_t kSeed = 1;
-// Large enough for a readable animation, small enough to stay in memory.
-constexpr int kMaxFramePixels = 4096 * 4096;
+// Every frame is kept until the file is written: 25 frames of this size
+// stay within a few hundred megabytes.
+constexpr long kMaxFramePixels = 1920L * 1200L;
 
 // A target that passes copies on and keeps a snapshot after chosen copies.
 class FrameCapture final : public fx::Canvas {
@@ -90,9 +91,12 @@ int RunRecord(Args args) {
   const auto parsed = args.size() == 5 ? ParseTransitionArgs(args.data()) : std::nullopt;
   const std::string out = args.size() == 5 ? args[4] : "";
   const bool gif = EndsWith(out, ".gif");
-  if (!parsed || !(gif || EndsWith(out, ".png")) || parsed->width < 1 || parsed->height < 1 ||
-      static_cast<long>(parsed->width) * parsed->height > kMaxFramePixels) {
+  if (!parsed || !(gif || EndsWith(out, ".png")) || parsed->width < 1 || parsed->height < 1) {
     std::fputs("usage: dalvane-tool record PATTERN WIDTH HEIGHT BLOCK OUT.png|OUT.gif\n", stderr);
+    return 2;
+  }
+  if (static_cast<long>(parsed->width) * parsed->height > kMaxFramePixels) {
+    std::fprintf(stderr, "record: at most %ld pixels a frame\n", kMaxFramePixels);
     return 2;
   }
   const int frameCount = gif ? kAnimationFrames : kSheetFrames;

@@ -43,7 +43,7 @@ class ScriptedQueue final : public EventQueue {
   bool InPasswordDialog() const override { return passwordDialog; }
 };
 
-// Replays the given draws, each clamped below n; then always 0.
+// Answers every draw with the given function of n.
 class ScriptedRandom final : public Random {
  public:
   explicit ScriptedRandom(std::function<std::uint32_t(std::uint32_t n)> draw) : m_draw(std::move(draw)) {}

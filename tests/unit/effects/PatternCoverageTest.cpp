@@ -7,6 +7,8 @@
 namespace dalvane::fx::test {
 namespace {
 
+bool Between(int value, int low, int high) { return value >= low && value <= high; }
+
 int PacedSteps(int pattern, int cols, int rows) {
   SeededRandom random(3);
   VisitRecorder recorder(random);
@@ -49,6 +51,43 @@ TEST(PatternCoverage, UniformPatternsCoverEveryBlockOnAnyShape) {
       int wrong = 0;
       for (const auto& row : counts) wrong += static_cast<int>(std::count_if(row.begin(), row.end(), [&](int n) { return n != u.times; }));
       EXPECT_EQ(wrong, 0) << "pattern " << u.pattern << " on " << cols << "x" << rows;
+    }
+  }
+}
+
+// Patterns whose count per block follows a short rule of its row or column.
+TEST(PatternCoverage, PerBlockCountsFollowEachPatternsRule) {
+  using Rule = int (*)(int c, int r, int cols, int rows);
+  struct Counted {
+    int pattern;
+    Rule times;
+  };
+  const Counted rules[] = {
+      // Columns C - h to h + 1 twice.
+      {5, [](int c, int, int cols, int) { return Between(c, cols - Half(cols), Half(cols) + 1) ? 2 : 1; }},
+      // Columns h to C - h twice.
+      {6, [](int c, int, int cols, int) { return Between(c, Half(cols), cols - Half(cols)) ? 2 : 1; }},
+      {7, [](int, int r, int, int rows) { return Between(r, rows - Half(rows), Half(rows) + 1) ? 2 : 1; }},
+      // Rows 1 to R - h twice, rows h to R once, both ranges three times.
+      {8, [](int, int r, int, int rows) { return (r <= rows - Half(rows) ? 2 : 0) + (r >= Half(rows) ? 1 : 0); }},
+      // Strips and halves leave the columns or rows past the rounded split out.
+      {24, [](int c, int, int cols, int) { return c <= 4 * Quarter(cols) ? 1 : 0; }},
+      {25, [](int, int r, int, int rows) { return r <= 4 * Quarter(rows) ? 1 : 0; }},
+      {26, [](int c, int, int cols, int) { return c <= 2 * Half(cols) ? 1 : 0; }},
+      {27, [](int, int r, int, int rows) { return r <= 2 * Half(rows) ? 1 : 0; }},
+  };
+  const std::pair<int, int> shapes[] = {{1, 1}, {2, 3}, {3, 2}, {5, 5}, {6, 6}, {7, 4}, {4, 9},
+                                        {10, 1}, {1, 10}, {101, 76}, {129, 97}, {23, 31}};
+  for (const auto& [cols, rows] : shapes) {
+    for (const Counted& rule : rules) {
+      const auto counts = CopyCounts(VisitsOf(rule.pattern, cols, rows), cols, rows);
+      int wrong = 0;
+      for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= cols; ++c) {
+          wrong += counts[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] != rule.times(c, r, cols, rows);
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "pattern " << rule.pattern << " on " << cols << "x" << rows;
     }
   }
 }

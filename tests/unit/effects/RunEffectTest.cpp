@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Fakes.h"
+#include "effects/QuietEventQueue.h"
 #include "effects/RecordingCanvas.h"
 #include "effects/RunEffect.h"
 
@@ -35,6 +36,18 @@ TEST_F(Engine, CopiesEachBlockFromTheSameRectangleOfTheSource) {
     EXPECT_EQ(copy.dst, copy.src);
     EXPECT_EQ(copy.source, &source);
   }
+}
+
+// 65535 pixels with one-pixel blocks: 65536 columns including the extra one.
+TEST(EngineLimits, WidestGridIsCoveredWithoutWrapping) {
+  const RecordingCanvas wide(Rect{0, 0, 65535, 2});
+  RecordingCanvas target(Rect{0, 0, 65535, 2});
+  QuietEventQueue queue;
+  SeededRandom random(1);
+  RunEffect(2, wide, target, 1, -1, 0, 0, queue, random);
+  ASSERT_EQ(target.Copies().size(), 65536u * 3u);
+  EXPECT_EQ(target.Copies().front().dst, (Rect{65535, 0, 65536, 1}));
+  EXPECT_EQ(target.Copies().back().dst, (Rect{0, 2, 1, 3}));
 }
 
 TEST_F(Engine, PlainCopyIsOneCopyEvenWithInputWaitingAndNeverPollsOrSleeps) {
