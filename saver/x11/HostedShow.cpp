@@ -13,6 +13,7 @@
 #include "saver/x11/SettingsLocation.h"
 #include "saver/x11/X11Canvas.h"
 #include "saver/x11/X11EventQueue.h"
+#include "saver/x11/XErrorTrap.h"
 
 #include <FL/Fl.H>
 #include <FL/x.H>
@@ -214,14 +215,17 @@ int RunHostedShow(const core::HostOptions& options) {
     std::fputs("dalvane: cannot open the X display\n", stderr);
     return 1;
   }
+  const Window window = options.window ? static_cast<Window>(*options.window) : DefaultRootWindow(display);
+  {
+    XErrorTrap trap(display);
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || trap.Failed()) {
+      std::fprintf(stderr, "dalvane: window 0x%lx does not exist\n", window);
+      return 1;
+    }
+  }
   XSetErrorHandler(OnXError);
   XSetIOErrorHandler(OnConnectionLost);
-  const Window window = options.window ? static_cast<Window>(*options.window) : DefaultRootWindow(display);
-  XWindowAttributes attributes{};
-  if (!XGetWindowAttributes(display, window, &attributes)) {
-    std::fputs("dalvane: the window to draw into does not exist\n", stderr);
-    return 1;
-  }
   const core::DialogModel dialog = LoadedSettings(options);
   core::LiveDialogSettings settings(dialog);
   fx::SeededRandom random(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));

@@ -1,0 +1,114 @@
+// The show inside a window another client owns, as a screen saver daemon runs it.
+#include <gtest/gtest.h>
+
+// Our headers before Xlib's, whose macros (None, Below) would rewrite them.
+#include "SaverProcess.h"
+#include "XvfbServer.h"
+#include "saver/core/JpegDecode.h"
+#include "saver/core/Stretch.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+namespace dalvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+const fs::path kPictures = DALVANE_TEST_PICTURES;
+
+// True when the window shows one of the list pictures stretched to its size.
+bool WindowShowsAListPicture(Display* display, Window window, int width, int height) {
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                            AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  bool shown = false;
+  for (int k = 1; k <= 4 && !shown; ++k) {
+    const auto decoded = core::DecodeJpegFile(kPictures / ("dalvane0" + std::to_string(k) + ".jpg"),
+                                               core::DecodeTarget{width, height});
+    if (!decoded) continue;
+    core::Image frame(width, height);
+    core::ComposeFrame(frame, decoded.image);
+    shown = true;
+    for (int y = height / 8; y < height && shown; y += height / 4) {
+      for (int x = width / 8; x < width; x += width / 4) {
+        if ((XGetPixel(image, x, y) & 0xFFFFFF) != (frame.At(x, y) & 0xFFFFFF)) {
+          shown = false;
+          break;
+        }
+      }
+    }
+  }
+  XDestroyImage(image);
+  return shown;
+}
+
+class HostedShowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.Ready());
+    display = server.Connection();
+    // A window of our own, as a settings program's preview would make.
+    window = XCreateSimpleWindow(display, DefaultRootWindow(display), 50, 40, 320, 240, 0, 0, 0);
+    XSelectInput(display, window, ButtonPressMask);  // we hold the button presses, as a daemon does
+    XMapWindow(display, window);
+    XSync(display, False);
+    WriteSettings(home.Path(), "[Config]\nDelay=1\nSpeed=300\nImageDir=" + kPictures.string() + "\n");
+  }
+
+  bool WaitForPicture(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (WindowShowsAListPicture(display, window, 320, 240)) return true;
+      std::this_thread::sleep_for(25ms);
+    }
+    return false;
+  }
+
+  XvfbServer server{"1024x768x24"};
+  TempFolder home;
+  Display* display = nullptr;
+  Window window = 0;
+};
+
+TEST_F(HostedShowTest, DrawsIntoTheGivenWindowAndEndsOnTerm) {
+  SaverProcess show(DALVANE_PROGRAM, {"-window-id", std::to_string(window)}, server.Name(), home.Path());
+  EXPECT_TRUE(WaitForPicture(2s)) << show.Stderr();
+  // Input is the daemon's business: a key press changes nothing.
+  EXPECT_TRUE(show.Running()) << show.Stderr();
+  kill(show.Pid(), SIGTERM);
+  EXPECT_EQ(show.WaitFor(1s), std::optional<int>(0));
+}
+
+TEST_F(HostedShowTest, RootModeTakesTheDaemonsWindowFromTheEnvironment) {
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "0x%lx", window);
+  setenv("XSCREENSAVER_WINDOW", hex, 1);
+  SaverProcess show(DALVANE_PROGRAM, {"--root"}, server.Name(), home.Path());
+  unsetenv("XSCREENSAVER_WINDOW");
+  EXPECT_TRUE(WaitForPicture(2s)) << show.Stderr();
+  kill(show.Pid(), SIGTERM);
+  EXPECT_EQ(show.WaitFor(1s), std::optional<int>(0));
+}
+
+TEST_F(HostedShowTest, EndsWhenTheWindowIsDestroyed) {
+  SaverProcess show(DALVANE_PROGRAM, {"--window-id", std::to_string(window)}, server.Name(), home.Path());
+  ASSERT_TRUE(WaitForPicture(2s)) << show.Stderr();
+  XDestroyWindow(display, window);
+  XSync(display, False);
+  EXPECT_EQ(show.WaitFor(2s), std::optional<int>(0)) << show.Stderr();
+}
+
+TEST_F(HostedShowTest, ANameThatIsNoWindowEndsWithAnError) {
+  SaverProcess show(DALVANE_PROGRAM, {"--window-id", "0x7fffff0"}, server.Name(), home.Path());
+  EXPECT_EQ(show.WaitFor(2s), std::optional<int>(1));
+  EXPECT_NE(show.Stderr().find("dalvane:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dalvane::e2e
