@@ -224,7 +224,7 @@ std::size_t EnsureEntry(std::vector<Line>& lines, std::string_view saverPath) {
   const std::optional<Resource> programs = LastNamed(lines, "programs");
   if (!programs) {
     AppendLine(lines, "programs:\t\\");
-    AppendLine(lines, EntryLine(saverPath));
+    lines.push_back({EntryLine(saverPath), true});
     return 0;
   }
   const std::vector<Entry> entries = EntriesOf(lines, *programs);
