@@ -8,9 +8,9 @@ packages_for() {
     build) echo cmake ninja-build g++ pkg-config libjpeg62-turbo-dev libfltk1.3-dev \
                 libx11-dev libxext-dev libxss-dev libxtst-dev libpam0g-dev \
                 fonts-liberation fontconfig ;;
-    run)   echo xvfb x11-apps imagemagick ;;
+    run)   echo xvfb x11-apps imagemagick xscreensaver xdg-utils ;;
     test)  echo libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils \
-                imagemagick ;;
+                imagemagick desktop-file-utils libxml2-utils dpkg-dev ;;
     *) echo "unknown stage: $1" >&2; exit 2 ;;
   esac
 }
