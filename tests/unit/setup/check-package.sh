@@ -27,7 +27,7 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in ./usr/bin/dalvane-setup ./etc/pam.d/dalvane \
             ./usr/share/xscreensaver/config/dalvane.xml \
             ./usr/share/applications/screensavers/dalvane.desktop \
-            ./usr/share/man/man6/dalvane.6 ./usr/share/man/man6/dalvane-setup.6; do
+            ./usr/share/man/man6/dalvane.6.gz ./usr/share/man/man6/dalvane-setup.6.gz; do
   grep -qxF "$path" <<<"$contents" || fail "package lacks $path"
 done
 
