@@ -5,7 +5,7 @@ namespace dalvane::setup {
 
 void SwitchSavingOn(ServerSaverSettings& settings) {
   std::optional<ServerSaverValues> values = settings.Get();
-  if (!values || values->timeoutSeconds > 0) return;
+  if (!values || values->timeoutSeconds > 0 || settings.DaemonRunning()) return;
   values->timeoutSeconds = kDefaultTimeoutSeconds;
   settings.Set(*values);
 }

@@ -19,6 +19,8 @@ class ServerSaverSettings {
   virtual ~ServerSaverSettings() = default;
   // nullopt when there is no display to ask.
   virtual std::optional<ServerSaverValues> Get() = 0;
+  // True when an XScreenSaver daemon serves the display.
+  virtual bool DaemonRunning() = 0;
   virtual void Set(const ServerSaverValues& values) = 0;
 };
 
@@ -26,7 +28,9 @@ class ServerSaverSettings {
 constexpr int kDefaultTimeoutSeconds = 600;
 
 // Turns saving on with the current values; a timeout already set is kept.
-// The change lives in the server only and ends with the session.
+// The change lives in the server only and ends with the session. A running
+// XScreenSaver daemon is left alone: it switches the server's own saver off
+// on purpose, and the server's blanking would otherwise cover its show.
 void SwitchSavingOn(ServerSaverSettings& settings);
 
 }  // namespace dalvane::setup

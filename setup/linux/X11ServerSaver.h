@@ -16,6 +16,7 @@ class X11ServerSaver final : public ServerSaverSettings {
   ~X11ServerSaver() override;
 
   std::optional<ServerSaverValues> Get() override;
+  bool DaemonRunning() override;
   void Set(const ServerSaverValues& values) override;
 
  private:

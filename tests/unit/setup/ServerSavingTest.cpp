@@ -11,6 +11,7 @@
 #include "linux/ServerSaver.h"
 
 // Xlib last: its macros (None, Bool) clash with names in the test framework.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace dalvane::setup {
@@ -60,6 +61,16 @@ class Connection {
   ~Connection() {
     if (m_display != nullptr) XCloseDisplay(m_display);
   }
+  // Leaves the mark an XScreenSaver daemon leaves: a top-level window
+  // carrying its version.
+  void MarkAsDaemon() const {
+    const Window window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom version = XInternAtom(m_display, "_SCREENSAVER_VERSION", False);
+    const char text[] = "6.06";
+    XChangeProperty(m_display, window, version, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text), sizeof text - 1);
+    XSync(m_display, False);
+  }
   std::optional<ServerSaverValues> Query() const {
     if (m_display == nullptr) return std::nullopt;
     ServerSaverValues values;
@@ -74,17 +85,20 @@ class Connection {
 
 struct ServerCase {
   const char* saverMinutes;
+  bool daemon;
   int expectedTimeout;
 };
 
-void PrintTo(const ServerCase& c, std::ostream* out) { *out << "-s " << c.saverMinutes; }
+void PrintTo(const ServerCase& c, std::ostream* out) { *out << "-s " << c.saverMinutes << (c.daemon ? " with daemon" : ""); }
 
 class ServerSavingTest : public ::testing::TestWithParam<ServerCase> {};
 
-TEST_P(ServerSavingTest, InstallTurnsSavingOnAndKeepsATimeAlreadySet) {
+TEST_P(ServerSavingTest, InstallTurnsSavingOnUnlessSetOrServedByTheDaemon) {
   Xvfb server(GetParam().saverMinutes);
   ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
   const Connection session(server.Display());
+  ASSERT_TRUE(session.Query().has_value());
+  if (GetParam().daemon) session.MarkAsDaemon();
   const std::optional<ServerSaverValues> before = session.Query();
   ASSERT_TRUE(before.has_value());
 
@@ -102,7 +116,8 @@ TEST_P(ServerSavingTest, InstallTurnsSavingOnAndKeepsATimeAlreadySet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ServerSavingTest,
-                         ::testing::Values(ServerCase{"0", kDefaultTimeoutSeconds}, ServerCase{"3", 180}));
+                         ::testing::Values(ServerCase{"0", false, kDefaultTimeoutSeconds},
+                                           ServerCase{"3", false, 180}, ServerCase{"0", true, 0}));
 
 }  // namespace
 }  // namespace dalvane::setup
