@@ -11,7 +11,8 @@ packages_for() {
                 fonts-liberation fontconfig ;;
     run)   echo xvfb x11-utils xdotool imagemagick ;;
     test)  echo libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils \
-                imagemagick ;;
+                imagemagick desktop-file-utils libxml2-utils dpkg-dev \
+                xscreensaver xdg-utils ;;
     *) echo "unknown stage: $1" >&2; exit 2 ;;
   esac
 }

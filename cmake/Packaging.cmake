@@ -1,0 +1,25 @@
+# Installation files and the Debian package (cpack -G DEB).
+if(NOT WIN32)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/packaging ${PROJECT_BINARY_DIR}/packaging)
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGE_NAME dalvane)
+  set(CPACK_PACKAGE_VENDOR Trevanox)
+  set(CPACK_PACKAGE_CONTACT "Trevanox <dalvane@trevanox.example.org>")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "picture slide-show screen saver")
+  set(CPACK_PACKAGE_DESCRIPTION "Dalvane Lite shows the pictures of its picture folder full screen, each\nbrought onto the screen block by block in one of 36 transition patterns.\nIt runs under XScreenSaver; dalvane-setup /tx makes it the active saver.")
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${DALVANE_WEB_ADDRESS}")
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver, xdg-utils")
+
+  # The PAM service is the administrator's to change: dpkg keeps their edits.
+  file(WRITE ${PROJECT_BINARY_DIR}/packaging/conffiles "${DALVANE_PAM_DIR}/dalvane\n")
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/packaging/conffiles)
+
+  include(CPack)
+endif()

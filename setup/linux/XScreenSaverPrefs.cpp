@@ -1,0 +1,260 @@
+// Line-preserving edits of the X resource syntax used by ~/.xscreensaver.
+// A resource is "name: value"; a line ending in an unescaped backslash goes
+// on in the next line, and in the programs list "\n" separates entries.
+#include "linux/XScreenSaverPrefs.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace dalvane::setup {
+namespace {
+
+constexpr std::string_view kBareName = "dalvane";
+constexpr std::string_view kEntryLabel = "\"Dalvane Lite\"";
+
+struct Line {
+  std::string text;
+  bool newline = true;
+};
+
+struct Resource {
+  std::string name;
+  std::size_t first = 0;  // line of "name:"
+  std::size_t last = 0;   // last continuation line
+};
+
+// A character of the programs value with the place it came from.
+struct Placed {
+  char c;
+  std::size_t line;
+  std::size_t column;
+};
+
+struct Entry {
+  std::optional<Placed> disabledMark;
+  std::string firstWord;
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::size_t TrailingBackslashes(std::string_view s) {
+  std::size_t n = 0;
+  while (n < s.size() && s[s.size() - 1 - n] == '\\') ++n;
+  return n;
+}
+
+bool Continues(std::string_view text) { return TrailingBackslashes(text) % 2 == 1; }
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::vector<Line> SplitLines(std::string_view text) {
+  std::vector<Line> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) {
+      lines.push_back({std::string(text), false});
+      break;
+    }
+    lines.push_back({std::string(text.substr(0, end)), true});
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+std::string JoinLines(const std::vector<Line>& lines) {
+  std::string text;
+  for (const Line& line : lines) {
+    text += line.text;
+    if (line.newline) text += '\n';
+  }
+  return text;
+}
+
+std::vector<Resource> FindResources(const std::vector<Line>& lines) {
+  std::vector<Resource> resources;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view text = TrimBlanks(lines[i].text);
+    const std::size_t colon = text.find(':');
+    const bool comment = !text.empty() && (text.front() == '#' || text.front() == '!');
+    if (text.empty() || comment || colon == std::string_view::npos) continue;
+    Resource resource{std::string(TrimBlanks(text.substr(0, colon))), i, i};
+    while (Continues(lines[resource.last].text) && resource.last + 1 < lines.size()) {
+      ++resource.last;
+    }
+    i = resource.last;
+    resources.push_back(std::move(resource));
+  }
+  return resources;
+}
+
+std::optional<Resource> LastNamed(const std::vector<Line>& lines, std::string_view name) {
+  std::optional<Resource> found;
+  for (Resource& resource : FindResources(lines)) {
+    if (resource.name == name) found = std::move(resource);
+  }
+  return found;
+}
+
+std::vector<Placed> ValueOf(const std::vector<Line>& lines, const Resource& resource) {
+  std::vector<Placed> value;
+  for (std::size_t i = resource.first; i <= resource.last; ++i) {
+    const std::string& text = lines[i].text;
+    const std::size_t begin = i == resource.first ? text.find(':') + 1 : 0;
+    const std::size_t end = Continues(text) ? text.size() - 1 : text.size();
+    for (std::size_t column = begin; column < end; ++column) value.push_back({text[column], i, column});
+  }
+  return value;
+}
+
+// Splits the value at each "\n" escape; an escaped backslash is kept whole.
+std::vector<std::vector<Placed>> SplitEntries(const std::vector<Placed>& value) {
+  std::vector<std::vector<Placed>> pieces(1);
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i].c == '\\' && i + 1 < value.size()) {
+      if (value[i + 1].c == 'n') {
+        pieces.emplace_back();
+      } else {
+        pieces.back().push_back(value[i]);
+        pieces.back().push_back(value[i + 1]);
+      }
+      ++i;
+      continue;
+    }
+    pieces.back().push_back(value[i]);
+  }
+  return pieces;
+}
+
+// An entry is: [-] [visual:] ["Label"] command.
+std::optional<Entry> ParseEntry(const std::vector<Placed>& piece) {
+  std::string text;
+  for (const Placed& p : piece) text += p.c;
+  std::size_t pos = 0;
+  const auto skipBlanks = [&] { while (pos < text.size() && IsBlank(text[pos])) ++pos; };
+  const auto wordEnd = [&](std::size_t from) {
+    while (from < text.size() && !IsBlank(text[from])) ++from;
+    return from;
+  };
+  Entry entry;
+  skipBlanks();
+  if (pos == text.size()) return std::nullopt;
+  if (text[pos] == '-') entry.disabledMark = piece[pos++];
+  skipBlanks();
+  if (pos < text.size() && text[pos] != '"') {
+    const std::size_t end = wordEnd(pos);
+    if (text[end - 1] == ':') pos = end;
+    skipBlanks();
+  }
+  if (pos < text.size() && text[pos] == '"') {
+    const std::size_t close = text.find('"', pos + 1);
+    pos = close == std::string::npos ? text.size() : close + 1;
+    skipBlanks();
+  }
+  entry.firstWord = text.substr(pos, wordEnd(pos) - pos);
+  return entry;
+}
+
+std::vector<Entry> EntriesOf(const std::vector<Line>& lines, const Resource& programs) {
+  std::vector<Entry> entries;
+  for (const std::vector<Placed>& piece : SplitEntries(ValueOf(lines, programs))) {
+    if (std::optional<Entry> entry = ParseEntry(piece)) entries.push_back(std::move(*entry));
+  }
+  return entries;
+}
+
+std::string EntryLine(std::string_view saverPath) {
+  return "\t\t\t\t" + std::string(kEntryLabel) + "  " + std::string(saverPath) + " --root\t\t\t\t\\n";
+}
+
+void AppendLine(std::vector<Line>& lines, std::string text) {
+  if (!lines.empty()) {
+    lines.back().newline = true;
+    // A dangling continuation would swallow the new line; an empty line ends it.
+    if (Continues(lines.back().text)) lines.push_back({"", true});
+  }
+  lines.push_back({std::move(text), true});
+}
+
+// Appends the entry after the list's last line, giving that line the "\n\"
+// continuation that every entry but the last carries.
+void AppendEntry(std::vector<Line>& lines, const Resource& programs, bool listEmpty,
+                 std::string_view saverPath) {
+  Line& last = lines[programs.last];
+  if (!Continues(last.text)) {
+    const std::string_view trimmed = TrimBlanks(last.text);
+    const bool endsWithSeparator =
+        trimmed.ends_with("\\n") && TrailingBackslashes(trimmed.substr(0, trimmed.size() - 1)) % 2 == 1;
+    if (!listEmpty && !endsWithSeparator) last.text += "\\n";
+    last.text += '\\';
+  }
+  last.newline = true;
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(programs.last) + 1, {EntryLine(saverPath), true});
+}
+
+// Gives every "name:" resource the value, keeping the text up to and
+// including the blanks after the colon; appends one when there is none.
+void SetValue(std::vector<Line>& lines, std::string_view name, std::string_view value) {
+  std::vector<Resource> named;
+  for (Resource& resource : FindResources(lines)) {
+    if (resource.name == name) named.push_back(std::move(resource));
+  }
+  if (named.empty()) {
+    AppendLine(lines, std::string(name) + ":\t\t" + std::string(value));
+    return;
+  }
+  for (auto it = named.rbegin(); it != named.rend(); ++it) {
+    std::string& text = lines[it->first].text;
+    std::size_t keep = text.find(':') + 1;
+    while (keep < text.size() && IsBlank(text[keep])) ++keep;
+    const bool needsBlank = keep == text.find(':') + 1;
+    text = text.substr(0, keep) + (needsBlank ? "\t" : "") + std::string(value);
+    lines[it->first].newline = lines[it->last].newline;
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(it->first) + 1,
+                lines.begin() + static_cast<std::ptrdiff_t>(it->last) + 1);
+  }
+}
+
+// Puts the entry in the programs list; returns its index in the list.
+std::size_t EnsureEntry(std::vector<Line>& lines, std::string_view saverPath) {
+  const std::optional<Resource> programs = LastNamed(lines, "programs");
+  if (!programs) {
+    AppendLine(lines, "programs:\t\\");
+    lines.push_back({EntryLine(saverPath), true});
+    return 0;
+  }
+  const std::vector<Entry> entries = EntriesOf(lines, *programs);
+  const auto ours = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
+    return entry.firstWord == saverPath || entry.firstWord == kBareName;
+  });
+  if (ours == entries.end()) {
+    AppendEntry(lines, *programs, entries.empty(), saverPath);
+    return entries.size();
+  }
+  if (const std::optional<Placed>& mark = ours->disabledMark) lines[mark->line].text[mark->column] = ' ';
+  return static_cast<std::size_t>(ours - entries.begin());
+}
+
+}  // namespace
+
+bool IsPlainCommandWord(std::string_view word) {
+  const auto plain = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '/' || c == '.' || c == '_' || c == '-' || c == '+' || c == ',';
+  };
+  return !word.empty() && word.front() != '-' && std::all_of(word.begin(), word.end(), plain);
+}
+
+std::string RegisterSaverInPrefs(std::string_view prefs, std::string_view saverPath) {
+  std::vector<Line> lines = SplitLines(prefs);
+  const std::size_t index = EnsureEntry(lines, saverPath);
+  SetValue(lines, "mode", "one");
+  SetValue(lines, "selected", std::to_string(index));
+  return JoinLines(lines);
+}
+
+}  // namespace dalvane::setup

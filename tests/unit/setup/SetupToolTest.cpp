@@ -1,0 +1,190 @@
+// The real dalvane-setup, run with a temporary HOME and stand-ins on PATH
+// that record how the settings program and the browser opener were started.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ProcessHelpers.h"
+
+namespace dalvane::setup {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+const std::string kOtherPrograms =
+    "# XScreenSaver Preferences File\n"
+    "timeout:\t0:10:00\n"
+    "mode:\t\trandom\n"
+    "selected:\t-1\n"
+    "programs:\t\t\t\t\\\n"
+    "\t\t\t\tmaze -root\t\t\t\t    \\n\\\n"
+    "- GL: \t\t\t\tsuperquadrics -root\t\t\t    \\n\\\n"
+    "\t\t\t\tqix -root\t\t\t\t    \\n\n"
+    "\n"
+    "pointerPollTime:\t0:00:05\n";
+
+class SetupToolFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const std::string& folder : {m_bin, m_home, m_stubs, m_records}) fs::create_directory(folder);
+    fs::copy_file(DALVANE_SETUP_PROGRAM, m_tool);
+  }
+
+  std::string Saver() const { return m_bin + "/dalvane"; }
+  std::string PrefsPath() const { return m_home + "/.xscreensaver"; }
+  std::string Prefs() const { return testing::ReadFile(PrefsPath()); }
+  std::string Entry() const { return "\t\t\t\t\"Dalvane Lite\"  " + Saver() + " --root\t\t\t\t\\n"; }
+
+  void AddSaver() const { testing::WriteFile(Saver(), "#!/bin/sh\nexit 0\n", 0755); }
+  void AddStandIn(const std::string& name) const {
+    testing::WriteRecorder(m_stubs, name, m_records + "/" + name);
+  }
+  void AddAllStandIns() const {
+    for (const char* name : {"xscreensaver-settings", "xscreensaver-demo", "xdg-open"}) AddStandIn(name);
+  }
+
+  // Runs the tool without a display; it must say nothing and end with 0.
+  void Run(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv = {m_tool};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const std::string output = m_dir.Path() + "/output";
+    EXPECT_EQ(testing::RunAndWait(argv, {"HOME=" + m_home, "PATH=" + m_stubs}, output), 0);
+    EXPECT_EQ(testing::ReadFile(output), "");
+  }
+
+  std::optional<std::vector<std::string>> Record(const std::string& name,
+                                                 std::chrono::milliseconds limit = 5s) const {
+    return testing::WaitForRecord(m_records + "/" + name, limit);
+  }
+
+  testing::TempDir m_dir;
+  const std::string m_bin = m_dir.Path() + "/bin";
+  const std::string m_tool = m_bin + "/dalvane-setup";
+  const std::string m_home = m_dir.Path() + "/home";
+  const std::string m_stubs = m_dir.Path() + "/stubs";
+  const std::string m_records = m_dir.Path() + "/records";
+};
+
+using Args = std::vector<std::string>;
+const std::optional<Args> kNoArgs = Args{};
+
+TEST_F(SetupToolFixture, InstallKeepsOtherProgramsAndOpensTheSettings) {
+  AddSaver();
+  AddAllStandIns();
+  testing::WriteFile(PrefsPath(), kOtherPrograms);
+  Run({"/tx"});
+  EXPECT_EQ(Prefs(),
+            "# XScreenSaver Preferences File\n"
+            "timeout:\t0:10:00\n"
+            "mode:\t\tone\n"
+            "selected:\t3\n"
+            "programs:\t\t\t\t\\\n"
+            "\t\t\t\tmaze -root\t\t\t\t    \\n\\\n"
+            "- GL: \t\t\t\tsuperquadrics -root\t\t\t    \\n\\\n"
+            "\t\t\t\tqix -root\t\t\t\t    \\n\\\n" +
+                Entry() +
+                "\n"
+                "\n"
+                "pointerPollTime:\t0:00:05\n");
+  EXPECT_EQ(Record("xscreensaver-settings"), kNoArgs);
+  EXPECT_EQ(Record("xscreensaver-demo", 200ms), std::nullopt);
+}
+
+TEST_F(SetupToolFixture, RepeatedInstallAddsTheEntryOnce) {
+  AddSaver();
+  testing::WriteFile(PrefsPath(), kOtherPrograms);
+  Run({"/tx"});
+  const std::string first = Prefs();
+  Run({"/tx"});
+  EXPECT_EQ(Prefs(), first);
+  EXPECT_EQ(first.find(Saver()), first.rfind(Saver()));
+}
+
+TEST_F(SetupToolFixture, MissingFileIsCreatedWithWhatIsNeeded) {
+  AddSaver();
+  Run({"/tx"});
+  EXPECT_EQ(Prefs(), "programs:\t\\\n" + Entry() + "\nmode:\t\tone\nselected:\t\t0\n");
+}
+
+TEST_F(SetupToolFixture, LinkedFileIsEditedWhereItLies) {
+  AddSaver();
+  const std::string target = m_dir.Path() + "/dotfiles-xscreensaver";
+  testing::WriteFile(target, "timeout:\t0:01:00\n", 0600);
+  fs::create_symlink(target, PrefsPath());
+  Run({"/tx"});
+  EXPECT_TRUE(fs::is_symlink(PrefsPath()));
+  EXPECT_EQ(testing::ReadFile(target),
+            "timeout:\t0:01:00\nprograms:\t\\\n" + Entry() + "\nmode:\t\tone\nselected:\t\t0\n");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(SetupToolFixture, WithoutTheSaverTheFileIsUntouchedButTheRestRuns) {
+  AddAllStandIns();
+  testing::WriteFile(PrefsPath(), kOtherPrograms);
+  const auto before = fs::last_write_time(PrefsPath());
+  Run({"/tx"});
+  EXPECT_EQ(Prefs(), kOtherPrograms);
+  EXPECT_EQ(fs::last_write_time(PrefsPath()), before);
+  EXPECT_EQ(Record("xscreensaver-settings"), kNoArgs);
+
+  fs::remove(PrefsPath());
+  Run({"/tx"});
+  EXPECT_FALSE(testing::Exists(PrefsPath()));
+}
+
+TEST_F(SetupToolFixture, OlderSettingsProgramIsTheFallback) {
+  AddSaver();
+  AddStandIn("xscreensaver-demo");
+  Run({"/tx"});
+  EXPECT_EQ(Record("xscreensaver-demo"), kNoArgs);
+}
+
+TEST_F(SetupToolFixture, NoSettingsProgramAtAllStillInstalls) {
+  AddSaver();
+  Run({"/tx"});
+  EXPECT_NE(Prefs().find(Saver()), std::string::npos);
+}
+
+TEST_F(SetupToolFixture, WebOpensTheBuildsAddressAsOneArgument) {
+  AddSaver();
+  AddAllStandIns();
+  Run({"/wb"});
+  EXPECT_EQ(Record("xdg-open"), Args{DALVANE_WEB_ADDRESS});
+  EXPECT_EQ(Record("xscreensaver-settings", 200ms), std::nullopt);
+  EXPECT_FALSE(testing::Exists(PrefsPath()));
+}
+
+struct CommandLineCase {
+  const char* name;
+  Args args;
+  bool installs;
+  bool opensWeb;
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.name; }
+
+class SetupToolSwitchTest : public SetupToolFixture, public ::testing::WithParamInterface<CommandLineCase> {};
+
+TEST_P(SetupToolSwitchTest, OnlyTheFirstArgumentCounts) {
+  AddSaver();
+  AddAllStandIns();
+  Run(GetParam().args);
+  const auto waitFor = [](bool expected) { return expected ? 5000ms : 300ms; };
+  EXPECT_EQ(Record("xscreensaver-settings", waitFor(GetParam().installs)).has_value(), GetParam().installs);
+  EXPECT_EQ(Record("xdg-open", waitFor(GetParam().opensWeb)).has_value(), GetParam().opensWeb);
+  EXPECT_EQ(testing::Exists(PrefsPath()), GetParam().installs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SetupToolSwitchTest,
+                         ::testing::Values(CommandLineCase{"NoArgument", {}, false, false},
+                                           CommandLineCase{"UpperCase", {"/TX"}, false, false},
+                                           CommandLineCase{"Dash", {"-tx"}, false, false},
+                                           CommandLineCase{"NoPrefix", {"tx"}, false, false},
+                                           CommandLineCase{"LongerInstall", {"/txyz"}, true, false},
+                                           CommandLineCase{"InstallThenWeb", {"/tx", "/wb"}, true, false},
+                                           CommandLineCase{"WebThenInstall", {"/wb", "/tx"}, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dalvane::setup
