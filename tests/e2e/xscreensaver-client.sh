@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The real XScreenSaver daemon runs the installed saver: dalvane-setup /tx
+# registers it, activation starts `dalvane --root` and pictures reach the
+# screen, deactivation ends it with SIGTERM.
+# Usage: xscreensaver-client.sh DALVANE DALVANE_SETUP PICTURES_DIR
+set -euo pipefail
+saver=$1 setup=$2 pictures=$3
+skip() { echo "SKIP: $*"; exit 77; }
+[[ $(id -u) -eq 0 ]] || skip "needs root to run the daemon as another user"
+command -v xscreensaver >/dev/null || skip "xscreensaver is not installed"
+command -v setpriv >/dev/null || skip "setpriv is not installed"
+
+nobody=65534
+work=$(mktemp -d /tmp/dalvane-xss.XXXXXX)
+xvfb="" daemon=""
+cleanup() {
+  [[ -n "$daemon" ]] && kill "$daemon" 2>/dev/null
+  pkill -u $nobody -f "$work/prefix/bin/dalvane" 2>/dev/null || true
+  [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# An installed layout the daemon's user can read: the saver and the setup tool side by side.
+mkdir -p "$work/prefix/bin" "$work/home" "$work/pictures" "$work/stubs"
+cp "$saver" "$setup" "$work/prefix/bin/"
+cp "$pictures"/dalvane0*.jpg "$work/pictures/"
+# The setup tool opens the daemon's settings program; a stand-in keeps the screen clear.
+printf '#!/bin/sh\nexit 0\n' > "$work/stubs/xscreensaver-settings"
+chmod 755 "$work" "$work"/* "$work/stubs/xscreensaver-settings" "$work/prefix/bin"/*
+chmod 644 "$work/pictures"/*
+mkdir -p "$work/home/.config/dalvane"
+printf '[Config]\nDelay=1\nSpeed=300\nImageDir=%s\n' "$work/pictures" > "$work/home/.config/dalvane/Dalvane.INI"
+chown -R $nobody:$nobody "$work/home"
+
+for number in $(seq 300 340); do
+  [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]] && continue
+  display=":$number"; break
+done
+# -ac: the daemon runs as another user than the server.
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp -ac >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+as_nobody() {
+  setpriv --reuid=$nobody --regid=$nobody --clear-groups \
+    env -i HOME="$work/home" DISPLAY="$display" PATH="$work/stubs:/usr/bin:/bin" "$@"
+}
+
+as_nobody "$work/prefix/bin/dalvane-setup" /tx
+grep -q "$work/prefix/bin/dalvane --root" "$work/home/.xscreensaver" || { echo "FAIL: no entry"; cat "$work/home/.xscreensaver"; exit 1; }
+# A long idle time and no locking: the test decides when the saver runs.
+sed -i -e 's/^timeout:.*/timeout:\t8:00:00/' -e 's/^lock:.*/lock:\t\tFalse/' "$work/home/.xscreensaver"
+grep -q '^timeout:' "$work/home/.xscreensaver" || printf 'timeout:\t8:00:00\nlock:\t\tFalse\n' >> "$work/home/.xscreensaver"
+
+as_nobody xscreensaver -no-splash >"$work/daemon.log" 2>&1 &
+daemon=$!
+for _ in $(seq 100); do as_nobody xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.1; done
+as_nobody xscreensaver-command -activate >/dev/null
+
+running=""
+for _ in $(seq 100); do
+  running=$(pgrep -u $nobody -f "$work/prefix/bin/dalvane --root" || true)
+  [[ -n "$running" ]] && break
+  sleep 0.1
+done
+[[ -n "$running" ]] || { echo "FAIL: the daemon did not start dalvane"; cat "$work/daemon.log"; exit 1; }
+
+# Pictures on the screen: far from a flat black or grey blank.
+shown=""
+for _ in $(seq 40); do
+  spread=$(DISPLAY=$display import -window root -colorspace gray -format '%[fx:standard_deviation]' info: 2>/dev/null || echo 0)
+  if awk -v s="$spread" 'BEGIN { exit !(s > 0.08) }'; then shown=yes; break; fi
+  sleep 0.25
+done
+[[ -n "$shown" ]] || { echo "FAIL: no picture on the screen (spread $spread)"; exit 1; }
+
+as_nobody xscreensaver-command -deactivate >/dev/null
+for _ in $(seq 50); do
+  pgrep -u $nobody -f "$work/prefix/bin/dalvane --root" >/dev/null || { echo "1 passed, 0 failed"; exit 0; }
+  sleep 0.1
+done
+echo "FAIL: dalvane still runs after deactivation"
+exit 1
