@@ -176,6 +176,20 @@ TEST_F(ShowE2ETest, MissingPicturesShowYellowNoticesFromTheTop) {
   EXPECT_TRUE(show->Running());
 }
 
+TEST_F(ShowE2ETest, RequiredPasswordWithoutGrabsDoesNotStartTheShow) {
+  // Another client holds the keyboard, as an open menu would.
+  const Window holder = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+  XMapWindow(display, holder);
+  XSync(display, False);
+  ASSERT_EQ(XGrabKeyboard(display, holder, True, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+  auto show = StartShow(kPictures, "[Desktop]\nScreenSaveUsePassword=1\n");
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(show->WaitFor(4s), std::optional<int>(1));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 900ms);
+  EXPECT_NE(show->Stderr().find("grab"), std::string::npos) << show->Stderr();
+  XUngrabKeyboard(display, CurrentTime);
+}
+
 class LowColourE2ETest : public ::testing::Test {
  protected:
   XvfbServer server{"1024x768x8"};
