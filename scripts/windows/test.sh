@@ -67,6 +67,11 @@ display_number=$(tr -dc '0-9' <"$display_file")
 export DALVANE_WINE_DISPLAY=":$display_number"
 echo "   Xvfb $DALVANE_WINE_DISPLAY (pid $xvfb_pid)"
 
+step "Wine session"
+# The first program of a session brings up Wine's services; do it once here
+# rather than inside the first test's time limit.
+"$here/wine-run.sh" cmd.exe /c ver >/dev/null
+
 step "tests under Wine"
 ctest --test-dir "$win" --output-on-failure -j "$jobs"
 
