@@ -11,6 +11,10 @@ packages_for() {
     run)   echo xvfb x11-apps imagemagick ;;
     test)  echo libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils \
                 imagemagick ;;
+    # Cross-build for Windows and run it under Wine (64-bit only).
+    windows) echo g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
+                  nasm cmake ninja-build dpkg-dev googletest xvfb xdotool x11-utils \
+                  imagemagick ;;
     *) echo "unknown stage: $1" >&2; exit 2 ;;
   esac
 }
@@ -33,5 +37,7 @@ mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
 echo "Installing: ${missing[*]}"
 sudo=""
 [[ $(id -u) -eq 0 ]] || sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Wait for the dpkg lock when another install is running on the machine.
+lock=(-o DPkg::Lock::Timeout=600)
+$sudo apt-get "${lock[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"

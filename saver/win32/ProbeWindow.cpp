@@ -3,17 +3,45 @@
 // prove that a Windows program shows, draws and hears keys on the X display.
 //
 // Output lines: "args <first argument>", "bits <BITSPIXEL>", "screen <w>x<h>",
-// "hwnd <decimal handle>" once shown, "key <virtual key>" at the end.
-// Exit code: the virtual key, or 1 when no key came within the time limit.
+// "hwnd <decimal handle>" once shown, then what ended it: "key <virtual key>",
+// "button <message>" or "moved <dx> <dy>" (the mouse went more than 10 pixels
+// from where it was first seen). Exit code: the virtual key, kExitButton +
+// 1/2/3 for the left/right/middle button, kExitMoved, or 1 when nothing came
+// in time. Under Wine only the low 8 bits of an exit code reach the caller.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 constexpr COLORREF kFill = RGB(32, 192, 64);
 constexpr UINT_PTR kTimeLimitTimer = 1;
 constexpr UINT kTimeLimitMs = 30000;
+constexpr int kMoveThreshold = 10;
+constexpr int kExitButton = 200;
+constexpr int kExitMoved = 210;
+
+bool g_seenMouse = false;
+POINT g_firstMouse{};
+
+void EndWith(int code) { PostQuitMessage(code); }
+
+void OnMouseMove(LPARAM lParam) {
+  const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  if (!g_seenMouse) {
+    g_seenMouse = true;
+    g_firstMouse = at;
+    return;
+  }
+  const int dx = at.x - g_firstMouse.x;
+  const int dy = at.y - g_firstMouse.y;
+  if (std::abs(dx) > kMoveThreshold || std::abs(dy) > kMoveThreshold) {
+    std::printf("moved %d %d\n", dx, dy);
+    std::fflush(stdout);
+    EndWith(kExitMoved);
+  }
+}
 
 LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
@@ -29,10 +57,20 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       std::printf("key %u\n", static_cast<unsigned>(wParam));
       std::fflush(stdout);
-      PostQuitMessage(static_cast<int>(wParam));
+      EndWith(static_cast<int>(wParam));
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      std::printf("button %u\n", msg);
+      std::fflush(stdout);
+      EndWith(kExitButton + (msg == WM_LBUTTONDOWN ? 1 : msg == WM_RBUTTONDOWN ? 2 : 3));
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove(lParam);
       return 0;
     case WM_TIMER:
-      if (wParam == kTimeLimitTimer) PostQuitMessage(1);
+      if (wParam == kTimeLimitTimer) EndWith(1);
       return 0;
     case WM_DESTROY:
       return 0;

@@ -70,8 +70,12 @@ cmake -S "$src" -B "$work/build" -G Ninja \
   -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
   -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF -DWITH_SIMD=ON \
   -DCMAKE_POSITION_INDEPENDENT_CODE=OFF -Wno-dev >/dev/null
-cmake --build "$work/build" -j "${DALVANE_JOBS:-2}" >/dev/null
-cmake --install "$work/build" >/dev/null
+# Only the static library: the command-line tools and test programs of the
+# package would double the build time and are not used.
+cmake --build "$work/build" -j "${DALVANE_JOBS:-2}" --target jpeg-static >/dev/null
+mkdir -p "$out/include" "$out/lib"
+cp "$src"/{jpeglib.h,jmorecfg.h,jerror.h} "$work/build/jconfig.h" "$out/include/"
+cp "$work/build/libjpeg.a" "$out/lib/"
 [[ -f "$out/lib/libjpeg.a" ]] || { echo "libjpeg.a missing after install" >&2; exit 1; }
 rm -rf "$work"
 touch "$stamp"

@@ -9,9 +9,16 @@ wine_gui_xvfb=""
 wine_gui_program=""
 export DISPLAY=""
 
+# Ends the prefix's Wine session, so the next program brings up Wine's
+# desktop on the display it is given rather than on an older one.
+wine_gui_end_session() {
+  (source "$wine_gui_repo/scripts/windows/wine-env.sh" && wineserver -k 2>/dev/null && wineserver -w) ||
+    true
+}
+
 wine_gui_cleanup() {
   [[ -n "$wine_gui_program" ]] && kill "$wine_gui_program" 2>/dev/null || true
-  (source "$wine_gui_repo/scripts/windows/wine-env.sh" && wineserver -k 2>/dev/null) || true
+  wine_gui_end_session
   if [[ -n "$wine_gui_xvfb" ]]; then
     kill "$wine_gui_xvfb" 2>/dev/null || true
     wait "$wine_gui_xvfb" 2>/dev/null || true
@@ -47,6 +54,7 @@ wine_gui_start_display() {
 
 # wine_gui_launch PROGRAM [ARGS...]: runs it in the background; output is kept.
 wine_gui_launch() {
+  wine_gui_end_session
   "$wine_gui_repo/scripts/windows/wine-run.sh" "$@" >"$wine_gui_tmp/program.out" 2>&1 &
   wine_gui_program=$!
 }
