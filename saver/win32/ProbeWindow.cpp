@@ -1,6 +1,7 @@
 // A full-screen, topmost, borderless window in one solid colour that reports
-// what it sees on stdout and ends on the first key. The Wine tests run it to
-// prove that a Windows program shows, draws and hears keys on the X display.
+// what it sees on stdout and ends on the first input, as a screen saver does.
+// The Wine tests run it to prove that a Windows program shows, draws and
+// receives keys, buttons and mouse moves on the X display.
 //
 // Output lines: "args <first argument>", "bits <BITSPIXEL>", "screen <w>x<h>",
 // "hwnd <decimal handle>" once shown, then what ended it: "key <virtual key>",
@@ -22,20 +23,23 @@ constexpr int kMoveThreshold = 10;
 constexpr int kExitButton = 200;
 constexpr int kExitMoved = 210;
 
-bool g_seenMouse = false;
-POINT g_firstMouse{};
+// Kept on the window (GWLP_USERDATA), not in globals.
+struct ProbeState {
+  bool seenMouse = false;
+  POINT firstMouse{};
+};
 
 void EndWith(int code) { PostQuitMessage(code); }
 
-void OnMouseMove(LPARAM lParam) {
+void OnMouseMove(ProbeState& state, LPARAM lParam) {
   const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-  if (!g_seenMouse) {
-    g_seenMouse = true;
-    g_firstMouse = at;
+  if (!state.seenMouse) {
+    state.seenMouse = true;
+    state.firstMouse = at;
     return;
   }
-  const int dx = at.x - g_firstMouse.x;
-  const int dy = at.y - g_firstMouse.y;
+  const int dx = at.x - state.firstMouse.x;
+  const int dy = at.y - state.firstMouse.y;
   if (std::abs(dx) > kMoveThreshold || std::abs(dy) > kMoveThreshold) {
     std::printf("moved %d %d\n", dx, dy);
     std::fflush(stdout);
@@ -44,6 +48,11 @@ void OnMouseMove(LPARAM lParam) {
 }
 
 LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* state = reinterpret_cast<ProbeState*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
   switch (msg) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -67,7 +76,7 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       EndWith(kExitButton + (msg == WM_LBUTTONDOWN ? 1 : msg == WM_RBUTTONDOWN ? 2 : 3));
       return 0;
     case WM_MOUSEMOVE:
-      OnMouseMove(lParam);
+      if (state) OnMouseMove(*state, lParam);
       return 0;
     case WM_TIMER:
       if (wParam == kTimeLimitTimer) EndWith(1);
@@ -87,7 +96,7 @@ int ReportDisplay() {
   return bits;
 }
 
-HWND CreateProbeWindow(HINSTANCE instance) {
+HWND CreateProbeWindow(HINSTANCE instance, ProbeState& state) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = ProbeProc;
   wc.hInstance = instance;
@@ -96,7 +105,7 @@ HWND CreateProbeWindow(HINSTANCE instance) {
   if (!RegisterClassA(&wc)) return nullptr;
   return CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "Dalvane Probe",
                          WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                         GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, instance, nullptr);
+                         GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, instance, &state);
 }
 
 }  // namespace
@@ -104,7 +113,8 @@ HWND CreateProbeWindow(HINSTANCE instance) {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int) {
   std::printf("args %s\n", cmdLine);
   ReportDisplay();
-  HWND hwnd = CreateProbeWindow(instance);
+  ProbeState state;
+  HWND hwnd = CreateProbeWindow(instance, state);
   if (!hwnd) {
     std::printf("error %lu\n", GetLastError());
     return 2;
