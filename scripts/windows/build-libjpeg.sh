@@ -3,6 +3,7 @@
 # Debian's own source package, so Linux and Windows decode with the same code.
 # Usage: scripts/windows/build-libjpeg.sh <output dir>   (default build/win/libjpeg)
 # The result (include/, lib/libjpeg.a) is kept; a second run does nothing.
+# SIMD is required: without nasm the build fails rather than decoding slowly.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=$(realpath -m "${1:-$root/build/win/libjpeg}")
@@ -68,7 +69,7 @@ cmake -S "$src" -B "$work/build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$out" \
   -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
-  -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF -DWITH_SIMD=ON \
+  -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF -DWITH_SIMD=ON -DREQUIRE_SIMD=ON \
   -DCMAKE_POSITION_INDEPENDENT_CODE=OFF -Wno-dev >/dev/null
 # Only the static library: the command-line tools and test programs of the
 # package would double the build time and are not used.
