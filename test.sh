@@ -17,4 +17,8 @@ run_suite build
 echo "== sanitizer build (ASan+UBSan)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build/asan -DDALVANE_SANITIZE=ON -DDALVANE_BUILD_BENCH=OFF
+echo "== Windows build under Wine (set DALVANE_SKIP_WINDOWS=1 to leave it out)"
+if [[ "${DALVANE_SKIP_WINDOWS:-0}" != 1 ]]; then
+  scripts/windows/test.sh
+fi
 echo "All tests passed."

@@ -13,6 +13,10 @@ packages_for() {
     test)  echo libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils \
                 imagemagick desktop-file-utils libxml2-utils dpkg-dev \
                 xscreensaver xdg-utils ;;
+    # Cross-build for Windows and run it under Wine (64-bit only).
+    windows) echo g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
+                  nasm cmake ninja-build dpkg-dev googletest xvfb xdotool x11-utils \
+                  imagemagick ;;
     *) echo "unknown stage: $1" >&2; exit 2 ;;
   esac
 }
@@ -35,5 +39,7 @@ mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
 echo "Installing: ${missing[*]}"
 sudo=""
 [[ $(id -u) -eq 0 ]] || sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Wait for the dpkg lock when another install is running on the machine.
+lock=(-o DPkg::Lock::Timeout=600)
+$sudo apt-get "${lock[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
