@@ -57,8 +57,23 @@ void StretchInto(Image& frame, const Image& picture, const fx::Rect& dst) {
 }
 
 void ComposeFrame(Image& frame, const Image& picture) {
-  std::fill(frame.pixels.begin(), frame.pixels.end(), kBlack);
-  StretchInto(frame, picture, PictureRect(frame.width, frame.height));
+  const fx::Rect rect = PictureRect(frame.width, frame.height);
+  if (picture.Empty()) {
+    std::fill(frame.pixels.begin(), frame.pixels.end(), kBlack);
+    return;
+  }
+  // Black only where the picture will not land: the stretch overwrites the
+  // rest, and filling a whole screen first would cost as much again.
+  for (int y = 0; y < frame.height; ++y) {
+    Pixel* row = frame.Row(y);
+    if (y < rect.top || y >= rect.bottom) {
+      std::fill(row, row + frame.width, kBlack);
+    } else {
+      std::fill(row, row + std::clamp(rect.left, 0, frame.width), kBlack);
+      std::fill(row + std::clamp(rect.right, 0, frame.width), row + frame.width, kBlack);
+    }
+  }
+  StretchInto(frame, picture, rect);
 }
 
 }  // namespace dalvane::core
