@@ -93,6 +93,8 @@ struct IndexedCase {
   bool transparent;
 };
 
+void PrintTo(const IndexedCase& c, std::ostream* out) { *out << c.name; }
+
 class IndexedPicture : public ::testing::TestWithParam<IndexedCase> {};
 
 TEST_P(IndexedPicture, HasItsSizeAndUsesOnlyItsPalette) {
@@ -129,6 +131,8 @@ struct GlyphCase {
   Glyph glyph;
   int width, height;
 };
+
+void PrintTo(const GlyphCase& c, std::ostream* out) { *out << c.name; }
 
 class GlyphPicture : public ::testing::TestWithParam<GlyphCase> {};
 

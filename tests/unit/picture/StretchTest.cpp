@@ -14,6 +14,8 @@ struct ScreenCase {
   fx::Rect rect;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.width << 'x' << c.height; }
+
 class PictureRectangle : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(PictureRectangle, FollowsTheFourThirdsRule) {
