@@ -41,6 +41,8 @@ void StretchInto(Image& frame, const Image& picture, const fx::Rect& dst) {
     columnMap[static_cast<std::size_t>(x - left)] = SourceIndex(x - dst.left, dst.Width(), picture.width);
   }
   const std::size_t rowBytes = columnMap.size() * sizeof(Pixel);
+  // A picture as wide as the screen, the usual case, copies whole rows.
+  const bool sameWidth = dst.Width() == picture.width;
   int previousSource = -1;
   for (int y = top; y < bottom; ++y) {
     const int source = SourceIndex(y - dst.top, dst.Height(), picture.height);
@@ -51,7 +53,11 @@ void StretchInto(Image& frame, const Image& picture, const fx::Rect& dst) {
       continue;
     }
     const Pixel* in = picture.Row(source);
-    for (std::size_t i = 0; i < columnMap.size(); ++i) out[i] = in[columnMap[i]];
+    if (sameWidth) {
+      std::memcpy(out, in + (left - dst.left), rowBytes);
+    } else {
+      for (std::size_t i = 0; i < columnMap.size(); ++i) out[i] = in[columnMap[i]];
+    }
     previousSource = source;
   }
 }

@@ -78,6 +78,14 @@ TEST(StretchInto, CutsOffWhatReachesBeyondTheFrame) {
   }
 }
 
+TEST(StretchInto, SameWidthCopiesRowsFromTheRightColumn) {
+  // Rectangle as wide as the picture but starting left of the frame: the
+  // visible part must begin at picture column 2, not 0.
+  Image frame(4, 2, kUntouched);
+  StretchInto(frame, Coordinates(6, 2), {-2, 0, 4, 2});
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(frame.At(x, 1), static_cast<Pixel>(((x + 2) << 8) | 1)) << x;
+}
+
 TEST(StretchInto, LeavesTheFrameOutsideTheRectangleAlone) {
   Image frame(6, 6, kUntouched);
   StretchInto(frame, Coordinates(2, 2), {2, 1, 4, 5});
