@@ -23,8 +23,10 @@ namespace {
 constexpr J_COLOR_SPACE kPixelSpace =
     std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
-// Cap on libjpeg's own working memory; a picture within kMaxDecodePixels fits.
-constexpr long kMaxLibjpegMemory = 512L * 1024 * 1024;
+// Cap on libjpeg's own working memory. The largest allowed progressive
+// picture needs about 200 MB of coefficients; past the cap libjpeg asks for a
+// backing store it does not have and fails instead of growing.
+constexpr long kMaxLibjpegMemory = 256L * 1024 * 1024;
 
 struct ErrorManager {
   jpeg_error_mgr base;  // first, so libjpeg's pointer to it is a pointer to us
@@ -49,7 +51,9 @@ ErrorManager& ErrorsOf(j_common_ptr info) { return *reinterpret_cast<ErrorManage
 
 [[noreturn]] void OnError(j_common_ptr info) {
   ErrorManager& errors = ErrorsOf(info);
-  if (errors.error == DecodeError::None) errors.error = DecodeError::NotJpeg;
+  const int code = info->err->msg_code;
+  const bool outOfMemory = code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE;
+  if (errors.error == DecodeError::None) errors.error = outOfMemory ? DecodeError::TooLarge : DecodeError::NotJpeg;
   std::longjmp(errors.jump, 1);
 }
 

@@ -17,7 +17,7 @@ enum class DecodeError {
   Unreadable,  // the file could not be opened or read
   NotJpeg,     // the data is not a JPEG stream or is corrupt beyond decoding
   Truncated,   // the stream ends before the picture does
-  TooLarge,    // the header claims more pixels than kMaxDecodePixels
+  TooLarge,    // more pixels than kMaxDecodePixels, or more memory than we allow
 };
 
 struct DecodeResult {
@@ -30,8 +30,9 @@ struct DecodeResult {
 // The largest picture, in header pixels, that we agree to decode: 32 Mpixel
 // covers any camera picture a user may drop into the folder, while a forged
 // header (60000 x 60000) is refused before libjpeg allocates anything for it.
-// Progressive pictures hold all their coefficients (6 bytes a pixel at 4:4:4),
-// so this also caps libjpeg's own working memory near 200 MB.
+// A 200000-byte file of the flattest content holds about that many pixels.
+// Progressive pictures keep all their coefficients (6 bytes a pixel at 4:4:4),
+// so this also bounds libjpeg's own working memory near 200 MB.
 inline constexpr std::uint64_t kMaxDecodePixels = 32ull * 1024 * 1024;
 
 // The size the caller will stretch the picture to. When the picture is at

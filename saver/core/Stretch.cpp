@@ -41,6 +41,8 @@ void StretchInto(Image& frame, const Image& picture, const fx::Rect& dst) {
     columnMap[static_cast<std::size_t>(x - left)] = SourceIndex(x - dst.left, dst.Width(), picture.width);
   }
   const std::size_t rowBytes = columnMap.size() * sizeof(Pixel);
+  // A picture as wide as the screen, the usual case, copies whole rows.
+  const bool sameWidth = dst.Width() == picture.width;
   int previousSource = -1;
   for (int y = top; y < bottom; ++y) {
     const int source = SourceIndex(y - dst.top, dst.Height(), picture.height);
@@ -51,14 +53,33 @@ void StretchInto(Image& frame, const Image& picture, const fx::Rect& dst) {
       continue;
     }
     const Pixel* in = picture.Row(source);
-    for (std::size_t i = 0; i < columnMap.size(); ++i) out[i] = in[columnMap[i]];
+    if (sameWidth) {
+      std::memcpy(out, in + (left - dst.left), rowBytes);
+    } else {
+      for (std::size_t i = 0; i < columnMap.size(); ++i) out[i] = in[columnMap[i]];
+    }
     previousSource = source;
   }
 }
 
 void ComposeFrame(Image& frame, const Image& picture) {
-  std::fill(frame.pixels.begin(), frame.pixels.end(), kBlack);
-  StretchInto(frame, picture, PictureRect(frame.width, frame.height));
+  const fx::Rect rect = PictureRect(frame.width, frame.height);
+  if (picture.Empty()) {
+    std::fill(frame.pixels.begin(), frame.pixels.end(), kBlack);
+    return;
+  }
+  // Black only where the picture will not land: the stretch overwrites the
+  // rest, and filling a whole screen first would cost as much again.
+  for (int y = 0; y < frame.height; ++y) {
+    Pixel* row = frame.Row(y);
+    if (y < rect.top || y >= rect.bottom) {
+      std::fill(row, row + frame.width, kBlack);
+    } else {
+      std::fill(row, row + std::clamp(rect.left, 0, frame.width), kBlack);
+      std::fill(row + std::clamp(rect.right, 0, frame.width), row + frame.width, kBlack);
+    }
+  }
+  StretchInto(frame, picture, rect);
 }
 
 }  // namespace dalvane::core

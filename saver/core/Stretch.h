@@ -20,7 +20,8 @@ fx::Rect PictureRect(int width, int height);
 // are left as they are.
 void StretchInto(Image& frame, const Image& picture, const fx::Rect& dst);
 
-// Fills the frame black and stretches the picture into its PictureRect.
+// Stretches the picture into the frame's PictureRect; the rest of the frame,
+// or all of it for an empty picture, becomes black.
 void ComposeFrame(Image& frame, const Image& picture);
 
 }  // namespace dalvane::core

@@ -1,7 +1,6 @@
 #include "Fixtures.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -57,9 +56,15 @@ void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
 }
 
 TempFolder::TempFolder(const std::string& name) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temp folder");
-  m_path = pattern;
+  std::random_device entropy;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto candidate = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(entropy()));
+    if (std::filesystem::create_directory(candidate)) {
+      m_path = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot make a temp folder");
 }
 
 TempFolder::~TempFolder() {

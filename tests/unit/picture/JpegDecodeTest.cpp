@@ -18,6 +18,8 @@ struct ColourCase {
   Pixel expected;
 };
 
+void PrintTo(const ColourCase& c, std::ostream* out) { *out << c.name; }
+
 class DecodeColours : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(DecodeColours, SolidPictureComesBackInItsColour) {
@@ -74,6 +76,8 @@ struct BadDataCase {
   Bytes data;
   DecodeError expected;
 };
+
+void PrintTo(const BadDataCase& c, std::ostream* out) { *out << c.name; }
 
 Bytes Truncated(Bytes jpeg, std::size_t keep) {
   jpeg.resize(keep);
@@ -132,6 +136,10 @@ struct ScaleCase {
   DecodeTarget target;
   int expected;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* out) {
+  *out << c.pictureWidth << 'x' << c.pictureHeight << " to " << c.target.width << 'x' << c.target.height;
+}
 
 class ScaleChoice : public ::testing::TestWithParam<ScaleCase> {};
 

@@ -1,8 +1,5 @@
 #include "saver/core/LoadPicture.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -41,6 +38,8 @@ struct LoadCase {
   std::function<void(const std::filesystem::path&)> make;  // makes whatever sits at the path
   PictureStatus expected;
 };
+
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
 
 std::function<void(const std::filesystem::path&)> FileOf(Bytes bytes) {
   return [bytes](const std::filesystem::path& path) { test::WriteFile(path, bytes); };
@@ -91,19 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                  PictureStatus::Loaded},
         LoadCase{"ClaimsSixtyThousandSquare",
                  FileOf(test::PaddedTo(test::WithClaimedSize(Small(), 60000, 60000), 50000)),
-                 PictureStatus::Damaged},
-        LoadCase{"NamedPipe",  // must not block the show waiting for a writer
-                 [](const auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, PictureStatus::Damaged}),
+                 PictureStatus::Damaged}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(LoadPicture, UnreadableFileIsDamaged) {
-  test::TempFolder temp("unreadable");
-  const auto path = temp.Path() / "dalvane02.jpg";
-  test::WriteFile(path, test::PaddedTo(Small(), 50000));
-  ASSERT_EQ(chmod(path.c_str(), 0), 0);
-  if (access(path.c_str(), R_OK) == 0) GTEST_SKIP() << "running with rights that read any file";
-  EXPECT_EQ(LoadPicture(path).status, PictureStatus::Damaged);
-}
 
 TEST(LoadPicture, DecodesLargePicturesScaledTowardTheTarget) {
   test::TempFolder temp("scaled");

@@ -1,5 +1,6 @@
 #include "saver/core/Stretch.h"
 
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@ struct ScreenCase {
   int offset;
   fx::Rect rect;
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.width << 'x' << c.height; }
 
 class PictureRectangle : public ::testing::TestWithParam<ScreenCase> {};
 
@@ -75,6 +78,14 @@ TEST(StretchInto, CutsOffWhatReachesBeyondTheFrame) {
   }
 }
 
+TEST(StretchInto, SameWidthCopiesRowsFromTheRightColumn) {
+  // Rectangle as wide as the picture but starting left of the frame: the
+  // visible part must begin at picture column 2, not 0.
+  Image frame(4, 2, kUntouched);
+  StretchInto(frame, Coordinates(6, 2), {-2, 0, 4, 2});
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(frame.At(x, 1), static_cast<Pixel>(((x + 2) << 8) | 1)) << x;
+}
+
 TEST(StretchInto, LeavesTheFrameOutsideTheRectangleAlone) {
   Image frame(6, 6, kUntouched);
   StretchInto(frame, Coordinates(2, 2), {2, 1, 4, 5});
@@ -111,6 +122,28 @@ TEST(ComposeFrame, FlatScreenGetsBlackBandsAboveAndBelow) {
     EXPECT_EQ(frame.At(0, y), expected) << y;
     EXPECT_EQ(frame.At(15, y), expected) << y;
   }
+}
+
+}  // namespace
+}  // namespace dalvane::core
+
+namespace dalvane::core {
+namespace {
+
+TEST(ComposeFrame, EmptyPictureLeavesAnAllBlackFrame) {
+  Image frame(8, 6, 0x00123456);
+  ComposeFrame(frame, Image());
+  EXPECT_EQ(frame.pixels, Image(8, 6, kBlack).pixels);
+}
+
+TEST(ComposeFrame, TallScreenCutsThePictureTopAndBottom) {
+  // 8 x 8: VerticalOffset (6 - 8) div 2 = -1, so rows 1..8 of a 10-row
+  // picture (stretched 1:1) fill the frame and nothing is left black.
+  Image frame(8, 8, kUntouched);
+  Image picture(8, 10);
+  for (int y = 0; y < 10; ++y) std::fill(picture.Row(y), picture.Row(y) + 8, static_cast<Pixel>(y));
+  ComposeFrame(frame, picture);
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(frame.At(3, y), static_cast<Pixel>(y + 1)) << y;
 }
 
 }  // namespace
