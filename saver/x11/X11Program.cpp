@@ -15,7 +15,9 @@
 #include "saver/core/Settings.h"
 #include "saver/x11/AboutBox.h"
 #include "saver/x11/HostWindow.h"
+#include "saver/x11/PamCheck.h"
 #include "saver/x11/PamPassword.h"
+#include "saver/x11/PasswordChangeDialog.h"
 #include "saver/x11/Preview.h"
 #include "saver/x11/SettingsDialog.h"
 #include "saver/x11/SpawnLauncher.h"
@@ -43,11 +45,15 @@ void X11Program::CaptureHostWindow() {
 }
 
 core::PasswordProviderState X11Program::OpenPasswordProvider() {
-  // The password change arrives with the system authentication dialog.
-  return core::PasswordProviderState::NotLoaded;
+  // PAM is the provider; without a service of ours there is nothing to open.
+  return PamServiceConfigured() && OpenDisplay() ? core::PasswordProviderState::Ready
+                                                 : core::PasswordProviderState::NotLoaded;
 }
 
-void X11Program::ChangePassword(std::string_view, std::int32_t) {}
+void X11Program::ChangePassword(std::string_view, std::int32_t ownerWindow) {
+  // Window ids are unsigned on X; the command line carries them as signed 32-bit numbers.
+  RunPasswordChangeDialog(static_cast<Window>(static_cast<std::uint32_t>(ownerWindow)));
+}
 
 void X11Program::ClosePasswordProvider() {}
 

@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -24,8 +25,11 @@ class PasswordE2ETest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(server.Ready()) << "Xvfb did not start";
     display = server.Connection();
-    WriteSettings(home.Path(), std::string("[Config]\nDelay=1\nSpeed=300\nImageDir=") + DALVANE_TEST_PICTURES +
-                                   "\n[Desktop]\nScreenSaveUsePassword=1\n");
+    UseDelay(1);
+  }
+  void UseDelay(int seconds) {
+    WriteSettings(home.Path(), "[Config]\nDelay=" + std::to_string(seconds) + "\nSpeed=300\nImageDir=" +
+                                   DALVANE_TEST_PICTURES + "\n[Desktop]\nScreenSaveUsePassword=1\n");
   }
   void TearDown() override { unsetenv("DALVANE_TEST_PAM_MODE"); }
 
@@ -60,10 +64,21 @@ class PasswordE2ETest : public ::testing::Test {
 
 TEST_F(PasswordE2ETest, RightPasswordEndsTheShowWrongOneKeepsIt) {
   StartShow();
-  Answer("wrong-horse");
+  PressKey(display, XK_space);
+  std::this_thread::sleep_for(500ms);
+  // The pictures go on changing underneath while the prompt waits.
+  const Box corner{10, 500, 40, 40};
+  const std::vector<Rgb> before = ReadArea(display, DefaultRootWindow(display), corner);
+  EXPECT_TRUE(WaitUntil(4000ms, [&] {
+    const std::vector<Rgb> now = ReadArea(display, DefaultRootWindow(display), corner);
+    return !std::equal(now.begin(), now.end(), before.begin(), before.end(), [](const Rgb& a, const Rgb& b) {
+      return a.red == b.red && a.green == b.green && a.blue == b.blue;
+    });
+  }));
+  TypeText(display, "wrong-horse");
+  PressKey(display, XK_Return);
   std::this_thread::sleep_for(1500ms);
   EXPECT_TRUE(show->Running()) << show->Stderr();
-  // The show keeps changing pictures underneath while the prompt waits.
   Answer(DALVANE_TEST_PAM_PASSWORD);
   EXPECT_EQ(show->WaitFor(5000ms), 0) << show->Stderr();
 }
@@ -82,11 +97,55 @@ TEST_F(PasswordE2ETest, CancelledPromptKeepsTheShow) {
 
 TEST_F(PasswordE2ETest, UncheckablePasswordKeepsTheShowWithANotice) {
   setenv("DALVANE_TEST_PAM_MODE", "unavailable", 1);
+  // The next picture replaces the notice: give it time to be seen.
+  UseDelay(10);
   StartShow();
   Answer(DALVANE_TEST_PAM_PASSWORD);
   EXPECT_TRUE(WaitUntil(3000ms, [&] { return NoticeShown(); }));
   std::this_thread::sleep_for(500ms);
   EXPECT_TRUE(show->Running());
+}
+
+TEST_F(PasswordE2ETest, PasswordChangeDialogIsOwnedByTheCallerAndClosesOnSuccess) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;
+    bool closesByItself;
+  };
+  const Case cases[] = {
+      {"right current password", {DALVANE_TEST_PAM_PASSWORD, "new-horse", "new-horse"}, true},
+      {"wrong current password", {"wrong-horse"}, false},
+  };
+  const Window owner = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, 0);
+  XMapWindow(display, owner);
+  XSync(display, False);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaverProcess change(DALVANE_PAM_PROBE_PROGRAM, {"/a", std::to_string(owner)}, server.Name(), home.Path());
+    Window dialog = 0;
+    ASSERT_TRUE(WaitUntil(5000ms, [&] { return (dialog = FindTopLevel(display, "Change Password")) != 0; }))
+        << change.Stderr();
+    Window transientFor = 0;
+    // The owner is named just after the window maps.
+    EXPECT_TRUE(WaitUntil(2000ms, [&] { return XGetTransientForHint(display, dialog, &transientFor) != 0; }));
+    EXPECT_EQ(transientFor, owner);
+    const Box box = RootGeometry(display, dialog);
+    MovePointer(display, box.x + 20, box.y + 20);
+    for (const std::string& answer : c.answers) {
+      std::this_thread::sleep_for(300ms);
+      TypeText(display, answer);
+      PressKey(display, XK_Return);
+    }
+    const std::optional<int> status = change.WaitFor(2000ms);
+    EXPECT_EQ(status.has_value(), c.closesByItself);
+    if (!status) {
+      EXPECT_NE(FindTopLevel(display, "Change Password"), 0u);
+      PressKey(display, XK_Escape);
+      EXPECT_EQ(change.WaitFor(3000ms), 0);
+    } else {
+      EXPECT_EQ(*status, 0);
+    }
+  }
 }
 
 }  // namespace
