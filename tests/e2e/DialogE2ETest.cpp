@@ -122,13 +122,20 @@ TEST_F(DialogE2ETest, OpensCentredAtItsSizeWithControlsInPlace) {
 
 TEST_F(DialogE2ETest, EnterSavesAndClosesEscapeCancels) {
   struct Case {
-    unsigned long key;
+    const char* name;
+    std::vector<unsigned long> keys;
     bool saves;
   };
-  for (const Case& c : {Case{XK_Escape, false}, Case{XK_Return, true}}) {
-    SCOPED_TRACE(c.saves ? "Enter" : "Escape");
+  const Case cases[] = {
+      {"Escape", {XK_Escape}, false},
+      // Tab moves the focus to Cancel; Enter then presses the focused button.
+      {"Tab then Enter", {XK_Tab, XK_Return}, false},
+      {"Enter", {XK_Return}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ASSERT_NE(OpenDialog(), 0u);
-    PressKey(display, c.key);
+    for (const unsigned long key : c.keys) PressKey(display, key);
     ASSERT_EQ(dialog->WaitFor(3000ms), 0) << dialog->Stderr();
     EXPECT_EQ(fs::exists(settingsFile), c.saves);
   }
