@@ -41,10 +41,24 @@ class PasswordE2ETest : public ::testing::Test {
     ASSERT_TRUE(show->Running()) << show->Stderr();
   }
 
-  // A key brings the prompt up; the answer is typed and sent with Enter.
-  void Answer(const std::string& password) {
+  // The prompt sits in the middle of the 800 x 600 show: its grey face
+  // around a white password field.
+  bool PromptShown() {
+    const std::vector<Rgb> face = ReadArea(display, DefaultRootWindow(display), {235, 240, 1, 1});
+    const std::vector<Rgb> field = ReadArea(display, DefaultRootWindow(display), {390, 287, 1, 1});
+    return face.size() == 1 && field.size() == 1 && face[0].red == 192 && face[0].green == 192 &&
+           face[0].blue == 192 && field[0].red == 255 && field[0].green == 255 && field[0].blue == 255;
+  }
+
+  // A key brings the prompt up (once a running transition has finished);
+  // the answer is typed and sent with Enter.
+  void BringUpPrompt() {
     PressKey(display, XK_space);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(WaitUntil(5000ms, [&] { return PromptShown(); }));
+  }
+
+  void Answer(const std::string& password) {
+    BringUpPrompt();
     TypeText(display, password);
     PressKey(display, XK_Return);
   }
@@ -64,8 +78,7 @@ class PasswordE2ETest : public ::testing::Test {
 
 TEST_F(PasswordE2ETest, RightPasswordEndsTheShowWrongOneKeepsIt) {
   StartShow();
-  PressKey(display, XK_space);
-  std::this_thread::sleep_for(500ms);
+  BringUpPrompt();
   // The pictures go on changing underneath while the prompt waits.
   const Box corner{10, 500, 40, 40};
   const std::vector<Rgb> before = ReadArea(display, DefaultRootWindow(display), corner);
@@ -85,11 +98,11 @@ TEST_F(PasswordE2ETest, RightPasswordEndsTheShowWrongOneKeepsIt) {
 
 TEST_F(PasswordE2ETest, CancelledPromptKeepsTheShow) {
   StartShow();
-  PressKey(display, XK_space);
-  std::this_thread::sleep_for(500ms);
+  BringUpPrompt();
   TypeText(display, "abc");
   PressKey(display, XK_Escape);
-  std::this_thread::sleep_for(1000ms);
+  EXPECT_TRUE(WaitUntil(2000ms, [&] { return !PromptShown(); }));
+  std::this_thread::sleep_for(500ms);
   EXPECT_TRUE(show->Running());
   Answer(DALVANE_TEST_PAM_PASSWORD);
   EXPECT_EQ(show->WaitFor(5000ms), 0) << show->Stderr();
