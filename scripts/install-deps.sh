@@ -9,7 +9,7 @@ packages_for() {
                 libx11-dev libxext-dev libxss-dev libxtst-dev libpam0g-dev \
                 libpng-dev libgif-dev \
                 fonts-liberation fontconfig ;;
-    run)   echo xvfb x11-utils xdotool imagemagick ;;
+    run)   echo xvfb x11-utils xdotool imagemagick xdg-utils fonts-dejavu-core ;;
     test)  echo libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils \
                 imagemagick desktop-file-utils libxml2-utils dpkg-dev \
                 xscreensaver xdg-utils ;;

@@ -39,6 +39,9 @@ LoadedText AtomicFileStore::Load() const {
   if (!fs::exists(m_path, error)) {
     return {error ? LoadStatus::Unreadable : LoadStatus::Missing, {}};
   }
+  // A folder (or device) in the file's place cannot be read as text; reading
+  // one through a stream buffer throws rather than failing.
+  if (!fs::is_regular_file(m_path, error)) return {LoadStatus::Unreadable, {}};
   std::ifstream in(m_path, std::ios::binary);
   if (!in) return {LoadStatus::Unreadable, {}};
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

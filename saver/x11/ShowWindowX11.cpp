@@ -49,9 +49,11 @@ ShowWindowX11::~ShowWindowX11() {
 }
 
 bool ShowWindowX11::Start(bool grabsRequired) {
+  // A test run from the settings dialog may start the show again after it closed.
+  m_closed = false;
   show();
   m_screen = std::make_unique<DrawableCanvas>(m_display, fl_xid(this), w(), h());
-  m_blankCursor = MakeBlankCursor(m_display, fl_xid(this));
+  if (m_blankCursor == None) m_blankCursor = MakeBlankCursor(m_display, fl_xid(this));
   if (!Grab(grabsRequired) && grabsRequired) {
     hide();
     return false;
@@ -95,17 +97,20 @@ void ShowWindowX11::Ungrab() {
 
 int ShowWindowX11::handle(int event) {
   if (m_cycle == nullptr || m_closed) return Fl_Window::handle(event);
+  // While the password prompt is up, input belongs to it, as to any modal
+  // dialog: the show must not ask again from inside its own question.
+  const bool prompting = m_cycle->InPasswordDialog();
   switch (event) {
     case FL_KEYDOWN:
     case FL_SHORTCUT:
-      m_cycle->KeyDown();
+      if (!prompting) m_cycle->KeyDown();
       return 1;
     case FL_PUSH:
-      m_cycle->MouseDown();
+      if (!prompting) m_cycle->MouseDown();
       return 1;
     case FL_MOVE:
     case FL_DRAG:
-      m_cycle->MouseMove({Fl::event_x_root(), Fl::event_y_root()});
+      if (!prompting) m_cycle->MouseMove({Fl::event_x_root(), Fl::event_y_root()});
       return 1;
     case FL_FOCUS:
     case FL_UNFOCUS:

@@ -13,8 +13,15 @@
 #include "saver/core/IniFile.h"
 #include "saver/core/PasswordSetting.h"
 #include "saver/core/Settings.h"
+#include "saver/x11/AboutBox.h"
 #include "saver/x11/HostWindow.h"
+#include "saver/x11/PamCheck.h"
+#include "saver/x11/PamPassword.h"
+#include "saver/x11/PasswordChangeDialog.h"
 #include "saver/x11/PictureFolder.h"
+#include "saver/x11/Preview.h"
+#include "saver/x11/SettingsDialog.h"
+#include "saver/x11/SpawnLauncher.h"
 #include "saver/x11/SettingsLocation.h"
 #include "saver/x11/SettingsPassword.h"
 #include "saver/x11/ShowWindowX11.h"
@@ -39,11 +46,15 @@ void X11Program::CaptureHostWindow() {
 }
 
 core::PasswordProviderState X11Program::OpenPasswordProvider() {
-  // The password change arrives with the system authentication dialog.
-  return core::PasswordProviderState::NotLoaded;
+  // PAM is the provider; without a service of ours there is nothing to open.
+  return PamServiceConfigured() && OpenDisplay() ? core::PasswordProviderState::Ready
+                                                 : core::PasswordProviderState::NotLoaded;
 }
 
-void X11Program::ChangePassword(std::string_view, std::int32_t) {}
+void X11Program::ChangePassword(std::string_view, std::int32_t ownerWindow) {
+  // Window ids are unsigned on X; the command line carries them as signed 32-bit numbers.
+  RunPasswordChangeDialog(static_cast<Window>(static_cast<std::uint32_t>(ownerWindow)));
+}
 
 void X11Program::ClosePasswordProvider() {}
 
@@ -54,9 +65,17 @@ void X11Program::HideTaskbarButton() {
   // that set their own taskbar state; there is no hidden application window.
 }
 
-void X11Program::RunPreview(std::int32_t) {
-  std::fputs("dalvane: the preview is not available in this build\n", stderr);
-  m_exitStatus = 1;
+void X11Program::RunPreview(std::int32_t hostWindow) {
+  if (!OpenDisplay()) {
+    std::fputs("dalvane: cannot open the display\n", stderr);
+    m_exitStatus = 1;
+    return;
+  }
+  // Window ids are unsigned on X; the command line carries them as signed 32-bit numbers.
+  const auto window = static_cast<Window>(static_cast<std::uint32_t>(hostWindow));
+  const PreviewResult result = x11::RunPreview(m_display, window, resources::PreviewPicture());
+  if (result.status != 0) std::fprintf(stderr, "%s\n", result.error.c_str());
+  m_exitStatus = result.status;
 }
 
 void X11Program::SetApplicationTitle(std::string_view) {}
@@ -67,34 +86,68 @@ void X11Program::CreateSlideShowForm() {
   m_random = std::make_unique<fx::SeededRandom>(
       static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   m_pictures = std::make_unique<core::FilePictureSource>(resources::ClosingJpeg());
-  m_password = std::make_unique<SettingsPassword>(m_settingsPath);
   m_showWindow = std::make_unique<ShowWindowX11>(m_display, m_hostWindow);
+  m_password = std::make_unique<PamPassword>(m_settingsPath, *m_showWindow);
   m_cycle = std::make_unique<core::ShowCycle>(
       core::ShowServices{*m_showWindow, m_liveSettings, *m_pictures, *m_password, *m_random, '/'});
   m_showWindow->Attach(*m_cycle);
   m_cycle->FormCreate();
 }
 
+void X11Program::WithSettingsFile(const std::function<void(core::IniFile&)>& use) {
+  // No home folder: a file that can be neither read nor written, so loading
+  // gives the defaults and saving reports the refused write.
+  core::AtomicFileStore store(m_settingsPath ? *m_settingsPath : std::filesystem::path("/nonexistent/Dalvane.INI"));
+  core::IniFile ini(store, std::string(core::kSettingsFileName));
+  use(ini);
+}
+
 void X11Program::CreateSettingsDialog() {
   m_dialogMade = true;
-  if (m_settingsPath) {
-    core::AtomicFileStore store(*m_settingsPath);
-    const core::IniFile ini(store, std::string(core::kSettingsFileName));
-    core::LoadSettings(m_dialog, ini, DefaultPictureFolder());
-  } else {
-    // No home folder: the defaults, as for a missing file.
-    core::AtomicFileStore store("/nonexistent/Dalvane.INI");
-    core::LoadSettings(m_dialog, core::IniFile(store, std::string(core::kSettingsFileName)), DefaultPictureFolder());
+  WithSettingsFile([this](core::IniFile& ini) { core::LoadSettings(m_dialog, ini, DefaultPictureFolder()); });
+  // In the saver mode the dialog only holds the settings; its window is never made.
+  if (m_mainIsShow) return;
+  m_launcher = std::make_unique<SpawnLauncher>();
+  m_settingsDialog = std::make_unique<SettingsDialog>(
+      m_dialog, m_liveSettings, *m_launcher,
+      [this](const std::function<void(core::IniFile&)>& use) { WithSettingsFile(use); },
+      SettingsDialogHooks{[this] { StartTestShow(); }, [this] { ShowAboutBox(); }}, m_hostWindow);
+}
+
+void X11Program::CreateAboutBox() {
+  if (!m_mainIsShow) m_aboutBox = std::make_unique<AboutBox>();
+}
+
+void X11Program::ShowAboutBox() {
+  if (m_aboutBox && m_settingsDialog) m_aboutBox->ShowModal(fl_xid(m_settingsDialog.get()));
+}
+
+void X11Program::StartTestShow() {
+  if (!m_showWindow || m_showWindow->shown()) return;
+  const bool passwordRequired = m_password->ReadUsePassword() == core::UsePassword::Yes;
+  if (!m_showWindow->Start(passwordRequired)) {
+    std::fputs("dalvane: cannot grab the keyboard and pointer; a password is required, so the show does not start\n",
+               stderr);
   }
 }
 
-void X11Program::CreateAboutBox() {}
-
 void X11Program::RunMessageLoop() {
-  if (!m_mainIsShow) {
-    std::fputs("dalvane: the settings dialog is not available in this build; use /s to run the show\n", stderr);
-    return;
+  if (m_mainIsShow) {
+    RunShow();
+  } else if (m_settingsDialog) {
+    RunDialog();
   }
+}
+
+void X11Program::RunDialog() {
+  m_settingsDialog->ShowDialog();
+  while (!m_settingsDialog->Closed() && Fl::wait() >= 0) {
+  }
+  // A test run still up when the dialog goes ends with it.
+  if (m_showWindow && m_showWindow->shown()) m_showWindow->hide();
+}
+
+void X11Program::RunShow() {
   const bool passwordRequired = m_password->ReadUsePassword() == core::UsePassword::Yes;
   if (!m_showWindow->Start(passwordRequired)) {
     std::fputs("dalvane: cannot grab the keyboard and pointer; a password is required, so the show does not start\n",

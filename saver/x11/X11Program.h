@@ -4,6 +4,7 @@
 // Our own headers come before Xlib's: X.h defines macros such as None and
 // Below that would otherwise rewrite names in them.
 #include "effects/Random.h"
+#include "saver/core/DialogActions.h"
 #include "saver/core/DialogModel.h"
 #include "saver/core/FilePictureSource.h"
 #include "saver/core/LiveDialogSettings.h"
@@ -14,13 +15,17 @@
 #include <X11/Xlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace dalvane::x11 {
 
 class ShowWindowX11;
-class SettingsPassword;
+class PamPassword;
+class SettingsDialog;
+class AboutBox;
+class SpawnLauncher;
 
 class X11Program final : public core::StartUpPlatform {
  public:
@@ -46,6 +51,11 @@ class X11Program final : public core::StartUpPlatform {
 
  private:
   bool OpenDisplay();
+  void RunShow();
+  void RunDialog();
+  void StartTestShow();
+  void ShowAboutBox();
+  void WithSettingsFile(const std::function<void(core::IniFile&)>& use);
 
   Display* m_display = nullptr;
   Window m_hostWindow = 0;
@@ -55,7 +65,10 @@ class X11Program final : public core::StartUpPlatform {
   core::LiveDialogSettings m_liveSettings{m_dialog};
   std::unique_ptr<fx::Random> m_random;
   std::unique_ptr<core::FilePictureSource> m_pictures;
-  std::unique_ptr<SettingsPassword> m_password;
+  std::unique_ptr<PamPassword> m_password;
+  std::unique_ptr<SpawnLauncher> m_launcher;
+  std::unique_ptr<SettingsDialog> m_settingsDialog;
+  std::unique_ptr<AboutBox> m_aboutBox;
   std::unique_ptr<ShowWindowX11> m_showWindow;
   std::unique_ptr<core::ShowCycle> m_cycle;
   bool m_mainIsShow = false;

@@ -1,0 +1,27 @@
+// The show's password provider on Linux: whether to ask comes from the
+// settings file, the check itself from PAM through a prompt over the show.
+#pragma once
+
+#include <FL/Fl_Window.H>
+
+#include <filesystem>
+#include <optional>
+
+#include "saver/x11/SettingsPassword.h"
+
+namespace dalvane::x11 {
+
+class PamPassword final : public core::PasswordProvider {
+ public:
+  PamPassword(std::optional<std::filesystem::path> settingsFile, Fl_Window& showWindow)
+      : m_settings(std::move(settingsFile)), m_showWindow(showWindow) {}
+
+  core::UsePassword ReadUsePassword() override { return m_settings.ReadUsePassword(); }
+  core::PasswordAnswer Verify() override;
+
+ private:
+  SettingsPassword m_settings;
+  Fl_Window& m_showWindow;
+};
+
+}  // namespace dalvane::x11

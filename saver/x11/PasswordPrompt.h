@@ -1,0 +1,22 @@
+// The password prompt over the running show: a small window inside the show
+// window, echo off, OK and Cancel, Enter and Escape. The check runs on a
+// worker thread while the GUI loop keeps the show going.
+#pragma once
+
+#include <FL/Fl_Window.H>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "saver/x11/PamCheck.h"
+
+namespace dalvane::x11 {
+
+using PasswordCheck = std::function<PamOutcome(const std::string& password)>;
+
+// Returns the check's outcome, or nothing when the user cancelled. `check`
+// runs on another thread; the password it gets is wiped afterwards.
+std::optional<PamOutcome> RunPasswordPrompt(Fl_Window& owner, const PasswordCheck& check);
+
+}  // namespace dalvane::x11

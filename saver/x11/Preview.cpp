@@ -1,0 +1,124 @@
+#include "saver/x11/Preview.h"
+
+#include <X11/Xutil.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "saver/x11/XErrorTrap.h"
+
+namespace dalvane::x11 {
+namespace {
+
+constexpr auto kSecondCopyAfter = std::chrono::milliseconds(500);
+// A window can be mapped inside a parent that is not: no event of ours says
+// when the parent maps, so the state is asked again at this pace meanwhile.
+constexpr int kRecheckMilliseconds = 100;
+
+enum class WindowState { Viewable, NotYet, Gone };
+
+WindowState StateOf(Display* display, Window target, XWindowAttributes& attributes) {
+  XErrorTrap trap(display);
+  const Status ok = XGetWindowAttributes(display, target, &attributes);
+  if (trap.Failed() || ok == 0) return WindowState::Gone;
+  return attributes.map_state == IsViewable ? WindowState::Viewable : WindowState::NotYet;
+}
+
+// Blocks on the connection until the target maps or goes, handling every
+// event that arrives meanwhile.
+WindowState WaitUntilViewable(Display* display, Window target, XWindowAttributes& attributes) {
+  while (true) {
+    const WindowState state = StateOf(display, target, attributes);
+    if (state != WindowState::NotYet) return state;
+    while (XPending(display) > 0) {
+      XEvent event{};
+      XNextEvent(display, &event);
+      if (event.type == DestroyNotify && event.xdestroywindow.window == target) return WindowState::Gone;
+    }
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, kRecheckMilliseconds);
+  }
+}
+
+// The picture's colours as pixel values of the window's visual.
+std::vector<unsigned long> PixelsFor(Display* display, const XWindowAttributes& window,
+                                     const resources::IndexedImage& picture) {
+  std::vector<unsigned long> pixels(picture.palette.size());
+  const Colormap colormap = window.colormap != None ? window.colormap : DefaultColormap(display, DefaultScreen(display));
+  for (std::size_t i = 0; i < picture.palette.size(); ++i) {
+    const std::uint32_t rgb = picture.palette[i];
+    XColor color{};
+    color.red = static_cast<unsigned short>(((rgb >> 16) & 0xFF) * 257);
+    color.green = static_cast<unsigned short>(((rgb >> 8) & 0xFF) * 257);
+    color.blue = static_cast<unsigned short>((rgb & 0xFF) * 257);
+    color.flags = DoRed | DoGreen | DoBlue;
+    pixels[i] = XAllocColor(display, colormap, &color) ? color.pixel : BlackPixel(display, DefaultScreen(display));
+  }
+  return pixels;
+}
+
+// The top-left part of the picture that fits the window, as an image of the window's visual.
+XImage* MakeImage(Display* display, const XWindowAttributes& window, const resources::IndexedImage& picture) {
+  const int width = std::min(window.width, picture.width);
+  const int height = std::min(window.height, picture.height);
+  if (width <= 0 || height <= 0) return nullptr;
+  XImage* image = XCreateImage(display, window.visual, static_cast<unsigned>(window.depth), ZPixmap, 0, nullptr,
+                               static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+  if (image == nullptr) return nullptr;
+  image->data = static_cast<char*>(std::calloc(static_cast<std::size_t>(image->bytes_per_line) * height, 1));
+  const std::vector<unsigned long> pixels = PixelsFor(display, window, picture);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t index = picture.indices[static_cast<std::size_t>(y) * picture.width + x];
+      XPutPixel(image, x, y, index < pixels.size() ? pixels[index] : 0);
+    }
+  }
+  return image;
+}
+
+bool CopyOnce(Display* display, Window target, XImage* image) {
+  XErrorTrap trap(display);
+  GC gc = XCreateGC(display, target, 0, nullptr);
+  XPutImage(display, target, gc, image, 0, 0, 0, 0, static_cast<unsigned>(image->width),
+            static_cast<unsigned>(image->height));
+  XFreeGC(display, gc);
+  return !trap.Failed();
+}
+
+std::string WindowText(Window target) {
+  char text[32];
+  std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(target));
+  return text;
+}
+
+}  // namespace
+
+PreviewResult RunPreview(Display* display, Window target, const resources::IndexedImage& picture) {
+  {
+    // Structure events tell us when the window maps or is destroyed.
+    XErrorTrap trap(display);
+    XSelectInput(display, target, StructureNotifyMask);
+    if (trap.Failed()) return {1, "dalvane: window " + WindowText(target) + " does not exist"};
+  }
+  XWindowAttributes attributes{};
+  if (WaitUntilViewable(display, target, attributes) == WindowState::Gone) {
+    return {1, "dalvane: window " + WindowText(target) + " went away before it was shown"};
+  }
+  XImage* image = MakeImage(display, attributes, picture);
+  if (image == nullptr) return {};
+  bool drawn = CopyOnce(display, target, image);
+  if (drawn) {
+    std::this_thread::sleep_for(kSecondCopyAfter);
+    drawn = CopyOnce(display, target, image);
+  }
+  XDestroyImage(image);
+  if (!drawn) return {1, "dalvane: window " + WindowText(target) + " went away while being drawn into"};
+  return {};
+}
+
+}  // namespace dalvane::x11

@@ -1,0 +1,80 @@
+// The settings dialog on FLTK: the controls mirror the core model; every
+// button and event calls one DialogActions method.
+#pragma once
+
+// Our own headers come before Xlib's, whose macros would rewrite names in them.
+#include "saver/core/DialogActions.h"
+#include "saver/x11/DialogWidgets.h"
+
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Slider.H>
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <deque>
+#include <memory>
+
+namespace dalvane::x11 {
+
+struct SettingsDialogHooks {
+  std::function<void()> startTestShow;
+  std::function<void()> showAboutBox;
+};
+
+class SettingsDialog final : public Fl_Double_Window, public core::DialogFrame {
+ public:
+  static constexpr int kWidth = 421, kHeight = 299;
+
+  SettingsDialog(core::DialogModel& model, core::LiveDialogSettings& live, core::Launcher& launcher,
+                 core::IniOpener openIni, SettingsDialogHooks hooks, Window hostWindow);
+
+  // Shows the dialog centred, transient for and modal to the host window.
+  void ShowDialog();
+  bool Closed() const { return m_closed; }
+
+  int handle(int event) override;
+
+  // core::DialogFrame
+  bool IsEightBitDisplay() const override;
+  void ShowLowColourWarning(int outerHeight) override;
+  void ShowError(const std::string& message) override;
+  void StartTestShow() override { m_hooks.startTestShow(); }
+  void ShowAboutBox() override { m_hooks.showAboutBox(); }
+  void Close() override;
+
+ private:
+  // Sets a widget's callback; the handler lives as long as the dialog.
+  void On(Fl_Widget* widget, std::function<void()> action);
+  void BuildButtons();
+  void BuildTransitionGroup();
+  void BuildExtras();
+  // Copies the model's values and enable state into the widgets, and the
+  // widgets' values into the model.
+  void ShowModel();
+  void ReadWidgets();
+  void AttachToHost();
+  bool ClickFocusedButton();
+
+  core::DialogModel& m_model;
+  core::DialogActions m_actions;
+  SettingsDialogHooks m_hooks;
+  Window m_hostWindow;
+  bool m_closed = false;
+  std::deque<std::function<void()>> m_handlers;  // a deque keeps their addresses
+
+  GlyphButton* m_ok = nullptr;
+  GlyphButton* m_cancel = nullptr;
+  GlyphButton* m_test = nullptr;
+  SpinBox* m_delay = nullptr;
+  Fl_Slider* m_speed = nullptr;
+  Fl_Check_Button* m_effects = nullptr;
+  Fl_Box* m_speedNumber = nullptr;
+  Fl_Box* m_slow = nullptr;
+  Fl_Box* m_fast = nullptr;
+  Fl_Check_Button* m_captions = nullptr;
+  Fl_Box* m_lowColour = nullptr;
+};
+
+}  // namespace dalvane::x11

@@ -1,0 +1,23 @@
+// Opens documents and addresses with the desktop's opener, started directly
+// (no shell) and not waited for.
+#pragma once
+
+#include <string>
+
+#include "saver/core/DialogActions.h"
+
+namespace dalvane::x11 {
+
+class SpawnLauncher final : public core::Launcher {
+ public:
+  // opener: the program that opens a file or an address, found on PATH.
+  explicit SpawnLauncher(std::string opener = "xdg-open") : m_opener(std::move(opener)) {}
+
+  bool ChangeDirectory(const std::string& folder) override;
+  void Open(const std::string& target) override;
+
+ private:
+  std::string m_opener;
+};
+
+}  // namespace dalvane::x11

@@ -1,0 +1,304 @@
+// The settings dialog and About box as a user meets them: the real program
+// on a private Xvfb, driven with XTest, read back by geometry and pixels.
+#include <gtest/gtest.h>
+
+#include "SaverProcess.h"
+#include "XHelpers.h"
+#include "XvfbServer.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+namespace dalvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr const char* kDialogTitle = "Dalvane Lite Settings";
+constexpr const char* kAboutTitle = "About Dalvane Lite Screensaver";
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool IsGreen(const Rgb& c) { return c.green > 120 && c.red < 100 && c.blue < 100; }
+bool IsRed(const Rgb& c) { return c.red > 180 && c.green < 80 && c.blue < 80; }
+bool IsBlue(const Rgb& c) { return c.blue > 180 && c.red < 80 && c.green < 80; }
+
+// The smallest box around the pixels of `area` that pass `test`, in window coordinates.
+std::optional<Box> BoundsOf(const std::vector<Rgb>& pixels, const Box& area, const std::function<bool(const Rgb&)>& test) {
+  int left = area.width, top = area.height, right = -1, bottom = -1;
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) {
+      if (!test(pixels[static_cast<std::size_t>(y) * area.width + x])) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return std::nullopt;
+  return Box{area.x + left, area.y + top, right - left + 1, bottom - top + 1};
+}
+
+bool Inside(const Box& inner, const Box& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+class DialogE2ETest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.Ready()) << "Xvfb did not start";
+    display = server.Connection();
+    settingsFile = home.Path() / ".config" / "dalvane" / "Dalvane.INI";
+  }
+
+  // Starts the dialog and waits for it; the pointer rests inside it so keys reach it.
+  Window OpenDialog(std::vector<std::string> arguments = {"/c"}) {
+    dialog = std::make_unique<SaverProcess>(DALVANE_PROGRAM, arguments, server.Name(), home.Path());
+    Window window = 0;
+    EXPECT_TRUE(WaitUntil(5000ms, [&] { return (window = FindTopLevel(display, kDialogTitle)) != 0; }))
+        << dialog->Stderr();
+    if (window != 0) {
+      geometry = RootGeometry(display, window);
+      MovePointer(display, geometry.x + 200, geometry.y + 230);
+    }
+    std::this_thread::sleep_for(200ms);
+    return window;
+  }
+
+  void ClickAt(int x, int y) { Click(display, geometry.x + x, geometry.y + y); }
+
+  XvfbServer server{"1024x768x24"};
+  TempFolder home;
+  Display* display = nullptr;
+  fs::path settingsFile;
+  std::unique_ptr<SaverProcess> dialog;
+  Box geometry;
+};
+
+TEST_F(DialogE2ETest, OpensCentredAtItsSizeWithControlsInPlace) {
+  const Window window = OpenDialog();
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(geometry.width, 421);
+  EXPECT_EQ(geometry.height, 299);
+  EXPECT_EQ(geometry.x, (1024 - 421) / 2);
+  EXPECT_EQ(geometry.y, (768 - 299) / 2);
+  const Box whole{0, 0, 421, 299};
+  const std::vector<Rgb> pixels = ReadArea(display, window, whole);
+  struct Case {
+    const char* what;
+    std::function<bool(const Rgb&)> colour;
+    Box control;
+  };
+  // Each colour appears in one control only: the glyphs and the web button's text.
+  const Case cases[] = {
+      {"Save Settings glyph", IsGreen, {17, 249, 128, 30}},
+      {"Cancel glyph", IsRed, {185, 249, 89, 30}},
+      {"web button text", IsBlue, {11, 8, 401, 25}},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Box> bounds = BoundsOf(pixels, whole, c.colour);
+    ASSERT_TRUE(bounds.has_value()) << c.what;
+    EXPECT_TRUE(Inside(*bounds, c.control)) << c.what << " at " << bounds->x << "," << bounds->y << " "
+                                            << bounds->width << "x" << bounds->height;
+  }
+  // The web text spans most of its button.
+  EXPECT_GT(BoundsOf(pixels, whole, IsBlue)->width, 200);
+  // No warning on a true-colour display.
+  EXPECT_FALSE(BoundsOf(ReadArea(display, window, {0, 286, 421, 13}), {0, 286, 421, 13}, IsRed).has_value());
+}
+
+TEST_F(DialogE2ETest, EnterSavesAndClosesEscapeCancels) {
+  struct Case {
+    const char* name;
+    std::vector<unsigned long> keys;
+    bool saves;
+  };
+  const Case cases[] = {
+      {"Escape", {XK_Escape}, false},
+      // Tab moves the focus to Cancel; Enter then presses the focused button.
+      {"Tab then Enter", {XK_Tab, XK_Return}, false},
+      {"Enter", {XK_Return}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(OpenDialog(), 0u);
+    for (const unsigned long key : c.keys) PressKey(display, key);
+    ASSERT_EQ(dialog->WaitFor(3000ms), 0) << dialog->Stderr();
+    EXPECT_EQ(fs::exists(settingsFile), c.saves);
+  }
+  const std::string text = ReadText(settingsFile);
+  for (const char* line : {"Delay=8", "Effects=True", "Speed=150"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << text;
+  }
+}
+
+TEST_F(DialogE2ETest, RefusedSaveShowsTheErrorAndKeepsTheDialog) {
+  // A folder where the file belongs: the write is refused even for root.
+  fs::create_directories(settingsFile);
+  ASSERT_NE(OpenDialog(), 0u);
+  PressKey(display, XK_Return);
+  EXPECT_TRUE(WaitUntil(3000ms, [&] { return FindTopLevel(display, "Error") != 0; }));
+  EXPECT_TRUE(dialog->Running());
+  EXPECT_NE(FindTopLevel(display, kDialogTitle), 0u);
+}
+
+TEST_F(DialogE2ETest, LowColourDisplayMakesTheDialogTallerWithTheWarning) {
+  XvfbServer lowColour{"800x600x8"};
+  ASSERT_TRUE(lowColour.Ready());
+  display = lowColour.Connection();
+  dialog = std::make_unique<SaverProcess>(DALVANE_PROGRAM, std::vector<std::string>{"/c"}, lowColour.Name(),
+                                          home.Path());
+  Window window = 0;
+  ASSERT_TRUE(WaitUntil(5000ms, [&] { return (window = FindTopLevel(display, kDialogTitle)) != 0; }))
+      << dialog->Stderr();
+  std::this_thread::sleep_for(300ms);
+  const Box box = RootGeometry(display, window);
+  EXPECT_EQ(box.width, 421);
+  EXPECT_EQ(box.height, 380);
+  const Box warning{2, 286, 417, 57};
+  const std::optional<Box> red = BoundsOf(ReadArea(display, window, warning), warning, IsRed);
+  ASSERT_TRUE(red.has_value());
+  EXPECT_GT(red->width, 400);
+  EXPECT_GT(red->height, 50);
+}
+
+TEST_F(DialogE2ETest, AboutBoxClosesOnBackgroundClickNotOnThePanel) {
+  ASSERT_NE(OpenDialog(), 0u);
+  ClickAt(336 + 37, 62 + 12);
+  Window about = 0;
+  ASSERT_TRUE(WaitUntil(3000ms, [&] { return (about = FindTopLevel(display, kAboutTitle)) != 0; }));
+  const Box box = RootGeometry(display, about);
+  EXPECT_EQ(box.width, 329);
+  EXPECT_EQ(box.height, 213);
+  struct Case {
+    const char* where;
+    int x, y;
+    bool closes;
+  };
+  for (const Case& c : {Case{"logo", 8 + 40, 8 + 20, false}, Case{"label", 8 + 30, 8 + 85, false},
+                        Case{"panel", 8 + 250, 8 + 140, false}, Case{"background", 4, 190, true}}) {
+    Click(display, box.x + c.x, box.y + c.y);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(FindTopLevel(display, kAboutTitle) == 0, c.closes) << c.where;
+  }
+  EXPECT_TRUE(dialog->Running());
+}
+
+TEST_F(DialogE2ETest, DocumentsAndWebOpenWithTheOpenerFromThePictureFolder) {
+  // A stand-in opener on PATH records where it ran and what it got.
+  const fs::path bin = home.Path() / "bin";
+  const fs::path record = home.Path() / "opened.txt";
+  const fs::path pictures = home.Path() / "pictures";
+  fs::create_directories(bin);
+  fs::create_directories(pictures);
+  {
+    std::ofstream script(bin / "xdg-open");
+    script << "#!/bin/sh\necho \"$(pwd) $1\" >> '" << record.string() << "'\n";
+  }
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  const fs::path settings = home.Path() / ".config" / "dalvane";
+  fs::create_directories(settings);
+  std::ofstream(settings / "Dalvane.INI") << "[Config]\nImageDir=" << pictures.string() << "\n";
+  const std::string oldPath = getenv("PATH") != nullptr ? getenv("PATH") : "";
+  setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+  const Window window = OpenDialog();
+  setenv("PATH", oldPath.c_str(), 1);
+  ASSERT_NE(window, 0u);
+  struct Case {
+    int x, y;
+    std::string line;
+  };
+  const Case cases[] = {
+      {331 + 40, 181 + 12, pictures.string() + " OrderForm.rtf"},
+      {336 + 37, 118 + 12, pictures.string() + " Readme.doc"},
+      {11 + 200, 8 + 12, pictures.string() + " " DALVANE_WEB_ADDRESS},
+  };
+  std::string expected;
+  for (const Case& c : cases) {
+    ClickAt(c.x, c.y);
+    expected += c.line + "\n";
+    EXPECT_TRUE(WaitUntil(3000ms, [&] { return ReadText(record) == expected; })) << ReadText(record);
+  }
+  // The opener has ended and was reaped: no zombie child remains.
+  std::this_thread::sleep_for(300ms);
+  const std::string children = ReadText("/proc/" + std::to_string(dialog->Pid()) + "/task/" +
+                                        std::to_string(dialog->Pid()) + "/children");
+  EXPECT_TRUE(children.empty()) << children;
+}
+
+TEST_F(DialogE2ETest, TestRunShowsTheShowOverTheDialogAndReturnsToIt) {
+  const fs::path settings = home.Path() / ".config" / "dalvane";
+  fs::create_directories(settings);
+  std::ofstream(settings / "Dalvane.INI") << "[Config]\nImageDir=" << DALVANE_TEST_PICTURES << "\n";
+  const std::string before = ReadText(settings / "Dalvane.INI");
+  ASSERT_NE(OpenDialog(), 0u);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    ClickAt(315 + 44, 249 + 15);
+    // The show covers the screen: the dialog's face colour is gone from its corner.
+    const Box corner{geometry.x + 5, geometry.y + 40, 1, 1};
+    const std::vector<Rgb> face = ReadArea(display, DefaultRootWindow(display), corner);
+    ASSERT_EQ(face.size(), 1u);
+    EXPECT_TRUE(WaitUntil(3000ms, [&] {
+      const std::vector<Rgb> now = ReadArea(display, DefaultRootWindow(display), corner);
+      return now.size() == 1 && (now[0].red != face[0].red || now[0].green != face[0].green);
+    }));
+    std::this_thread::sleep_for(500ms);
+    PressKey(display, XK_a);
+    EXPECT_TRUE(WaitUntil(3000ms, [&] { return FindTopLevel(display, kDialogTitle) != 0; }));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(dialog->Running());
+  }
+  MovePointer(display, geometry.x + 200, geometry.y + 230);
+  PressKey(display, XK_Escape);
+  ASSERT_EQ(dialog->WaitFor(3000ms), 0);
+  EXPECT_EQ(ReadText(settings / "Dalvane.INI"), before);
+}
+
+TEST_F(DialogE2ETest, HostWindowOwnsTheDialogAndGetsTheFocusBack) {
+  const Window host = XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, 300, 200, 0, 0, 0);
+  XStoreName(display, host, "host");
+  XMapWindow(display, host);
+  XSync(display, False);
+  XSetInputFocus(display, host, RevertToParent, CurrentTime);
+  XSync(display, False);
+  const Window window = OpenDialog();
+  ASSERT_NE(window, 0u);
+  Window owner = 0;
+  EXPECT_TRUE(XGetTransientForHint(display, window, &owner));
+  EXPECT_EQ(owner, host);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom modal = XInternAtom(display, "_NET_WM_STATE_MODAL", False);
+  bool isModal = false;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 16, False, XA_ATOM, &type,
+                         &format, &count, &after, &data) == Success && data != nullptr) {
+    for (unsigned long i = 0; i < count; ++i) isModal |= reinterpret_cast<unsigned long*>(data)[i] == modal;
+    XFree(data);
+  }
+  EXPECT_TRUE(isModal);
+  PressKey(display, XK_Escape);
+  ASSERT_EQ(dialog->WaitFor(3000ms), 0);
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  EXPECT_EQ(focus, host);
+}
+
+}  // namespace
+}  // namespace dalvane::e2e

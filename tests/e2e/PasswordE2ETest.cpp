@@ -1,0 +1,165 @@
+// Ending the show when a password is required: the program built against
+// the tests' PAM configuration, whose module takes one known password.
+#include <gtest/gtest.h>
+
+#include "SaverProcess.h"
+#include "XHelpers.h"
+#include "XvfbServer.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+
+namespace dalvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool IsYellow(const Rgb& c) { return c.red > 200 && c.green > 200 && c.blue < 100; }
+
+class PasswordE2ETest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.Ready()) << "Xvfb did not start";
+    display = server.Connection();
+    UseDelay(1);
+  }
+  void UseDelay(int seconds) {
+    WriteSettings(home.Path(), "[Config]\nDelay=" + std::to_string(seconds) + "\nSpeed=300\nImageDir=" +
+                                   DALVANE_TEST_PICTURES + "\n[Desktop]\nScreenSaveUsePassword=1\n");
+  }
+  void TearDown() override { unsetenv("DALVANE_TEST_PAM_MODE"); }
+
+  void StartShow() {
+    show = std::make_unique<SaverProcess>(DALVANE_PAM_PROBE_PROGRAM, std::vector<std::string>{"/s"}, server.Name(),
+                                          home.Path());
+    ASSERT_TRUE(show->Started());
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(show->Running()) << show->Stderr();
+  }
+
+  // The prompt sits in the middle of the 800 x 600 show: its grey face
+  // around a white password field.
+  bool PromptShown() {
+    const std::vector<Rgb> face = ReadArea(display, DefaultRootWindow(display), {235, 240, 1, 1});
+    const std::vector<Rgb> field = ReadArea(display, DefaultRootWindow(display), {390, 287, 1, 1});
+    return face.size() == 1 && field.size() == 1 && face[0].red == 192 && face[0].green == 192 &&
+           face[0].blue == 192 && field[0].red == 255 && field[0].green == 255 && field[0].blue == 255;
+  }
+
+  // A key brings the prompt up (once a running transition has finished);
+  // the answer is typed and sent with Enter.
+  void BringUpPrompt() {
+    PressKey(display, XK_space);
+    ASSERT_TRUE(WaitUntil(5000ms, [&] { return PromptShown(); }));
+  }
+
+  void Answer(const std::string& password) {
+    BringUpPrompt();
+    TypeText(display, password);
+    PressKey(display, XK_Return);
+  }
+
+  bool NoticeShown() {
+    const std::vector<Rgb> pixels = ReadArea(display, DefaultRootWindow(display), {0, 0, 800, 120});
+    int yellow = 0;
+    for (const Rgb& pixel : pixels) yellow += IsYellow(pixel) ? 1 : 0;
+    return yellow > 50;
+  }
+
+  XvfbServer server{"800x600x24"};
+  TempFolder home;
+  Display* display = nullptr;
+  std::unique_ptr<SaverProcess> show;
+};
+
+TEST_F(PasswordE2ETest, RightPasswordEndsTheShowWrongOneKeepsIt) {
+  StartShow();
+  BringUpPrompt();
+  // The pictures go on changing underneath while the prompt waits.
+  const Box corner{10, 500, 40, 40};
+  const std::vector<Rgb> before = ReadArea(display, DefaultRootWindow(display), corner);
+  EXPECT_TRUE(WaitUntil(4000ms, [&] {
+    const std::vector<Rgb> now = ReadArea(display, DefaultRootWindow(display), corner);
+    return !std::equal(now.begin(), now.end(), before.begin(), before.end(), [](const Rgb& a, const Rgb& b) {
+      return a.red == b.red && a.green == b.green && a.blue == b.blue;
+    });
+  }));
+  TypeText(display, "wrong-horse");
+  PressKey(display, XK_Return);
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_TRUE(show->Running()) << show->Stderr();
+  Answer(DALVANE_TEST_PAM_PASSWORD);
+  EXPECT_EQ(show->WaitFor(5000ms), 0) << show->Stderr();
+}
+
+TEST_F(PasswordE2ETest, CancelledPromptKeepsTheShow) {
+  StartShow();
+  BringUpPrompt();
+  TypeText(display, "abc");
+  PressKey(display, XK_Escape);
+  EXPECT_TRUE(WaitUntil(2000ms, [&] { return !PromptShown(); }));
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(show->Running());
+  Answer(DALVANE_TEST_PAM_PASSWORD);
+  EXPECT_EQ(show->WaitFor(5000ms), 0) << show->Stderr();
+}
+
+TEST_F(PasswordE2ETest, UncheckablePasswordKeepsTheShowWithANotice) {
+  setenv("DALVANE_TEST_PAM_MODE", "unavailable", 1);
+  // The next picture replaces the notice: give it time to be seen.
+  UseDelay(10);
+  StartShow();
+  Answer(DALVANE_TEST_PAM_PASSWORD);
+  EXPECT_TRUE(WaitUntil(3000ms, [&] { return NoticeShown(); }));
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(show->Running());
+}
+
+TEST_F(PasswordE2ETest, PasswordChangeDialogIsOwnedByTheCallerAndClosesOnSuccess) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;
+    bool closesByItself;
+  };
+  const Case cases[] = {
+      {"right current password", {DALVANE_TEST_PAM_PASSWORD, "new-horse", "new-horse"}, true},
+      {"wrong current password", {"wrong-horse"}, false},
+  };
+  const Window owner = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, 0);
+  XMapWindow(display, owner);
+  XSync(display, False);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaverProcess change(DALVANE_PAM_PROBE_PROGRAM, {"/a", std::to_string(owner)}, server.Name(), home.Path());
+    Window dialog = 0;
+    ASSERT_TRUE(WaitUntil(5000ms, [&] { return (dialog = FindTopLevel(display, "Change Password")) != 0; }))
+        << change.Stderr();
+    Window transientFor = 0;
+    // The owner is named just after the window maps.
+    EXPECT_TRUE(WaitUntil(2000ms, [&] { return XGetTransientForHint(display, dialog, &transientFor) != 0; }));
+    EXPECT_EQ(transientFor, owner);
+    const Box box = RootGeometry(display, dialog);
+    MovePointer(display, box.x + 20, box.y + 20);
+    for (const std::string& answer : c.answers) {
+      std::this_thread::sleep_for(300ms);
+      TypeText(display, answer);
+      PressKey(display, XK_Return);
+    }
+    const std::optional<int> status = change.WaitFor(2000ms);
+    EXPECT_EQ(status.has_value(), c.closesByItself);
+    if (!status) {
+      EXPECT_NE(FindTopLevel(display, "Change Password"), 0u);
+      PressKey(display, XK_Escape);
+      EXPECT_EQ(change.WaitFor(3000ms), 0);
+    } else {
+      EXPECT_EQ(*status, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dalvane::e2e

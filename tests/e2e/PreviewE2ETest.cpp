@@ -1,0 +1,134 @@
+// The preview drawn into a window of another client: the test's own.
+#include <gtest/gtest.h>
+
+#include "SaverProcess.h"
+#include "XHelpers.h"
+#include "XvfbServer.h"
+#include "resources/Resources.h"
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace dalvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+Rgb PictureColour(const resources::IndexedImage& picture, int x, int y) {
+  const std::uint32_t rgb = picture.palette[picture.indices[static_cast<std::size_t>(y) * picture.width + x]];
+  return {static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF)};
+}
+
+class PreviewE2ETest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.Ready()) << "Xvfb did not start";
+    display = server.Connection();
+  }
+
+  // A plain window filled with pure magenta, a colour the picture lacks.
+  Window MakeWindow(int width, int height, bool mapped) {
+    const int screen = DefaultScreen(display);
+    XColor magenta{};
+    magenta.red = 0xFFFF, magenta.blue = 0xFFFF;
+    XAllocColor(display, DefaultColormap(display, screen), &magenta);
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 40, 30,
+                                              static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0,
+                                              magenta.pixel);
+    if (mapped) XMapWindow(display, window);
+    XSync(display, False);
+    return window;
+  }
+
+  std::unique_ptr<SaverProcess> StartPreview(const std::string& id) {
+    return std::make_unique<SaverProcess>(DALVANE_PROGRAM, std::vector<std::string>{"/p", id}, server.Name(),
+                                          home.Path());
+  }
+
+  // Mismatching pixels between the window and the picture's top-left part.
+  int Mismatches(Window window, int width, int height) {
+    const resources::IndexedImage picture = resources::PreviewPicture();
+    const std::vector<Rgb> pixels = ReadArea(display, window, {0, 0, width, height});
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const Rgb want = PictureColour(picture, x, y);
+        const Rgb got = pixels[static_cast<std::size_t>(y) * width + x];
+        if (want.red != got.red || want.green != got.green || want.blue != got.blue) ++wrong;
+      }
+    }
+    return wrong;
+  }
+
+  XvfbServer server{"640x480x24"};
+  TempFolder home;
+  Display* display = nullptr;
+};
+
+TEST_F(PreviewE2ETest, SmallWindowGetsTheTopLeftOfThePictureTwice) {
+  const Window window = MakeWindow(152, 112, true);
+  const auto started = std::chrono::steady_clock::now();
+  auto preview = StartPreview(std::to_string(window));
+  // The first copy lands at once; the program then waits half a second for the second.
+  EXPECT_TRUE(WaitUntil(1000ms, [&] { return Mismatches(window, 152, 112) == 0; }));
+  XClearWindow(display, window);
+  XSync(display, False);
+  ASSERT_EQ(preview->WaitFor(3000ms), 0) << preview->Stderr();
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 450ms);
+  EXPECT_EQ(Mismatches(window, 152, 112), 0);
+  // No window of its own ever showed up.
+  EXPECT_EQ(FindTopLevel(display, "Dalvane Lite Settings"), 0u);
+}
+
+TEST_F(PreviewE2ETest, WindowMappedLaterIsDrawnOnceMapped) {
+  const Window window = MakeWindow(200, 150, false);
+  auto preview = StartPreview(std::to_string(window));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(preview->Running()) << preview->Stderr();
+  XMapWindow(display, window);
+  XSync(display, False);
+  ASSERT_EQ(preview->WaitFor(3000ms), 0) << preview->Stderr();
+  EXPECT_EQ(Mismatches(window, 153, 113), 0);
+  // Beyond the picture the window keeps its own background.
+  const std::vector<Rgb> beyond = ReadArea(display, window, {160, 120, 1, 1});
+  ASSERT_EQ(beyond.size(), 1u);
+  EXPECT_EQ(beyond[0].red, 255);
+  EXPECT_EQ(beyond[0].blue, 255);
+}
+
+TEST_F(PreviewE2ETest, BadWindowsEndWithStatusOneAndOneLine) {
+  struct Case {
+    const char* name;
+    bool destroyWhileWaiting;
+  };
+  for (const Case& c : {Case{"no such window", false}, Case{"destroyed while waiting", true}}) {
+    SCOPED_TRACE(c.name);
+    Window window = 0x3ffffe;  // beyond any id this server has handed out
+    if (c.destroyWhileWaiting) window = MakeWindow(100, 100, false);
+    auto preview = StartPreview(std::to_string(window));
+    if (c.destroyWhileWaiting) {
+      std::this_thread::sleep_for(300ms);
+      ASSERT_TRUE(preview->Running());
+      XDestroyWindow(display, window);
+      XSync(display, False);
+    }
+    EXPECT_EQ(preview->WaitFor(3000ms), 1);
+    const std::string error = preview->Stderr();
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), error.size() - 1) << error;
+  }
+}
+
+TEST_F(PreviewE2ETest, WindowIdThatIsNoNumberIsRefused) {
+  auto preview = StartPreview("12ab");
+  const std::optional<int> status = preview->WaitFor(3000ms);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_NE(*status, 0);
+  EXPECT_NE(preview->Stderr().find("12AB"), std::string::npos) << preview->Stderr();
+}
+
+}  // namespace
+}  // namespace dalvane::e2e

@@ -1,0 +1,48 @@
+/* A PAM module for the tests: accepts the one password named in its
+   configuration line ("password=..."). With DALVANE_TEST_PAM_MODE set to
+   "unavailable" in the environment of the program under test it answers that
+   the authentication service cannot be reached, as a broken setup would. */
+#define PAM_SM_AUTH
+#define PAM_SM_PASSWORD
+#include <security/pam_ext.h>
+#include <security/pam_modules.h>
+#include <stdlib.h>
+#include <string.h>
+
+static const char* ExpectedPassword(int argc, const char** argv) {
+  for (int i = 0; i < argc; ++i) {
+    if (strncmp(argv[i], "password=", 9) == 0) return argv[i] + 9;
+  }
+  return "";
+}
+
+static int Unavailable(void) {
+  const char* mode = getenv("DALVANE_TEST_PAM_MODE");
+  return mode != NULL && strcmp(mode, "unavailable") == 0;
+}
+
+PAM_EXTERN int pam_sm_authenticate(pam_handle_t* handle, int flags, int argc, const char** argv) {
+  (void)flags;
+  if (Unavailable()) return PAM_AUTHINFO_UNAVAIL;
+  const char* typed = NULL;
+  const int status = pam_get_authtok(handle, PAM_AUTHTOK, &typed, NULL);
+  if (status != PAM_SUCCESS) return status;
+  return typed != NULL && strcmp(typed, ExpectedPassword(argc, argv)) == 0 ? PAM_SUCCESS : PAM_AUTH_ERR;
+}
+
+PAM_EXTERN int pam_sm_setcred(pam_handle_t* handle, int flags, int argc, const char** argv) {
+  (void)handle, (void)flags, (void)argc, (void)argv;
+  return PAM_SUCCESS;
+}
+
+/* Changing the password: the old one must match, then any new one is taken. */
+PAM_EXTERN int pam_sm_chauthtok(pam_handle_t* handle, int flags, int argc, const char** argv) {
+  if (flags & PAM_PRELIM_CHECK) return PAM_SUCCESS;
+  const char* old = NULL;
+  if (pam_get_authtok(handle, PAM_OLDAUTHTOK, &old, "Current password: ") != PAM_SUCCESS || old == NULL ||
+      strcmp(old, ExpectedPassword(argc, argv)) != 0) {
+    return PAM_AUTHTOK_ERR;
+  }
+  const char* fresh = NULL;
+  return pam_get_authtok(handle, PAM_AUTHTOK, &fresh, NULL) == PAM_SUCCESS ? PAM_SUCCESS : PAM_AUTHTOK_ERR;
+}
