@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "saver/x11/XErrorTrap.h"
+#include "saver/x11/HostFocus.h"
 
 namespace dalvane::x11 {
 
@@ -269,20 +269,7 @@ void ShowWindowX11::RaiseToTop() {
 }
 
 void ShowWindowX11::RestoreHostWindow() {
-  if (m_hostWindow == 0) return;
-  // The host may have gone away meanwhile; that is not worth a crash.
-  XErrorTrap trap(m_display);
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = m_hostWindow;
-  event.xclient.message_type = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = 2;  // from a pager-like tool: honour it
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
-  XSetInputFocus(m_display, m_hostWindow, RevertToParent, CurrentTime);
-  XSync(m_display, False);
+  if (m_hostWindow != 0) ReturnFocusTo(m_display, m_hostWindow);
 }
 
 }  // namespace dalvane::x11
