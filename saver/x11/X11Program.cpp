@@ -2,6 +2,7 @@
 
 #include <FL/Fl.H>
 #include <FL/x.H>
+#include <X11/Xft/Xft.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -38,6 +39,12 @@ bool X11Program::OpenDisplay() {
   if (m_display != nullptr) return true;
   fl_open_display();
   m_display = fl_display;
+  if (m_display != nullptr && DefaultDepth(m_display, DefaultScreen(m_display)) == 8) {
+    // On a 256-colour display Xft's render path draws every glyph as a solid
+    // block; its core-protocol path without smoothing draws the text right.
+    XftDefaultSet(m_display, FcPatternBuild(nullptr, XFT_RENDER, FcTypeBool, FcFalse, FC_ANTIALIAS, FcTypeBool, FcFalse,
+                                            nullptr));
+  }
   return m_display != nullptr;
 }
 
