@@ -11,6 +11,7 @@
 #include <X11/keysym.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -173,6 +174,15 @@ TEST_F(DialogE2ETest, LowColourDisplayMakesTheDialogTallerWithTheWarning) {
   ASSERT_TRUE(red.has_value());
   EXPECT_GT(red->width, 400);
   EXPECT_GT(red->height, 50);
+  // The delay label reads as text, not as a black block: most of its box
+  // stays the dialog's grey.
+  const Box label{41, 185, 193, 15};
+  const std::vector<Rgb> pixels = ReadArea(display, window, label);
+  const auto dark = std::count_if(pixels.begin(), pixels.end(), [](const Rgb& c) {
+    return c.red < 64 && c.green < 64 && c.blue < 64;
+  });
+  EXPECT_GT(dark, 0);
+  EXPECT_LT(dark * 3, static_cast<long>(pixels.size()));
 }
 
 TEST_F(DialogE2ETest, AboutBoxClosesOnBackgroundClickNotOnThePanel) {
