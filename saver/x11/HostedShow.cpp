@@ -106,8 +106,11 @@ class HostedWindow final : public core::ShowWindow {
 
  private:
   void UseFltkDrawing() {
+    // FLTK's text functions draw into fl_window with fl_gc; a context of
+    // their own keeps their colours out of the block copies.
+    if (m_textGc == nullptr) m_textGc = XCreateGC(m_display, m_window, 0, nullptr);
     fl_window = m_window;
-    fl_gc = m_screen->Context();
+    fl_gc = m_textGc;
   }
   void DrawNotice() {
     if (!m_notice) return;
@@ -126,6 +129,7 @@ class HostedWindow final : public core::ShowWindow {
   X11EventQueue m_queue{m_display, [] { return false; }};
   std::unique_ptr<DrawableCanvas> m_screen;
   std::unique_ptr<FramePixmap> m_frame;
+  GC m_textGc = nullptr;
   NoticePainter m_painter;
   std::optional<std::string> m_notice;
   core::Point m_noticeAt;

@@ -36,6 +36,8 @@ void DrawableCanvas::ClearClip() { XSetClipMask(m_display, m_gc, None); }
 
 void DrawableCanvas::FillBlack(const fx::Rect& area) {
   if (area.Width() <= 0 || area.Height() <= 0) return;
+  // Set each time: text drawing may share this context and leave its colour in it.
+  XSetForeground(m_display, m_gc, BlackPixel(m_display, DefaultScreen(m_display)));
   XFillRectangle(m_display, m_drawable, m_gc, area.left, area.top,
                  static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()));
 }

@@ -104,6 +104,30 @@ TEST_F(HostedShowTest, EndsWhenTheWindowIsDestroyed) {
   EXPECT_EQ(show.WaitFor(2s), std::optional<int>(0)) << show.Stderr();
 }
 
+TEST_F(HostedShowTest, MissingPicturesGiveAYellowNoticeOnBlack) {
+  TempFolder empty;
+  WriteSettings(home.Path(), "[Config]\nDelay=1\nImageDir=" + empty.Path().string() + "\n");
+  SaverProcess show(DALVANE_PROGRAM, {"--window-id", std::to_string(window)}, server.Name(), home.Path());
+  // Two ticks: the notice is drawn, then the window is cleared for the next one.
+  std::this_thread::sleep_for(2500ms);
+  ASSERT_TRUE(show.Running()) << show.Stderr();
+  XImage* image = XGetImage(display, window, 0, 0, 320, 240, AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  int yellow = 0, black = 0;
+  for (int y = 0; y < 240; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFF;
+      yellow += (pixel >> 16) > 200 && ((pixel >> 8) & 0xFF) > 200 && (pixel & 0xFF) < 100;
+      black += pixel == 0;
+    }
+  }
+  XDestroyImage(image);
+  EXPECT_GT(yellow, 50);
+  EXPECT_GT(black, 320 * 240 * 3 / 4);
+  kill(show.Pid(), SIGTERM);
+  EXPECT_EQ(show.WaitFor(1s), std::optional<int>(0));
+}
+
 TEST_F(HostedShowTest, ANameThatIsNoWindowEndsWithAnError) {
   SaverProcess show(DALVANE_PROGRAM, {"--window-id", "0x7fffff0"}, server.Name(), home.Path());
   EXPECT_EQ(show.WaitFor(2s), std::optional<int>(1));
