@@ -23,15 +23,16 @@ cleanup() {
 trap cleanup EXIT
 
 # An installed layout the daemon's user can read: the saver and the setup tool side by side.
-mkdir -p "$work/prefix/bin" "$work/home" "$work/pictures" "$work/stubs"
+mkdir -p "$work/prefix/bin" "$work/prefix/share/dalvane/pictures" "$work/home" "$work/stubs"
 cp "$saver" "$setup" "$work/prefix/bin/"
-cp "$pictures"/dalvane0*.jpg "$work/pictures/"
+# Installed pictures beside the program: found without any ImageDir setting.
+cp "$pictures"/dalvane0*.jpg "$work/prefix/share/dalvane/pictures/"
 # The setup tool opens the daemon's settings program; a stand-in keeps the screen clear.
 printf '#!/bin/sh\nexit 0\n' > "$work/stubs/xscreensaver-settings"
-chmod 755 "$work" "$work"/* "$work/stubs/xscreensaver-settings" "$work/prefix/bin"/*
-chmod 644 "$work/pictures"/*
+chmod -R a+rX "$work"
+chmod 755 "$work/stubs/xscreensaver-settings"
 mkdir -p "$work/home/.config/dalvane"
-printf '[Config]\nDelay=1\nSpeed=300\nImageDir=%s\n' "$work/pictures" > "$work/home/.config/dalvane/Dalvane.INI"
+printf '[Config]\nDelay=10\nSpeed=300\n' > "$work/home/.config/dalvane/Dalvane.INI"
 chown -R $nobody:$nobody "$work/home"
 
 for number in $(seq 300 340); do
@@ -67,7 +68,8 @@ for _ in $(seq 100); do
 done
 [[ -n "$running" ]] || { echo "FAIL: the daemon did not start dalvane"; cat "$work/daemon.log"; exit 1; }
 
-# Pictures on the screen: far from a flat black or grey blank.
+# A list picture on the screen (the closing one is 40 s away): far from a
+# black screen with at most a notice on it.
 shown=""
 for _ in $(seq 40); do
   spread=$(DISPLAY=$display import -window root -colorspace gray -format '%[fx:standard_deviation]' info: 2>/dev/null || echo 0)
@@ -81,5 +83,5 @@ for _ in $(seq 50); do
   pgrep -u $nobody -f "$work/prefix/bin/dalvane --root" >/dev/null || { echo "1 passed, 0 failed"; exit 0; }
   sleep 0.1
 done
-echo "FAIL: dalvane still runs after deactivation"
+echo "FAIL: dalvane still runs after deactivation"; pgrep -a -u $nobody
 exit 1
