@@ -57,9 +57,17 @@ void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
 }
 
 TempFolder::TempFolder(const std::string& name) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temp folder");
-  m_path = pattern;
+  // create_directory is false when the name is taken, so a parallel run
+  // never shares a folder with this one.
+  std::random_device entropy;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto candidate = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(entropy()));
+    if (std::filesystem::create_directory(candidate)) {
+      m_path = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot make a temp folder");
 }
 
 TempFolder::~TempFolder() {
