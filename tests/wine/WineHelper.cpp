@@ -5,7 +5,9 @@
 //     the window up for 20 s so the screen can be read.
 //   client-size TITLE: waits for a top-level window of that title and prints
 //     "client WxH", then one line "control ID X Y W H" per child window, in
-//     client coordinates; then closes the window.
+//     client coordinates; then closes the window. Its outer size comes
+//     as "window WxH".
+//   press TITLE ID: sends the window a click of its control ID (WM_COMMAND).
 // Exit code 0 when it did its part, 2 when it could not.
 #include <windows.h>
 
@@ -89,10 +91,20 @@ int ClientSize(const char* title) {
   if (window == nullptr) return 2;
   RECT client;
   GetClientRect(window, &client);
+  RECT outer;
+  GetWindowRect(window, &outer);
   std::printf("client %ldx%ld\n", client.right, client.bottom);
+  std::printf("window %ldx%ld\n", outer.right - outer.left, outer.bottom - outer.top);
   EnumChildWindows(window, PrintChild, reinterpret_cast<LPARAM>(window));
   std::fflush(stdout);
   PostMessageA(window, WM_CLOSE, 0, 0);
+  return 0;
+}
+
+int Press(const char* title, int id) {
+  HWND window = FindWindowA(nullptr, title);
+  if (window == nullptr) return 2;
+  PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
   return 0;
 }
 
@@ -102,6 +114,7 @@ int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "host-preview" && argc == 5) return HostPreview(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   if (command == "client-size" && argc == 3) return ClientSize(argv[2]);
-  std::fprintf(stderr, "usage: host-preview SAVER W H | client-size TITLE\n");
+  if (command == "press" && argc == 4) return Press(argv[2], std::atoi(argv[3]));
+  std::fprintf(stderr, "usage: host-preview SAVER W H | client-size TITLE | press TITLE ID\n");
   return 2;
 }
