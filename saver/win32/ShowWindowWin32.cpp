@@ -68,6 +68,8 @@ void ShowWindowWin32::Start(bool endsProgram) {
 }
 
 LRESULT ShowWindowWin32::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Messages of the window's creation arrive before the show is attached.
+  if (m_cycle == nullptr) return Default(message, wParam, lParam);
   switch (message) {
     case WM_PAINT:
       Paint();

@@ -8,6 +8,8 @@
 //     client coordinates; then closes the window. Its outer size comes
 //     as "window WxH".
 //   press TITLE ID: sends the window a click of its control ID (WM_COMMAND).
+//   window-info TITLE: prints "class NAME" and "toolwindow yes|no" for a
+//     top-level window of that title, shown or not.
 // Exit code 0 when it did its part, 2 when it could not.
 #include <windows.h>
 
@@ -108,13 +110,24 @@ int Press(const char* title, int id) {
   return 0;
 }
 
+int WindowInfo(const char* title) {
+  HWND window = FindWindowA(nullptr, title);
+  if (window == nullptr) return 2;
+  char className[64] = {};
+  GetClassNameA(window, className, sizeof className);
+  const bool tool = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
+  std::printf("class %s\ntoolwindow %s\n", className, tool ? "yes" : "no");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "host-preview" && argc == 5) return HostPreview(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   if (command == "client-size" && argc == 3) return ClientSize(argv[2]);
+  if (command == "window-info" && argc == 3) return WindowInfo(argv[2]);
   if (command == "press" && argc == 4) return Press(argv[2], std::atoi(argv[3]));
-  std::fprintf(stderr, "usage: host-preview SAVER W H | client-size TITLE | press TITLE ID\n");
+  std::fprintf(stderr, "usage: host-preview SAVER W H | client-size TITLE | press TITLE ID | window-info TITLE\n");
   return 2;
 }

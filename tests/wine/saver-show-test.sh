@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # "Dalvane Lite.scr" /S: the first picture covers the screen, a second copy
 # ends at once while the first runs, and a key ends the show.
-# Usage: saver-show-test.sh SAVER
+# The hidden application window carries the title "Quintaro" and no
+# taskbar button.
+# Usage: saver-show-test.sh SAVER HELPER
 set -euo pipefail
 source "$(dirname "$0")/wine-gui.sh"
 source "$(dirname "$0")/saver-env.sh"
-saver=$1
+saver=$1 helper=$2
 
 saver_pictures "$wine_gui_tmp/pictures" "rgb(200,40,30)" "rgb(30,60,220)"
 saver_settings 10 "$(saver_windows_path "$wine_gui_tmp/pictures")"
@@ -35,6 +37,11 @@ wait_near 5 5 200,40,30
 wait_near 500 760 200,40,30
 wait_near 530 5 30,60,220
 wait_near 1018 760 30,60,220
+
+info=$("$wine_gui_repo/scripts/windows/wine-run.sh" "$helper" window-info Quintaro | tr -d '\r') ||
+  fail "no application window titled Quintaro"
+grep -qx "class TApplication" <<<"$info" || fail "application window: $info"
+grep -qx "toolwindow yes" <<<"$info" || fail "the application window would show a taskbar button: $info"
 
 # A second copy finds the guard and ends without a window.
 start=$SECONDS
