@@ -10,6 +10,27 @@ constexpr const char* kClassName = "TAboutBox";
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 
+// The logo is drawn transparent: its magenta palette entries take the box's
+// own colour.
+HBITMAP LoadLogo(HINSTANCE instance) {
+  auto logo = static_cast<HBITMAP>(LoadImageA(instance, "LOGO", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (logo == nullptr) return nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, logo);
+  RGBQUAD colours[256];
+  const UINT count = GetDIBColorTable(dc, 0, 256, colours);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  for (UINT i = 0; i < count; ++i) {
+    if (colours[i].rgbRed == 255 && colours[i].rgbGreen == 0 && colours[i].rgbBlue == 255) {
+      colours[i] = RGBQUAD{GetBValue(face), GetGValue(face), GetRValue(face), 0};
+    }
+  }
+  SetDIBColorTable(dc, 0, count, colours);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return logo;
+}
+
 class AboutBox final : public BaseWindow<AboutBox> {
  public:
   AboutBox(HINSTANCE instance, HWND owner) {
@@ -30,9 +51,15 @@ class AboutBox final : public BaseWindow<AboutBox> {
     CreateControls(m_hwnd, instance, kAboutControls, m_fonts);
     SetDlgItemTextA(m_hwnd, kIdRights, DALVANE_RIGHTS_NOTICE);
     SetDlgItemTextA(m_hwnd, kIdAddress, DALVANE_WEB_ADDRESS);
-    HANDLE logo = LoadImageA(instance, "LOGO", IMAGE_BITMAP, 0, 0, 0);
-    SendDlgItemMessageA(m_hwnd, kIdLogo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logo));
+    m_logo = LoadLogo(instance);
+    SendDlgItemMessageA(m_hwnd, kIdLogo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_logo));
   }
+
+  ~AboutBox() override {
+    if (m_logo != nullptr) DeleteObject(m_logo);
+  }
+  AboutBox(const AboutBox&) = delete;
+  AboutBox& operator=(const AboutBox&) = delete;
 
   // Runs until the box closes; the owner is disabled meanwhile.
   void RunModal(HWND owner) {
@@ -83,6 +110,7 @@ class AboutBox final : public BaseWindow<AboutBox> {
 
  private:
   FontSet m_fonts;
+  HBITMAP m_logo = nullptr;
   bool m_closed = false;
 };
 
