@@ -49,8 +49,6 @@ class AboutBox final : public BaseWindow<AboutBox> {
                     owner, nullptr, instance, this);
     if (m_hwnd == nullptr) return;
     CreateControls(m_hwnd, instance, kAboutControls, m_fonts);
-    SetDlgItemTextA(m_hwnd, kIdRights, DALVANE_RIGHTS_NOTICE);
-    SetDlgItemTextA(m_hwnd, kIdAddress, DALVANE_WEB_ADDRESS);
     m_logo = LoadLogo(instance);
     SendDlgItemMessageA(m_hwnd, kIdLogo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_logo));
   }

@@ -1,11 +1,28 @@
 #include "saver/win32/Controls.h"
 
+#include <algorithm>
+
 namespace dalvane::win32 {
 namespace {
 
 HFONT MakeFont(int pixels, bool bold, const char* face) {
   return CreateFontA(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
+}
+
+void FitToText(HWND control, const ControlSpec& spec, HFONT font) {
+  char text[512] = {};
+  GetWindowTextA(control, text, sizeof text);
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT box{0, 0, 0, 0};
+  DrawTextA(dc, text, -1, &box, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  const int width = std::max<int>(spec.width, box.right);
+  const int height = std::max<int>(spec.height, box.bottom);
+  const int left = (spec.style & SS_TYPEMASK) == SS_RIGHT ? spec.left + spec.width - width : spec.left;
+  SetWindowPos(control, nullptr, left, spec.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -32,7 +49,9 @@ void CreateControls(HWND parent, HINSTANCE instance, std::span<const ControlSpec
     HWND control = CreateWindowExA(0, spec.className, spec.text, WS_CHILD | WS_VISIBLE | spec.style, spec.left,
                                    spec.top, spec.width, spec.height, parent,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
-    if (control != nullptr) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Get(spec.font)), FALSE);
+    if (control == nullptr) continue;
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Get(spec.font)), FALSE);
+    if (spec.autoSize) FitToText(control, spec, fonts.Get(spec.font));
   }
 }
 

@@ -34,7 +34,16 @@ enum ControlId : int {
   kIdAddress,
 };
 
-enum class FontKind { Dialog, SystemBold11, ArialBold11, Arial11, ArialBold12Blue, TimesBold15, SansSerif11, SansSerifBold11 };
+enum class FontKind {
+  Dialog,  // Arial bold 12 pixels, for every control that names no other
+  SystemBold11,
+  ArialBold11,
+  Arial11,
+  ArialBold12Blue,
+  TimesBold15,
+  SansSerif11,
+  SansSerifBold11,
+};
 
 struct ControlSpec {
   ControlId id;
@@ -43,6 +52,9 @@ struct ControlSpec {
   DWORD style;
   int left, top, width, height;
   FontKind font;
+  // A label whose size follows its text: wider when the system's font is,
+  // growing away from the side it is aligned to.
+  bool autoSize = false;
 };
 
 inline constexpr int kSettingsClientWidth = 421;
@@ -74,27 +86,29 @@ inline constexpr ControlSpec kSettingsControls[] = {
      FontKind::SystemBold11},
     {kIdTrackLabel, "STATIC", "50", SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 24 + 224, 47 + 69, 14, 15,
      FontKind::Dialog},
-    {kIdSlow, "STATIC", "Slow", SS_LEFT, 24 + 34, 47 + 90, 27, 14, FontKind::ArialBold11},
-    {kIdFast, "STATIC", "Fast", SS_LEFT, 24 + 185, 47 + 90, 23, 14, FontKind::ArialBold11},
+    {kIdSlow, "STATIC", "Slow", SS_LEFT, 24 + 34, 47 + 90, 27, 14, FontKind::ArialBold11, true},
+    {kIdFast, "STATIC", "Fast", SS_LEFT, 24 + 185, 47 + 90, 23, 14, FontKind::ArialBold11, true},
     {kIdEffectsNote, "STATIC", "(The special effects between pictures)", SS_LEFT, 24 + 62, 47 + 40, 189, 14,
-     FontKind::Arial11},
+     FontKind::Arial11, true},
     {kIdAbout, "BUTTON", "&About", BS_PUSHBUTTON | WS_TABSTOP, 336, 62, 75, 25, FontKind::Dialog},
     {kIdCaptions, "BUTTON", "Show Captions", BS_AUTOCHECKBOX, 40, 214, 113, 17, FontKind::Dialog},
     {kIdOrder, "BUTTON", "&Order Form", BS_PUSHBUTTON | WS_TABSTOP, 331, 181, 81, 25, FontKind::Dialog},
     {kIdReadme, "BUTTON", "&Readme", BS_PUSHBUTTON | WS_TABSTOP, 336, 118, 75, 25, FontKind::Dialog},
     {kIdWeb, "BUTTON", "Click here to visit our Screensaver &Web Site", BS_OWNERDRAW | WS_TABSTOP, 11, 8, 401,
      25, FontKind::ArialBold12Blue},
-    {kIdDelayLabel, "STATIC", "Delay between pictures (seconds)", SS_RIGHT, 41, 185, 193, 15, FontKind::Dialog},
+    {kIdDelayLabel, "STATIC", "Delay between pictures (seconds)", SS_RIGHT, 41, 185, 193, 15, FontKind::Dialog, true},
     {kIdWarning, "STATIC", kLowColourWarning, SS_LEFT, 2, 286, 417, 57, FontKind::ArialBold11},
 };
 
 inline constexpr ControlSpec kAboutControls[] = {
     {kIdLogo, "STATIC", "LOGO", SS_BITMAP, 8 + 8, 8 + 8, 97, 38, FontKind::SansSerif11},
     {kIdProductName, "STATIC", "Dalvane Screensaver", SS_LEFT | SS_NOPREFIX, 8 + 112, 8 + 16, 194, 17,
-     FontKind::TimesBold15},
-    {kIdVersion, "STATIC", "Lite Version", SS_LEFT, 8 + 160, 8 + 40, 55, 13, FontKind::SansSerif11},
-    {kIdRights, "STATIC", "", SS_LEFT | SS_NOPREFIX, 8 + 8, 8 + 80, 217, 13, FontKind::SansSerif11},
-    {kIdAddress, "STATIC", "", SS_LEFT | SS_NOPREFIX, 8 + 8, 8 + 120, 150, 13, FontKind::SansSerifBold11},
+     FontKind::TimesBold15, true},
+    {kIdVersion, "STATIC", "Lite Version", SS_LEFT, 8 + 160, 8 + 40, 55, 13, FontKind::SansSerif11, true},
+    {kIdRights, "STATIC", DALVANE_RIGHTS_NOTICE, SS_LEFT | SS_NOPREFIX, 8 + 8, 8 + 80, 217, 13,
+     FontKind::SansSerif11, true},
+    {kIdAddress, "STATIC", DALVANE_WEB_ADDRESS, SS_LEFT | SS_NOPREFIX, 8 + 8, 8 + 120, 150, 13,
+     FontKind::SansSerifBold11, true},
     {kIdSave, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 111, 180, 75, 25, FontKind::SansSerif11},
 };
 

@@ -23,7 +23,8 @@ class SystemLibrary {
   bool Loaded() const { return m_module != nullptr; }
   template <typename Function>
   Function Find(const char* exportName) const {
-    return m_module == nullptr ? nullptr : reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(m_module, exportName)));
+    if (m_module == nullptr) return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(m_module, exportName)));
   }
 
  private:

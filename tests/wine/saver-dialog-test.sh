@@ -41,9 +41,12 @@ grep -qx "$client" <<<"$layout" || fail "client area: $layout"
 # Control: id, left, top, width, height (see the dialog's layout table).
 for want in "1 17 249 128 30" "2 185 249 89 30" "100 315 249 89 30" "103 24 47 297 113" \
             "104 51 108 190 30" "105 64 71 177 17" "110 336 62 75 25" "112 331 181 81 25" \
-            "114 11 8 401 25" "115 41 185 193 15"; do
+            "114 11 8 401 25"; do
   grep -qx "control $want" <<<"$layout" || fail "no 'control $want' in: $layout"
 done
+# The delay label follows its text, right-aligned: its right edge stays put.
+read -r _ _ left top width _ < <(grep "^control 115 " <<<"$layout") || fail "no delay label: $layout"
+((left + width == 234 && top == 185 && width >= 193)) || fail "delay label at $left,$top width $width"
 grep -qx "control 111 40 214 113 17 hidden" <<<"$layout" || fail "the captions box shows: $layout"
 if [[ "$depth" == 8 ]]; then
   grep -qx "control 116 2 286 417 57" <<<"$layout" || fail "no colour warning: $layout"
