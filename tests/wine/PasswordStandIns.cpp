@@ -1,5 +1,7 @@
 // Stand-ins for the system's screen saver password providers, built twice:
-// as MPR.DLL (PwdChangePasswordA) and as PASSWORD.CPL (VerifyScreenSavePwd).
+// as MPR.DLL (PwdChangePasswordA only, with DALVANE_STANDIN_MPR) and as
+// PASSWORD.CPL (VerifyScreenSavePwd only). Each lacks the other's function,
+// so each also stands in for a provider without the function asked for.
 // Each call appends a line to C:\standin.log; VerifyScreenSavePwd answers
 // with the first character of C:\standin-answer.txt ('1' yes, else no).
 #include <windows.h>
@@ -17,7 +19,7 @@ void Record(const char* line) {
   }
 }
 
-bool ScriptedAnswer() {
+[[maybe_unused]] bool ScriptedAnswer() {
   std::FILE* answer = std::fopen("C:\\standin-answer.txt", "r");
   if (answer == nullptr) return false;
   const int first = std::fgetc(answer);
@@ -29,6 +31,7 @@ bool ScriptedAnswer() {
 
 extern "C" {
 
+#ifdef DALVANE_STANDIN_MPR
 __declspec(dllexport) DWORD WINAPI PwdChangePasswordA(LPCSTR key, HWND owner, DWORD reserved1, LPVOID reserved2) {
   char line[256];
   std::snprintf(line, sizeof line, "change %s %lld %lu %p", key,
@@ -36,7 +39,7 @@ __declspec(dllexport) DWORD WINAPI PwdChangePasswordA(LPCSTR key, HWND owner, DW
   Record(line);
   return 0;
 }
-
+#else
 __declspec(dllexport) BOOL WINAPI VerifyScreenSavePwd(HWND owner) {
   const bool yes = ScriptedAnswer();
   char line[128];
@@ -45,5 +48,6 @@ __declspec(dllexport) BOOL WINAPI VerifyScreenSavePwd(HWND owner) {
   Record(line);
   return yes ? TRUE : FALSE;
 }
+#endif
 
 }  // extern "C"

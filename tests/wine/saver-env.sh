@@ -56,16 +56,20 @@ saver_use_password() {
 # saver_stand_in DLL NAME: puts a stand-in into system32 under NAME, keeping
 # whatever was there; its calls go to C:\standin.log.
 saver_stand_in() {
-  local target="$saver_drive_c/windows/system32/$2"
-  if [[ -e "$target" ]]; then
-    cp "$target" "$wine_gui_tmp/$2.saved"
-    saver_restore+=("cp '$wine_gui_tmp/$2.saved' '$target'")
-  else
-    saver_restore+=("rm -f '$target'")
+  local target="$saver_drive_c/windows/system32/$2" saved="$wine_gui_tmp/$2.saved"
+  # The first stand-in of a name keeps the original; later ones replace it.
+  if [[ ! -e "$saved" && ! -e "$saved.none" ]]; then
+    if [[ -e "$target" ]]; then
+      cp "$target" "$saved"
+      saver_restore+=("cp '$saved' '$target'")
+    else
+      touch "$saved.none"
+      saver_restore+=("rm -f '$target'")
+    fi
+    saver_restore+=("rm -f '$saver_drive_c/standin.log' '$saver_drive_c/standin-answer.txt'")
   fi
   cp "$1" "$target"
   rm -f "$saver_drive_c/standin.log"
-  saver_restore+=("rm -f '$saver_drive_c/standin.log' '$saver_drive_c/standin-answer.txt'")
 }
 
 # saver_answer 0|1: what the PASSWORD.CPL stand-in answers next.

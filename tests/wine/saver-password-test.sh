@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The password paths with stand-in providers: /A calls MPR.DLL's
 # PwdChangePasswordA; in the show a refused password keeps it running and a
-# verified one ends it; without PASSWORD.CPL a key ends the show unchecked.
+# verified one ends it; without PASSWORD.CPL, or without its function, a key
+# ends the show unchecked. An MPR.DLL without the function changes nothing.
 # Usage: saver-password-test.sh SAVER MPR_STAND_IN PASSWORD_STAND_IN
 set -euo pipefail
 source "$(dirname "$0")/wine-gui.sh"
@@ -17,6 +18,13 @@ code=0
 DALVANE_WINEDLLOVERRIDES="mpr=n" run "$saver" /a 12345 >/dev/null 2>&1 || code=$?
 [[ "$code" == 0 ]] || fail "/a ended with $code"
 grep -qx "change SCRSAVE 12345 0 0000000000000000" <<<"$(saver_log)" || fail "PwdChangePasswordA call: $(saver_log)"
+
+# An MPR.DLL without PwdChangePasswordA: nothing is called, the run ends with 0.
+saver_stand_in "$password" mpr.dll
+code=0
+DALVANE_WINEDLLOVERRIDES="mpr=n" run "$saver" /a 12345 >/dev/null 2>&1 || code=$?
+[[ "$code" == 0 ]] || fail "/a without the function ended with $code"
+[[ -z "$(saver_log)" ]] || fail "something was called: $(saver_log)"
 
 saver_pictures "$wine_gui_tmp/pictures" "rgb(30,160,60)" "rgb(30,160,60)"
 saver_settings 10 "$(saver_windows_path "$wine_gui_tmp/pictures")"
@@ -39,11 +47,16 @@ wine_gui_wait_exit 15
 [[ $(grep -c "^verify" <<<"$(saver_log)") == 2 ]] || fail "wanted two verifications: $(saver_log)"
 grep -qx "verify window yes" <<<"$(saver_log)" || fail "no verified call: $(saver_log)"
 
-# Without the provider the show ends on the first key, as the system would.
-rm -f "$saver_drive_c/windows/system32/password.cpl"
-wine_gui_launch "$saver" /S
-wine_gui_wait_window ScrnFrm
-xdotool key a
-wine_gui_wait_exit 15
-[[ "$wine_gui_exit_code" == 0 ]] || fail "exit code $wine_gui_exit_code without a provider"
+# Without the provider, or with one lacking the function, the show ends on
+# the first key, as the system would.
+for provider in none "$mpr"; do
+  rm -f "$saver_drive_c/windows/system32/password.cpl"
+  [[ "$provider" != none ]] && cp "$provider" "$saver_drive_c/windows/system32/password.cpl"
+  wine_gui_launch "$saver" /S
+  wine_gui_wait_window ScrnFrm
+  xdotool key a
+  wine_gui_wait_exit 15
+  [[ "$wine_gui_exit_code" == 0 ]] || fail "exit code $wine_gui_exit_code with provider $provider"
+done
+[[ $(grep -c "^verify" <<<"$(saver_log)") == 2 ]] || fail "an unchecked end called the provider: $(saver_log)"
 echo "ok: password change, refused, verified and missing provider"
