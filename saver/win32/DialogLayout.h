@@ -73,9 +73,9 @@ inline constexpr const char* kLowColourWarning =
 // Group box children sit at their offsets within the box (24, 47); About box
 // children at theirs within the panel (8, 8).
 inline constexpr ControlSpec kSettingsControls[] = {
-    {kIdSave, "BUTTON", "&Save Settings", BS_DEFPUSHBUTTON | WS_TABSTOP, 17, 249, 128, 30, FontKind::Dialog},
-    {kIdCancel, "BUTTON", "&Cancel", BS_PUSHBUTTON | WS_TABSTOP, 185, 249, 89, 30, FontKind::Dialog},
-    {kIdTest, "BUTTON", "&Test...", BS_PUSHBUTTON | WS_TABSTOP, 315, 249, 89, 30, FontKind::Dialog},
+    {kIdSave, "BUTTON", "&Save Settings", BS_OWNERDRAW | WS_TABSTOP, 17, 249, 128, 30, FontKind::Dialog},
+    {kIdCancel, "BUTTON", "&Cancel", BS_OWNERDRAW | WS_TABSTOP, 185, 249, 89, 30, FontKind::Dialog},
+    {kIdTest, "BUTTON", "&Test...", BS_OWNERDRAW | WS_TABSTOP, 315, 249, 89, 30, FontKind::Dialog},
     {kIdDelayEdit, "EDIT", "8", ES_NUMBER | WS_BORDER | WS_TABSTOP, 248, 181, 49, 24, FontKind::Dialog},
     {kIdDelaySpin, "msctls_updown32", "", UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
      0, 0, 0, 0, FontKind::Dialog},

@@ -18,7 +18,6 @@ constexpr const char* kCaption = "Dalvane Lite Settings";
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 constexpr COLORREF kWarningRed = RGB(255, 0, 0);
-constexpr COLORREF kWebBlue = RGB(0, 0, 255);
 
 void RegisterDialogClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSA windowClass{};
@@ -32,25 +31,14 @@ void RegisterDialogClass(HINSTANCE instance, WNDPROC procedure) {
   RegisterClassA(&windowClass);
 }
 
-void DrawWebButton(const DRAWITEMSTRUCT& item) {
-  const bool pressed = (item.itemState & ODS_SELECTED) != 0;
-  RECT box = item.rcItem;
-  DrawFrameControl(item.hDC, &box, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
-  char text[128] = {};
-  GetWindowTextA(item.hwndItem, text, sizeof text);
-  SetBkMode(item.hDC, TRANSPARENT);
-  SetTextColor(item.hDC, kWebBlue);
-  DrawTextA(item.hDC, text, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  if (item.itemState & ODS_FOCUS) {
-    InflateRect(&box, -4, -4);
-    DrawFocusRect(item.hDC, &box);
-  }
-}
-
 }  // namespace
 
 SettingsDialog::SettingsDialog(HINSTANCE instance, HWND host, DialogServices services)
-    : m_instance(instance), m_host(host), m_services(services), m_warningBrush(CreateSolidBrush(kWarningRed)) {
+    : m_instance(instance),
+      m_host(host),
+      m_services(services),
+      m_glyphs(instance),
+      m_warningBrush(CreateSolidBrush(kWarningRed)) {
   RegisterDialogClass(instance, &Procedure);
   const SIZE outer = OuterSize(kStyle, kExStyle, kSettingsClientWidth, kSettingsClientHeight);
   const POINT at = CentredOnScreen(outer);
@@ -135,8 +123,7 @@ LRESULT SettingsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       }
       return Default(message, wParam, lParam);
     case WM_DRAWITEM:
-      if (wParam == kIdWeb) DrawWebButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-      return TRUE;
+      return m_glyphs.Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
     case WM_CLOSE:
       CloseDialog();
       return 0;

@@ -9,6 +9,7 @@
 #include "saver/core/TextStore.h"
 #include "saver/win32/BaseWindow.h"
 #include "saver/win32/Controls.h"
+#include "saver/win32/GlyphButton.h"
 
 namespace dalvane::win32 {
 
@@ -45,6 +46,7 @@ class SettingsDialog final : public BaseWindow<SettingsDialog> {
   HWND m_host;
   DialogServices m_services;
   FontSet m_fonts;
+  GlyphButtons m_glyphs;
   HBRUSH m_warningBrush;
   bool m_syncing = false;
 };
