@@ -47,6 +47,18 @@ wine_gui_wait_exit 15
 [[ $(grep -c "^verify" <<<"$(saver_log)") == 2 ]] || fail "wanted two verifications: $(saver_log)"
 grep -qx "verify window yes" <<<"$(saver_log)" || fail "no verified call: $(saver_log)"
 
+# A value of another type than DWORD asks for nothing: the key ends the show
+# without calling the provider.
+saver_reg add 'HKCU\Control Panel\Desktop' /v ScreenSaveUsePassword /t REG_SZ /d 1 /f
+saver_answer 0
+wine_gui_launch "$saver" /S
+wine_gui_wait_window ScrnFrm
+xdotool key a
+wine_gui_wait_exit 15
+[[ "$wine_gui_exit_code" == 0 ]] || fail "exit code $wine_gui_exit_code with a text value"
+[[ $(grep -c "^verify" <<<"$(saver_log)") == 2 ]] || fail "a text value called the provider: $(saver_log)"
+saver_use_password 1
+
 # Without the provider, or with one lacking the function, the show ends on
 # the first key, as the system would.
 for provider in none "$mpr"; do
