@@ -14,7 +14,9 @@ packages_for() {
                 imagemagick desktop-file-utils libxml2-utils dpkg-dev \
                 xscreensaver xdg-utils ;;
     # Cross-build for Windows and run it under Wine (64-bit only).
+    # g++ and libjpeg build the picture generator for the build machine.
     windows) echo g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
+                  g++ libjpeg62-turbo-dev \
                   nasm cmake ninja-build dpkg-dev googletest xvfb xdotool x11-utils \
                   imagemagick ;;
     *) echo "unknown stage: $1" >&2; exit 2 ;;

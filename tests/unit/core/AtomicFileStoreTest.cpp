@@ -43,6 +43,8 @@ TEST_F(AtomicFileStoreTest, SaveCreatesTheFolderAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(store.Path().parent_path()), fs::directory_iterator()), 1);
 }
 
+// Windows keeps no mode bits, only a read-only flag.
+#ifndef _WIN32
 TEST_F(AtomicFileStoreTest, ReplacingKeepsThePermissionBits) {
   AtomicFileStore store(m_folder / "Dalvane.INI");
   ASSERT_TRUE(store.Save("old"));
@@ -52,6 +54,7 @@ TEST_F(AtomicFileStoreTest, ReplacingKeepsThePermissionBits) {
   EXPECT_EQ(ReadAll(store.Path()), "new");
   EXPECT_EQ(fs::status(store.Path()).permissions() & fs::perms::mask, mode);
 }
+#endif
 
 TEST_F(AtomicFileStoreTest, RefusedSaveKeepsTheOldFile) {
   // A folder cannot be replaced by a file, whoever runs the test.
@@ -74,7 +77,9 @@ TEST_F(AtomicFileStoreTest, LinkedFileIsReplacedAtItsTarget) {
   const fs::path target = m_folder / "real.ini";
   std::ofstream(target) << "old";
   const fs::path link = m_folder / "Dalvane.INI";
-  fs::create_symlink(target, link);
+  std::error_code error;
+  fs::create_symlink(target, link, error);
+  if (error) GTEST_SKIP() << "this system makes no links for us: " << error.message();
   AtomicFileStore store(link);
   ASSERT_TRUE(store.Save("new"));
   EXPECT_TRUE(fs::is_symlink(link));

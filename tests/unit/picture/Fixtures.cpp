@@ -56,6 +56,8 @@ void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
 }
 
 TempFolder::TempFolder(const std::string& name) {
+  // create_directory is false when the name is taken, so a parallel run
+  // never shares a folder with this one.
   std::random_device entropy;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const auto candidate = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(entropy()));

@@ -12,8 +12,13 @@ namespace {
 using resources::SampleLayout;
 using test::Bytes;
 
-// Every case lives in a folder whose name has spaces, quotes and non-ASCII.
-constexpr const char* kAwkwardFolder = "my pictures 'quoted' \"twice\" caf\u00e9 \u65e5\u672c";
+// Every case lives in a folder whose name has spaces, quotes and non-ASCII
+// (Windows allows no double quotes in a name).
+#ifdef _WIN32
+const std::filesystem::path kAwkwardFolder(u8"my pictures 'quoted' caf\u00e9 \u65e5\u672c");
+#else
+const std::filesystem::path kAwkwardFolder(u8"my pictures 'quoted' \"twice\" caf\u00e9 \u65e5\u672c");
+#endif
 
 Bytes SmallColourJpeg(SampleLayout layout, bool progressive) {
   const int bytes = layout == SampleLayout::Grey ? 1 : layout == SampleLayout::Rgb ? 3 : 4;

@@ -1,0 +1,49 @@
+#include "saver/win32/Launch.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "saver/win32/SystemLibrary.h"
+
+namespace dalvane::win32 {
+namespace {
+
+std::string WindowsDirectoryFile(const char* name) {
+  char directory[MAX_PATH] = {};
+  const UINT length = GetWindowsDirectoryA(directory, MAX_PATH);
+  std::string path(directory, length < MAX_PATH ? length : 0);
+  if (!path.empty() && path.back() != '\\') path += '\\';
+  return path + name;
+}
+
+std::string FindWordProcessor() {
+  for (const std::string& candidate : {WindowsDirectoryFile("write.exe"), SystemDirectoryFile("write.exe")}) {
+    if (GetFileAttributesA(candidate.c_str()) != INVALID_FILE_ATTRIBUTES) return candidate;
+  }
+  return {};
+}
+
+}  // namespace
+
+void OpenInWordProcessor(const std::string& document) {
+  const std::string program = FindWordProcessor();
+  if (program.empty()) return;
+  // Both quoted: either may hold blanks.
+  std::string commandLine = "\"" + program + "\" \"" + document + "\"";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOW;
+  PROCESS_INFORMATION process{};
+  if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                     &process)) {
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+}
+
+void OpenAddress(const std::string& address) {
+  ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace dalvane::win32

@@ -1,0 +1,22 @@
+#include "saver/win32/SettingsLocation.h"
+
+#include <string>
+
+#include "saver/core/Settings.h"
+
+namespace dalvane::win32 {
+
+core::LoadedText FallbackTextStore::Load() const {
+  core::LoadedText perUser = m_perUser.Load();
+  // An unreadable per-user file is reported as such: falling back would let
+  // the next save replace it with the legacy text.
+  if (perUser.status != core::LoadStatus::Missing) return perUser;
+  return m_legacy.Load();
+}
+
+SettingsPaths SettingsPathsIn(const std::filesystem::path& appData, const std::filesystem::path& windowsDirectory) {
+  const std::string fileName(core::kSettingsFileName);
+  return {appData / "Dalvane" / fileName, windowsDirectory / fileName};
+}
+
+}  // namespace dalvane::win32

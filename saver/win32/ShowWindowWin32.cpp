@@ -1,0 +1,244 @@
+#include "saver/win32/ShowWindowWin32.h"
+
+namespace dalvane::win32 {
+namespace {
+
+constexpr const char* kClassName = "TScrnFrm";
+constexpr UINT_PTR kTickTimer = 1;
+constexpr COLORREF kNoticeColour = RGB(255, 255, 0);
+constexpr COLORREF kSilver = RGB(192, 192, 192);
+constexpr UINT kNoticeFormat = DT_CENTER | DT_NOPREFIX;
+
+// The notice separates its lines with a lone carriage return.
+std::string WithLineBreaks(const std::string& text) {
+  std::string result;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    result += text[i];
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) result += '\n';
+  }
+  return result;
+}
+
+HFONT MakeFont(int pixelHeight, const char* face) {
+  return CreateFontA(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
+}
+
+void RegisterShowClass(HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSA windowClass{};
+  if (GetClassInfoA(instance, kClassName, &windowClass)) return;
+  windowClass.style = CS_OWNDC;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  windowClass.lpszClassName = kClassName;
+  RegisterClassA(&windowClass);
+}
+
+}  // namespace
+
+ShowWindowWin32::ShowWindowWin32(HINSTANCE instance, HWND hostWindow)
+    : m_host(hostWindow), m_queue([this] { return m_cycle != nullptr && m_cycle->InPasswordDialog(); }) {
+  RegisterShowClass(instance, &Procedure);
+  const core::Size screen = ScreenSize();
+  CreateWindowExA(WS_EX_TOPMOST, kClassName, "ScrnFrm", WS_POPUP, 0, 0, screen.width, screen.height, nullptr,
+                  nullptr, instance, this);
+  m_ownDc = m_hwnd != nullptr ? GetDC(m_hwnd) : nullptr;
+  m_noticeFont = MakeFont(16, "Arial");
+  UseOwnDc();
+}
+
+ShowWindowWin32::~ShowWindowWin32() {
+  if (m_hwnd != nullptr) DestroyWindow(m_hwnd);
+  if (m_noticeFont != nullptr) DeleteObject(m_noticeFont);
+}
+
+void ShowWindowWin32::UseOwnDc() {
+  const core::Size screen = ScreenSize();
+  m_screen.Set(m_ownDc, {0, 0, screen.width, screen.height});
+}
+
+void ShowWindowWin32::Start(bool endsProgram) {
+  m_endsProgram = endsProgram;
+  m_cycle->FormShow();
+  ::ShowWindow(m_hwnd, SW_SHOW);
+  SetForegroundWindow(m_hwnd);
+  UpdateWindow(m_hwnd);
+}
+
+LRESULT ShowWindowWin32::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Messages of the window's creation arrive before the show is attached.
+  if (m_cycle == nullptr) return Default(message, wParam, lParam);
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_TIMER:
+      if (wParam == kTickTimer) m_cycle->TimerTick();
+      return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      m_cycle->KeyDown();
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      m_cycle->MouseDown();
+      return 0;
+    case WM_MOUSEMOVE: {
+      POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      ClientToScreen(m_hwnd, &at);
+      m_cycle->MouseMove({at.x, at.y});
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) m_cycle->Activated();
+      return 0;
+    case WM_ACTIVATEAPP:
+      if (!wParam) m_cycle->Deactivated();
+      return 0;
+    case WM_SYSCOMMAND:
+      // The system would start the screen saver again over ourselves.
+      if ((wParam & 0xFFF0) == SC_SCREENSAVE) return 0;
+      return Default(message, wParam, lParam);
+    case WM_CLOSE:
+      m_cycle->FormClose();
+      Close();
+      return 0;
+    default:
+      return Default(message, wParam, lParam);
+  }
+}
+
+void ShowWindowWin32::Paint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(m_hwnd, &paint);
+  FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  // The replayed transition reaches only what needs painting.
+  RECT client;
+  GetClientRect(m_hwnd, &client);
+  m_screen.Set(dc, {client.left, client.top, client.right, client.bottom});
+  if (m_frame) m_cycle->FormPaint();
+  DrawNotice(dc);
+  EndPaint(m_hwnd, &paint);
+  UseOwnDc();
+}
+
+core::Size ShowWindowWin32::ScreenSize() const {
+  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+bool ShowWindowWin32::IsEightBitDisplay() const {
+  return m_ownDc != nullptr && GetDeviceCaps(m_ownDc, BITSPIXEL) == 8;
+}
+
+core::Point ShowWindowWin32::CursorPos() const {
+  POINT at{};
+  GetCursorPos(&at);
+  return {at.x, at.y};
+}
+
+void ShowWindowWin32::CursorStep(int delta) { ShowCursor(delta > 0 ? TRUE : FALSE); }
+
+void ShowWindowWin32::SetTimerEnabled(bool enabled) {
+  // SetTimer on a running timer restarts its interval, as switching it on must.
+  KillTimer(m_hwnd, kTickTimer);
+  if (enabled) SetTimer(m_hwnd, kTickTimer, static_cast<UINT>(m_timerMs), nullptr);
+}
+
+void ShowWindowWin32::CreateFrame(core::Size size) { m_frame = std::make_unique<DibFrame>(size.width, size.height); }
+
+void ShowWindowWin32::UploadFrame(const core::Image& frame) {
+  if (m_frame) m_frame->Upload(frame);
+}
+
+void ShowWindowWin32::FillScreenBlack() {
+  if (!Visible()) return;
+  const core::Size screen = ScreenSize();
+  const RECT all{0, 0, screen.width, screen.height};
+  FillRect(m_ownDc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+core::Size ShowWindowWin32::MeasureNotice(const std::string& text) {
+  const std::string lines = WithLineBreaks(text);
+  HGDIOBJ old = SelectObject(m_ownDc, m_noticeFont);
+  RECT box{0, 0, 0, 0};
+  DrawTextA(m_ownDc, lines.c_str(), static_cast<int>(lines.size()), &box, kNoticeFormat | DT_CALCRECT);
+  SelectObject(m_ownDc, old);
+  return {box.right - box.left, box.bottom - box.top};
+}
+
+void ShowWindowWin32::ShowNotice(const std::string& text, core::Point topLeft) {
+  m_notice = text;
+  m_noticeAt = topLeft;
+  if (Visible()) DrawNotice(m_ownDc);
+}
+
+void ShowWindowWin32::DrawNotice(HDC dc) {
+  if (!m_notice) return;
+  const std::string lines = WithLineBreaks(*m_notice);
+  const core::Size size = MeasureNotice(*m_notice);
+  RECT box{m_noticeAt.x, m_noticeAt.y, m_noticeAt.x + size.width, m_noticeAt.y + size.height};
+  HGDIOBJ old = SelectObject(dc, m_noticeFont);
+  SetTextColor(dc, kNoticeColour);
+  SetBkColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, OPAQUE);
+  FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  DrawTextA(dc, lines.c_str(), static_cast<int>(lines.size()), &box, kNoticeFormat);
+  SelectObject(dc, old);
+}
+
+core::Size ShowWindowWin32::MeasureCaption(const std::string& text, int points) {
+  HFONT font = MakeFont(MulDiv(points, GetDeviceCaps(m_ownDc, LOGPIXELSY), 72), "MS Sans Serif");
+  HGDIOBJ old = SelectObject(m_ownDc, font);
+  SIZE size{};
+  GetTextExtentPoint32A(m_ownDc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(m_ownDc, old);
+  DeleteObject(font);
+  return {size.cx, size.cy};
+}
+
+void ShowWindowWin32::DrawCaption(const std::string& text, const fx::Rect& bar, core::Point textAt, int points) {
+  HDC dc = m_screen.Dc();
+  HFONT font = MakeFont(MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72), "MS Sans Serif");
+  HGDIOBJ old = SelectObject(dc, font);
+  const RECT box{bar.left, bar.top, bar.right, bar.bottom};
+  HBRUSH silver = CreateSolidBrush(kSilver);
+  FillRect(dc, &box, silver);
+  DeleteObject(silver);
+  SetBkColor(dc, kSilver);
+  SetBkMode(dc, OPAQUE);
+  TextOutA(dc, textAt.x, textAt.y, text.c_str(), static_cast<int>(text.size()));
+  SelectObject(dc, old);
+  DeleteObject(font);
+}
+
+void ShowWindowWin32::Close() {
+  KillTimer(m_hwnd, kTickTimer);
+  ::ShowWindow(m_hwnd, SW_HIDE);
+  m_cycle->FormHide();
+  if (m_endsProgram) PostQuitMessage(0);
+}
+
+void ShowWindowWin32::SetScreenSaverRunning(bool running) {
+  UINT scratch = 0;
+  SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, running ? 1 : 0, &scratch, 0);
+}
+
+void ShowWindowWin32::Maximise() {
+  const core::Size screen = ScreenSize();
+  SetWindowPos(m_hwnd, HWND_TOPMOST, 0, 0, screen.width, screen.height, SWP_NOACTIVATE);
+}
+
+void ShowWindowWin32::RaiseToTop() {
+  SetWindowPos(m_hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void ShowWindowWin32::RestoreHostWindow() {
+  if (m_host == nullptr) return;
+  EnableWindow(m_host, TRUE);
+  SetForegroundWindow(m_host);
+}
+
+}  // namespace dalvane::win32

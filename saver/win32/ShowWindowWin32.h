@@ -1,0 +1,76 @@
+// The slide show window on Windows: a borderless topmost popup over the whole
+// screen, the frame as a DIB section, the notice drawn with GDI.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "saver/core/ShowCycle.h"
+#include "saver/core/ShowPlatform.h"
+#include "saver/win32/BaseWindow.h"
+#include "saver/win32/Win32Canvas.h"
+#include "saver/win32/Win32EventQueue.h"
+
+namespace dalvane::win32 {
+
+class ShowWindowWin32 final : public BaseWindow<ShowWindowWin32>, public core::ShowWindow {
+ public:
+  // hostWindow: the window in the foreground at start (null: none).
+  ShowWindowWin32(HINSTANCE instance, HWND hostWindow);
+  ~ShowWindowWin32() override;
+
+  void Attach(core::ShowCycle& cycle) { m_cycle = &cycle; }
+  // endsProgram: closing quits the message loop (saver mode) rather than
+  // hiding the window (a test run from the settings dialog).
+  void Start(bool endsProgram);
+  bool Visible() const { return m_hwnd != nullptr && IsWindowVisible(m_hwnd); }
+
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // core::ShowWindow
+  core::Size ScreenSize() const override;
+  bool IsEightBitDisplay() const override;
+  core::Point CursorPos() const override;
+  void CursorStep(int delta) override;
+  void SetTimerInterval(int milliseconds) override { m_timerMs = milliseconds; }
+  void SetTimerEnabled(bool enabled) override;
+  void CreateFrame(core::Size size) override;
+  void ReleaseFrame() override { m_frame.reset(); }
+  void UploadFrame(const core::Image& frame) override;
+  fx::Canvas& FrameCanvas() override { return *m_frame; }
+  fx::Canvas& ScreenCanvas() override { return m_screen; }
+  fx::EventQueue& Queue() override { return m_queue; }
+  void FillScreenBlack() override;
+  core::Size MeasureNotice(const std::string& text) override;
+  void ShowNotice(const std::string& text, core::Point topLeft) override;
+  void HideNotice() override { m_notice.reset(); }
+  core::Size MeasureCaption(const std::string& text, int points) override;
+  void DrawCaption(const std::string& text, const fx::Rect& bar, core::Point textAt, int points) override;
+  void Close() override;
+  void SetScreenSaverRunning(bool running) override;
+  void Maximise() override;
+  void RaiseToTop() override;
+  void RestoreHostWindow() override;
+
+ private:
+  void Paint();
+  void DrawNotice(HDC dc);
+  void UseOwnDc();
+
+  HWND m_host;
+  core::ShowCycle* m_cycle = nullptr;
+  Win32EventQueue m_queue;
+  std::unique_ptr<DibFrame> m_frame;
+  WindowCanvas m_screen;
+  HDC m_ownDc = nullptr;
+  HFONT m_noticeFont = nullptr;
+  int m_timerMs = 8000;
+  bool m_endsProgram = true;
+  std::optional<std::string> m_notice;
+  core::Point m_noticeAt;
+};
+
+}  // namespace dalvane::win32

@@ -1,0 +1,29 @@
+// The engine's view of the thread's message queue: PeekMessageA without
+// removing, a Translate/Dispatch loop, and Sleep(1).
+#pragma once
+
+#include <functional>
+
+#include "effects/EventQueue.h"
+
+namespace dalvane::win32 {
+
+class Win32EventQueue final : public fx::EventQueue {
+ public:
+  explicit Win32EventQueue(std::function<bool()> inPasswordDialog)
+      : m_inPasswordDialog(std::move(inPasswordDialog)) {}
+
+  std::optional<fx::Message> Peek(std::uint32_t first, std::uint32_t last) override;
+  void ProcessMessages() override;
+  void Sleep1ms() override;
+  bool InPasswordDialog() const override { return m_inPasswordDialog(); }
+
+ private:
+  std::function<bool()> m_inPasswordDialog;
+};
+
+// Handles every waiting message of the thread. A quit request met on the way
+// is put back, so the loop that owns it still ends.
+void ProcessPendingMessages();
+
+}  // namespace dalvane::win32

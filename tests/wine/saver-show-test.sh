@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# "Dalvane Lite.scr" /S: the first picture covers the screen, a second copy
+# ends at once while the first runs, and a key ends the show.
+# The hidden application window carries the title "Quintaro" and no
+# taskbar button.
+# Usage: saver-show-test.sh SAVER HELPER
+set -euo pipefail
+source "$(dirname "$0")/wine-gui.sh"
+source "$(dirname "$0")/saver-env.sh"
+saver=$1 helper=$2
+
+saver_pictures "$wine_gui_tmp/pictures" "rgb(200,40,30)" "rgb(30,60,220)"
+saver_settings 10 "$(saver_windows_path "$wine_gui_tmp/pictures")"
+saver_use_password none
+
+wine_gui_start_display 1024x768x24
+wine_gui_launch "$saver" /S
+wine_gui_wait_window ScrnFrm
+# JPEG colours come back within a few steps of what went in.
+near() {
+  local got want
+  IFS=, read -r -a got <<<"$1"
+  IFS=, read -r -a want <<<"$2"
+  local i
+  for i in 0 1 2; do (( ${got[i]} - ${want[i]} <= 8 && ${want[i]} - ${got[i]} <= 8 )) || return 1; done
+}
+wait_near() {
+  local deadline=$((SECONDS + 20)) got=""
+  while ((SECONDS < deadline)); do
+    got=$(wine_gui_pixel "$1" "$2")
+    near "$got" "$3" && return 0
+    sleep 0.3
+  done
+  fail "pixel $1,$2 is $got, wanted about $3"
+}
+wait_near 5 5 200,40,30
+wait_near 500 760 200,40,30
+wait_near 530 5 30,60,220
+wait_near 1018 760 30,60,220
+
+info=$("$wine_gui_repo/scripts/windows/wine-run.sh" "$helper" window-info Quintaro | tr -d '\r') ||
+  fail "no application window titled Quintaro"
+grep -qx "class TApplication" <<<"$info" || fail "application window: $info"
+grep -qx "toolwindow yes" <<<"$info" || fail "the application window would show a taskbar button: $info"
+
+# A second copy finds the guard and ends without a window.
+start=$SECONDS
+second=0
+"$wine_gui_repo/scripts/windows/wine-run.sh" "$saver" /s >/dev/null 2>&1 || second=$?
+((second == 0)) || fail "second copy ended with $second"
+((SECONDS - start < 15)) || fail "second copy took $((SECONDS - start))s"
+kill -0 "$wine_gui_program" 2>/dev/null || fail "the first copy ended with the second"
+[[ $(xdotool search --onlyvisible --name '^ScrnFrm$' | wc -l) == 1 ]] || fail "a second show window"
+
+xdotool key Escape
+wine_gui_wait_exit 15
+[[ "$wine_gui_exit_code" == 0 ]] || fail "exit code $wine_gui_exit_code after the key"
+echo "ok: first picture shown, second copy refused, key ended the show"
