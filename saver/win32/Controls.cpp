@@ -10,7 +10,7 @@ HFONT MakeFont(int pixels, bool bold, const char* face) {
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
 }
 
-void FitToText(HWND control, const ControlSpec& spec, HFONT font) {
+void FitToText(HWND control, const ControlLayout& layout, HFONT font) {
   char text[512] = {};
   GetWindowTextA(control, text, sizeof text);
   HDC dc = GetDC(control);
@@ -19,10 +19,10 @@ void FitToText(HWND control, const ControlSpec& spec, HFONT font) {
   DrawTextA(dc, text, -1, &box, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(dc, old);
   ReleaseDC(control, dc);
-  const int width = std::max<int>(spec.width, box.right);
-  const int height = std::max<int>(spec.height, box.bottom);
-  const int left = (spec.style & SS_TYPEMASK) == SS_RIGHT ? spec.left + spec.width - width : spec.left;
-  SetWindowPos(control, nullptr, left, spec.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  const int width = std::max<int>(layout.width, box.right);
+  const int height = std::max<int>(layout.height, box.bottom);
+  const int left = (layout.style & SS_TYPEMASK) == SS_RIGHT ? layout.left + layout.width - width : layout.left;
+  SetWindowPos(control, nullptr, left, layout.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -44,14 +44,14 @@ FontSet::~FontSet() {
   }
 }
 
-void CreateControls(HWND parent, HINSTANCE instance, std::span<const ControlSpec> controls, const FontSet& fonts) {
-  for (const ControlSpec& spec : controls) {
-    HWND control = CreateWindowExA(0, spec.className, spec.text, WS_CHILD | WS_VISIBLE | spec.style, spec.left,
-                                   spec.top, spec.width, spec.height, parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
+void CreateControls(HWND parent, HINSTANCE instance, std::span<const ControlLayout> controls, const FontSet& fonts) {
+  for (const ControlLayout& layout : controls) {
+    HWND control = CreateWindowExA(0, layout.className, layout.text, WS_CHILD | WS_VISIBLE | layout.style, layout.left,
+                                   layout.top, layout.width, layout.height, parent,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), instance, nullptr);
     if (control == nullptr) continue;
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Get(spec.font)), FALSE);
-    if (spec.autoSize) FitToText(control, spec, fonts.Get(spec.font));
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Get(layout.font)), FALSE);
+    if (layout.autoSize) FitToText(control, layout, fonts.Get(layout.font));
   }
 }
 

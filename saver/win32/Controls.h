@@ -24,7 +24,7 @@ class FontSet {
 };
 
 // Creates every control of the table as a visible child of parent.
-void CreateControls(HWND parent, HINSTANCE instance, std::span<const ControlSpec> controls, const FontSet& fonts);
+void CreateControls(HWND parent, HINSTANCE instance, std::span<const ControlLayout> controls, const FontSet& fonts);
 
 // The outer size of a window with this style whose client area is width x height.
 SIZE OuterSize(DWORD style, DWORD exStyle, int width, int height);

@@ -45,7 +45,7 @@ enum class FontKind {
   SansSerifBold11,
 };
 
-struct ControlSpec {
+struct ControlLayout {
   ControlId id;
   const char* className;
   const char* text;
@@ -72,7 +72,7 @@ inline constexpr const char* kLowColourWarning =
 
 // Group box children sit at their offsets within the box (24, 47); About box
 // children at theirs within the panel (8, 8).
-inline constexpr ControlSpec kSettingsControls[] = {
+inline constexpr ControlLayout kSettingsControls[] = {
     {kIdSave, "BUTTON", "&Save Settings", BS_OWNERDRAW | WS_TABSTOP, 17, 249, 128, 30, FontKind::Dialog},
     {kIdCancel, "BUTTON", "&Cancel", BS_OWNERDRAW | WS_TABSTOP, 185, 249, 89, 30, FontKind::Dialog},
     {kIdTest, "BUTTON", "&Test...", BS_OWNERDRAW | WS_TABSTOP, 315, 249, 89, 30, FontKind::Dialog},
@@ -100,7 +100,7 @@ inline constexpr ControlSpec kSettingsControls[] = {
     {kIdWarning, "STATIC", kLowColourWarning, SS_LEFT, 2, 286, 417, 57, FontKind::ArialBold11},
 };
 
-inline constexpr ControlSpec kAboutControls[] = {
+inline constexpr ControlLayout kAboutControls[] = {
     {kIdLogo, "STATIC", "LOGO", SS_BITMAP, 8 + 8, 8 + 8, 97, 38, FontKind::SansSerif11},
     {kIdProductName, "STATIC", "Dalvane Screensaver", SS_LEFT | SS_NOPREFIX, 8 + 112, 8 + 16, 194, 17,
      FontKind::TimesBold15, true},
