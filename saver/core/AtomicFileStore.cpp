@@ -52,6 +52,12 @@ LoadedText AtomicFileStore::Load() const {
 bool AtomicFileStore::Save(std::string_view text) {
   const fs::path target = ResolvedTarget(m_path);
   std::error_code error;
+  // A file marked read-only is the user's way of keeping it as it is: refuse
+  // the save as a direct write would be refused, though a rename could go through.
+  const fs::file_status existing = fs::status(target, error);
+  if (!error && fs::exists(existing) && (existing.permissions() & fs::perms::owner_write) == fs::perms::none) {
+    return false;
+  }
   if (target.has_parent_path()) {
     fs::create_directories(target.parent_path(), error);
     if (error) return false;

@@ -66,6 +66,18 @@ TEST_F(AtomicFileStoreTest, RefusedSaveKeepsTheOldFile) {
   EXPECT_FALSE(fs::exists(m_folder / "Dalvane.INI.saving"));
 }
 
+TEST_F(AtomicFileStoreTest, ReadOnlyFileRefusesTheSaveAndStaysAsItWas) {
+  AtomicFileStore store(m_folder / "Dalvane.INI");
+  ASSERT_TRUE(store.Save("old"));
+  // Read-only on both platforms: no write bit on POSIX, the read-only flag on Windows.
+  fs::permissions(store.Path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_FALSE(store.Save("new"));
+  EXPECT_EQ(ReadAll(store.Path()), "old");
+  fs::permissions(store.Path(), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_TRUE(store.Save("new"));
+}
+
 TEST_F(AtomicFileStoreTest, FolderBlockedByAFileRefusesTheSave) {
   std::ofstream(m_folder / "dalvane") << "not a folder";
   AtomicFileStore store(m_folder / "dalvane" / "Dalvane.INI");
