@@ -129,13 +129,17 @@ void X11Program::ShowAboutBox() {
   if (m_aboutBox && m_settingsDialog) m_aboutBox->ShowModal(fl_xid(m_settingsDialog.get()));
 }
 
+bool X11Program::StartShowWindow() {
+  const bool passwordRequired = m_password->ReadUsePassword() == core::UsePassword::Yes;
+  if (m_showWindow->Start(passwordRequired)) return true;
+  std::fputs("dalvane: cannot grab the keyboard and pointer; a password is required, so the show does not start\n",
+             stderr);
+  return false;
+}
+
 void X11Program::StartTestShow() {
   if (!m_showWindow || m_showWindow->shown()) return;
-  const bool passwordRequired = m_password->ReadUsePassword() == core::UsePassword::Yes;
-  if (!m_showWindow->Start(passwordRequired)) {
-    std::fputs("dalvane: cannot grab the keyboard and pointer; a password is required, so the show does not start\n",
-               stderr);
-  }
+  StartShowWindow();
 }
 
 void X11Program::RunMessageLoop() {
@@ -155,10 +159,7 @@ void X11Program::RunDialog() {
 }
 
 void X11Program::RunShow() {
-  const bool passwordRequired = m_password->ReadUsePassword() == core::UsePassword::Yes;
-  if (!m_showWindow->Start(passwordRequired)) {
-    std::fputs("dalvane: cannot grab the keyboard and pointer; a password is required, so the show does not start\n",
-               stderr);
+  if (!StartShowWindow()) {
     m_exitStatus = 1;
     return;
   }

@@ -53,6 +53,8 @@ class X11Program final : public core::StartUpPlatform {
   bool OpenDisplay();
   void RunShow();
   void RunDialog();
+  // Starts the show window, reporting on stderr when it cannot start.
+  bool StartShowWindow();
   void StartTestShow();
   void ShowAboutBox();
   void WithSettingsFile(const std::function<void(core::IniFile&)>& use);
