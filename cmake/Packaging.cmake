@@ -1,10 +1,11 @@
-# Installation files and the Debian package (cpack -G DEB).
+# Installation files and the Debian package (cpack -G DEB); on Windows the
+# NSIS installer.
 if(NOT WIN32)
   add_subdirectory(${PROJECT_SOURCE_DIR}/packaging ${PROJECT_BINARY_DIR}/packaging)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME dalvane)
-  set(CPACK_PACKAGE_VENDOR Trevanox)
+  set(CPACK_PACKAGE_VENDOR "${DALVANE_PUBLISHER}")
   set(CPACK_PACKAGE_CONTACT "Trevanox <dalvane@trevanox.example.org>")
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "picture slide-show screen saver")
   set(CPACK_PACKAGE_DESCRIPTION "Dalvane Lite shows the pictures of its picture folder full screen, each\nbrought onto the screen block by block in one of 36 transition patterns.\nIt runs under XScreenSaver; dalvane-setup /tx makes it the active saver.")
@@ -22,4 +23,6 @@ if(NOT WIN32)
   set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/packaging/conffiles)
 
   include(CPack)
+else()
+  add_subdirectory(${PROJECT_SOURCE_DIR}/packaging/windows ${PROJECT_BINARY_DIR}/packaging/windows)
 endif()

@@ -14,9 +14,10 @@ packages_for() {
                 imagemagick desktop-file-utils libxml2-utils dpkg-dev \
                 xscreensaver xdg-utils ;;
     # Cross-build for Windows and run it under Wine (64-bit only).
-    # g++ and libjpeg build the picture generator for the build machine.
+    # g++ and libjpeg build the picture generator for the build machine;
+    # nsis makes the installer.
     windows) echo g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
-                  g++ libjpeg62-turbo-dev \
+                  g++ libjpeg62-turbo-dev nsis \
                   nasm cmake ninja-build dpkg-dev googletest xvfb xdotool x11-utils \
                   imagemagick ;;
     *) echo "unknown stage: $1" >&2; exit 2 ;;

@@ -1,0 +1,157 @@
+; The Windows installer of Dalvane Lite. It puts "Dalvane Lite.scr" into the
+; Windows folder, where the setup tool looks for it, and the pictures and
+; documents into Program Files\Trevanox\Dalvanes, the saver's default picture
+; folder; it registers an uninstaller that takes all of that away again.
+;
+; The build passes: VERSION (1.2.3), OUTFILE, SAVER, SETUP, PICTURES, ICON,
+; PUBLISHER, PRODUCT, WEB_ADDRESS, RIGHTS.
+
+Unicode true
+; The saver is a 64-bit program, so the installer is one too: it then sees the
+; same Windows folder, Program Files and registry as the saver, with no
+; 32-bit redirection to steer around.
+Target amd64-unicode
+!if ${NSIS_PTR_SIZE} < 8
+  !error "Dalvane Lite's installer must be built for amd64"
+!endif
+
+!include MUI2.nsh
+!include LogicLib.nsh
+!include FileFunc.nsh
+
+!define SAVER_FILE "Dalvane Lite.scr"
+!define UNINSTALLER "Uninstall Dalvane Lite.exe"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\DalvaneLite"
+!define DESKTOP_KEY "Control Panel\Desktop"
+
+Name "${PRODUCT}"
+OutFile "${OUTFILE}"
+; Not a choice: the saver finds its pictures here without any setting.
+InstallDir "$PROGRAMFILES64\Trevanox\Dalvanes"
+RequestExecutionLevel admin
+SetCompressor /SOLID lzma
+ShowInstDetails show
+ShowUninstDetails show
+BrandingText "${PUBLISHER}"
+
+VIProductVersion "${VERSION}.0"
+VIFileVersion "${VERSION}.0"
+VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} installer"
+VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "${RIGHTS}"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!define MUI_WELCOMEPAGE_TEXT "Setup will put the ${PRODUCT} screen saver into your Windows folder and its pictures into $INSTDIR.$\r$\n$\r$\nClick Install to start."
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "Make ${PRODUCT} my screen saver"
+!define MUI_FINISHPAGE_RUN_FUNCTION MakeActiveSaver
+
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+Section "${PRODUCT}" SectionMain
+  SetRegView 64
+  SetOutPath "$INSTDIR"
+  File "${PICTURES}/dalvane01.jpg"
+  File "${PICTURES}/dalvane02.jpg"
+  File "${PICTURES}/dalvane03.jpg"
+  File "${PICTURES}/dalvane04.jpg"
+  File "${PICTURES}/OrderForm.rtf"
+  File "${PICTURES}/Readme.doc"
+  File "${SETUP}"
+  SetOutPath "$WINDIR"
+  File "/oname=${SAVER_FILE}" "${SAVER}"
+  SetOutPath "$INSTDIR"
+  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+  Call RegisterUninstaller
+SectionEnd
+
+; The entry in the list of installed programs.
+Function RegisterUninstaller
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$WINDIR\${SAVER_FILE},0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "URLInfoAbout" "${WEB_ADDRESS}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ; In kilobytes, as the files of the section add up.
+  SectionGetSize ${SectionMain} $0
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+FunctionEnd
+
+; The finish page's offer, ticked by default. A silent install makes no such
+; choice for the user.
+Function MakeActiveSaver
+  ExecWait '"$INSTDIR\dalvane-setup.exe" /tx'
+FunctionEnd
+
+Section "Uninstall"
+  SetRegView 64
+  Call un.ForgetActiveSaver
+  Delete "$WINDIR\${SAVER_FILE}"
+  Delete "$INSTDIR\dalvane01.jpg"
+  Delete "$INSTDIR\dalvane02.jpg"
+  Delete "$INSTDIR\dalvane03.jpg"
+  Delete "$INSTDIR\dalvane04.jpg"
+  Delete "$INSTDIR\OrderForm.rtf"
+  Delete "$INSTDIR\Readme.doc"
+  Delete "$INSTDIR\dalvane-setup.exe"
+  Delete "$INSTDIR\${UNINSTALLER}"
+  ; Only empty folders go: pictures the user added stay where they were.
+  RMDir "$INSTDIR"
+  ${GetParent} "$INSTDIR" $0
+  RMDir "$0"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ; The user's own settings (%APPDATA%\Dalvane\Dalvane.INI) are kept.
+SectionEnd
+
+; The system's screen saver stops naming the saver that is going away; one
+; the user chose since then is left alone. Windows keeps the choice in the
+; user's desktop settings; SYSTEM.INI's [boot] entry, which the setup tool
+; writes, is the same value on Windows and a file of its own elsewhere.
+Function un.ForgetActiveSaver
+  StrCpy $1 "$WINDIR\${SAVER_FILE}"
+  GetFullPathName /SHORT $2 "$1"
+  ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+  Push $0
+  Call un.NamesOurSaver
+  Pop $3
+  ${If} $3 == 1
+    DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+  ${EndIf}
+  ReadINIStr $0 "$WINDIR\system.ini" "boot" "SCRNSAVE.EXE"
+  Push $0
+  Call un.NamesOurSaver
+  Pop $3
+  ${If} $3 == 1
+    DeleteINIStr "$WINDIR\system.ini" "boot" "SCRNSAVE.EXE"
+  ${EndIf}
+FunctionEnd
+
+; Takes an entry from the stack, gives back 1 when it names the installed
+; saver by its long ($1) or short ($2) path, in any letter case, else 0.
+Function un.NamesOurSaver
+  Exch $0
+  ${If} $0 == ""
+    StrCpy $0 0
+  ${ElseIf} $0 == $1
+  ${OrIf} $0 == $2
+    StrCpy $0 1
+  ${Else}
+    StrCpy $0 0
+  ${EndIf}
+  Exch $0
+FunctionEnd
