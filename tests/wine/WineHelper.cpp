@@ -6,12 +6,22 @@
 //   client-size TITLE: waits for a top-level window of that title and prints
 //     "client WxH", then one line "control ID X Y W H" per child window, in
 //     client coordinates; then closes the window. Its outer size comes
-//     as "window WxH".
+//     as "window WxH", its top-left corner on the screen as "position X Y".
 //   press TITLE ID: sends the window a click of its control ID (WM_COMMAND).
 //   window-info TITLE: prints "class NAME" and "toolwindow yes|no" for a
 //     top-level window of that title, shown or not.
+//   file-info FILE: prints the version resource's strings as "NAME: VALUE"
+//     lines, then "version A.B.C.D" (the fixed file version), "icons N" and
+//     "icon WxH DIGEST" for the first one: equal pictures, equal digests.
+//   short-path PATH: prints the short (8.3) form of an existing file's path.
+//   windows PROGRAM: one line per visible top-level window of processes
+//     whose program file is named PROGRAM: "class=C owner=C|none tool=yes|no
+//     app=yes|no taskbar=yes|no title=T". Taskbar is the system's rule: a
+//     window has a button of its own when it has the app-window style, or
+//     when it is neither owned nor a tool window.
 // Exit code 0 when it did its part, 2 when it could not.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -97,6 +107,7 @@ int ClientSize(const char* title) {
   GetWindowRect(window, &outer);
   std::printf("client %ldx%ld\n", client.right, client.bottom);
   std::printf("window %ldx%ld\n", outer.right - outer.left, outer.bottom - outer.top);
+  std::printf("position %ld %ld\n", outer.left, outer.top);
   EnumChildWindows(window, PrintChild, reinterpret_cast<LPARAM>(window));
   std::fflush(stdout);
   PostMessageA(window, WM_CLOSE, 0, 0);
@@ -120,6 +131,124 @@ int WindowInfo(const char* title) {
   return 0;
 }
 
+// The strings of the first language of the version resource.
+void PrintVersionStrings(const std::string& data) {
+  struct Translation {
+    WORD language;
+    WORD codePage;
+  };
+  void* value = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueA(data.data(), "\\VarFileInfo\\Translation", &value, &length) || length < sizeof(Translation)) {
+    return;
+  }
+  const auto* translation = static_cast<const Translation*>(value);
+  char block[64];
+  for (const char* name : {"CompanyName", "FileDescription", "FileVersion", "LegalCopyright", "OriginalFilename",
+                           "ProductName", "ProductVersion"}) {
+    std::snprintf(block, sizeof block, "\\StringFileInfo\\%04x%04x\\%s", translation->language,
+                  translation->codePage, name);
+    if (VerQueryValueA(data.data(), block, &value, &length) && length > 0) {
+      std::printf("%s: %s\n", name, static_cast<const char*>(value));
+    }
+  }
+}
+
+// FNV-1a over the 32-bit pixels of the icon's colour and mask bitmaps.
+std::uint32_t PixelDigest(HBITMAP bitmap, std::uint32_t digest, SIZE& size) {
+  BITMAP info{};
+  if (bitmap == nullptr || GetObjectA(bitmap, sizeof info, &info) == 0) return digest;
+  size = {info.bmWidth, info.bmHeight};
+  BITMAPINFO format{};
+  format.bmiHeader = {sizeof(BITMAPINFOHEADER), info.bmWidth, -info.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::string pixels(static_cast<std::size_t>(info.bmWidth) * info.bmHeight * 4, '\0');
+  HDC dc = GetDC(nullptr);
+  GetDIBits(dc, bitmap, 0, info.bmHeight, pixels.data(), &format, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, dc);
+  for (const char byte : pixels) digest = (digest ^ static_cast<std::uint8_t>(byte)) * 16777619u;
+  return digest;
+}
+
+void PrintIcon(const char* file) {
+  std::printf("icons %u\n", ExtractIconExA(file, -1, nullptr, nullptr, 0));
+  HICON icon = nullptr;
+  if (ExtractIconExA(file, 0, &icon, nullptr, 1) == 0 || icon == nullptr) return;
+  ICONINFO parts{};
+  if (GetIconInfo(icon, &parts)) {
+    SIZE size{};
+    std::uint32_t digest = PixelDigest(parts.hbmColor, 2166136261u, size);
+    SIZE maskSize{};
+    digest = PixelDigest(parts.hbmMask, digest, maskSize);
+    std::printf("icon %ldx%ld %08x\n", size.cx, size.cy, digest);
+    if (parts.hbmColor != nullptr) DeleteObject(parts.hbmColor);
+    if (parts.hbmMask != nullptr) DeleteObject(parts.hbmMask);
+  }
+  DestroyIcon(icon);
+}
+
+int FileInfo(const char* file) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeA(file, &ignored);
+  std::string data(size, '\0');
+  if (size == 0 || !GetFileVersionInfoA(file, 0, size, data.data())) return 2;
+  PrintVersionStrings(data);
+  void* value = nullptr;
+  UINT length = 0;
+  if (VerQueryValueA(data.data(), "\\", &value, &length) && length >= sizeof(VS_FIXEDFILEINFO)) {
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+    std::printf("version %u.%u.%u.%u\n", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+                HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
+  }
+  PrintIcon(file);
+  return 0;
+}
+
+std::string ProgramOf(HWND window) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+  if (handle == nullptr) return {};
+  char path[MAX_PATH] = {};
+  DWORD length = MAX_PATH;
+  const bool found = QueryFullProcessImageNameA(handle, 0, path, &length) != 0;
+  CloseHandle(handle);
+  if (!found) return {};
+  const std::string full(path, length);
+  const std::size_t slash = full.find_last_of("\\/");
+  return slash == std::string::npos ? full : full.substr(slash + 1);
+}
+
+std::string ClassOf(HWND window) {
+  if (window == nullptr) return "none";
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+BOOL CALLBACK PrintTopLevel(HWND window, LPARAM program) {
+  if (!IsWindowVisible(window) || lstrcmpiA(ProgramOf(window).c_str(), reinterpret_cast<const char*>(program)) != 0) {
+    return TRUE;
+  }
+  const LONG extended = GetWindowLongA(window, GWL_EXSTYLE);
+  HWND owner = GetWindow(window, GW_OWNER);
+  const bool tool = (extended & WS_EX_TOOLWINDOW) != 0;
+  const bool app = (extended & WS_EX_APPWINDOW) != 0;
+  const bool taskbar = app || (owner == nullptr && !tool);
+  char title[256] = {};
+  GetWindowTextA(window, title, sizeof title);
+  std::printf("class=%s owner=%s tool=%s app=%s taskbar=%s title=%s\n", ClassOf(window).c_str(),
+              ClassOf(owner).c_str(), tool ? "yes" : "no", app ? "yes" : "no", taskbar ? "yes" : "no", title);
+  return TRUE;
+}
+
+int ShortPath(const char* path) {
+  char shortPath[MAX_PATH] = {};
+  const DWORD length = GetShortPathNameA(path, shortPath, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return 2;
+  std::printf("%s\n", shortPath);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +257,14 @@ int main(int argc, char** argv) {
   if (command == "client-size" && argc == 3) return ClientSize(argv[2]);
   if (command == "window-info" && argc == 3) return WindowInfo(argv[2]);
   if (command == "press" && argc == 4) return Press(argv[2], std::atoi(argv[3]));
-  std::fprintf(stderr, "usage: host-preview SAVER W H | client-size TITLE | press TITLE ID | window-info TITLE\n");
+  if (command == "file-info" && argc == 3) return FileInfo(argv[2]);
+  if (command == "short-path" && argc == 3) return ShortPath(argv[2]);
+  if (command == "windows" && argc == 3) {
+    EnumWindows(PrintTopLevel, reinterpret_cast<LPARAM>(argv[2]));
+    return 0;
+  }
+  std::fprintf(stderr,
+               "usage: host-preview SAVER W H | client-size TITLE | press TITLE ID | window-info TITLE | "
+               "file-info FILE | short-path PATH | windows PROGRAM\n");
   return 2;
 }
