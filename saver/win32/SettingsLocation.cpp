@@ -19,4 +19,11 @@ SettingsPaths SettingsPathsIn(const std::filesystem::path& appData, const std::f
   return {appData / "Dalvane" / fileName, windowsDirectory / fileName};
 }
 
+std::string InstalledPicturesFolder(std::string_view programFiles) {
+  if (programFiles.empty()) return std::string(core::DefaultImageDir());
+  std::string folder(programFiles);
+  if (folder.back() != '\\') folder += '\\';
+  return folder + "Trevanox\\Dalvanes";
+}
+
 }  // namespace dalvane::win32

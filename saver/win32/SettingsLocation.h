@@ -5,6 +5,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "saver/core/AtomicFileStore.h"
 #include "saver/core/TextStore.h"
@@ -33,5 +35,10 @@ struct SettingsPaths {
   std::filesystem::path legacy;
 };
 SettingsPaths SettingsPathsIn(const std::filesystem::path& appData, const std::filesystem::path& windowsDirectory);
+
+// The picture folder the installer fills: "Trevanox\Dalvanes" under the
+// Program Files folder as the system reports it, which need not be on C:.
+// Without one, the usual place.
+std::string InstalledPicturesFolder(std::string_view programFiles);
 
 }  // namespace dalvane::win32

@@ -51,6 +51,15 @@ SettingsPaths FindSettingsPaths() {
   return paths;
 }
 
+// Where the installer put the pictures.
+std::string FindPicturesFolder() {
+  char programFiles[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROGRAM_FILES, nullptr, SHGFP_TYPE_CURRENT, programFiles))) {
+    return InstalledPicturesFolder("");
+  }
+  return InstalledPicturesFolder(programFiles);
+}
+
 }  // namespace
 
 Win32Program::Win32Program(HINSTANCE instance) : m_instance(instance) {}
@@ -130,7 +139,7 @@ void Win32Program::CreateSettingsDialog() {
   const SettingsPaths paths = FindSettingsPaths();
   m_settingsStore = std::make_unique<FallbackTextStore>(paths.perUser, paths.legacy);
   const core::IniFile ini(*m_settingsStore, std::string(core::kSettingsFileName));
-  core::LoadSettings(m_dialog, ini);
+  core::LoadSettings(m_dialog, ini, FindPicturesFolder());
 }
 
 void Win32Program::RunMessageLoop() {

@@ -91,5 +91,20 @@ TEST(WindowsDefaults, PictureFolderIsTheInstalledOne) {
   EXPECT_EQ(core::DefaultImageDir(), "C:\\Program Files\\Trevanox\\Dalvanes");
 }
 
+// The installer puts the pictures under Program Files wherever the system
+// keeps it; the default folder follows.
+TEST(WindowsDefaults, PictureFolderFollowsProgramFiles) {
+  const struct {
+    const char* programFiles;
+    const char* folder;
+  } cases[] = {
+      {"C:\\Program Files", "C:\\Program Files\\Trevanox\\Dalvanes"},
+      {"D:\\Apps\\", "D:\\Apps\\Trevanox\\Dalvanes"},
+      {"E:\\", "E:\\Trevanox\\Dalvanes"},
+      {"", "C:\\Program Files\\Trevanox\\Dalvanes"},  // the system names none
+  };
+  for (const auto& c : cases) EXPECT_EQ(InstalledPicturesFolder(c.programFiles), c.folder) << c.programFiles;
+}
+
 }  // namespace
 }  // namespace dalvane::win32
