@@ -33,7 +33,7 @@ void RegisterDialogClass(HINSTANCE instance, WNDPROC procedure) {
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(HINSTANCE instance, HWND host, DialogServices services)
+SettingsDialog::SettingsDialog(HINSTANCE instance, HWND host, HWND applicationWindow, DialogServices services)
     : m_instance(instance),
       m_host(host),
       m_services(services),
@@ -42,7 +42,8 @@ SettingsDialog::SettingsDialog(HINSTANCE instance, HWND host, DialogServices ser
   RegisterDialogClass(instance, &Procedure);
   const SIZE outer = OuterSize(kStyle, kExStyle, kSettingsClientWidth, kSettingsClientHeight);
   const POINT at = CentredOnScreen(outer);
-  CreateWindowExA(kExStyle, kClassName, kCaption, kStyle, at.x, at.y, outer.cx, outer.cy, host, nullptr, instance,
+  HWND owner = host != nullptr ? host : applicationWindow;
+  CreateWindowExA(kExStyle, kClassName, kCaption, kStyle, at.x, at.y, outer.cx, outer.cy, owner, nullptr, instance,
                   this);
   if (m_hwnd == nullptr) return;
   CreateControls(m_hwnd, instance, kSettingsControls, m_fonts);
@@ -70,11 +71,26 @@ void SettingsDialog::FormShow() {
   const bool lowColour = GetDeviceCaps(dc, BITSPIXEL) == 8;
   ReleaseDC(m_hwnd, dc);
   if (!lowColour) return;
+  // Taller for the warning, and still in the middle of the screen.
   RECT box;
   GetWindowRect(m_hwnd, &box);
-  SetWindowPos(m_hwnd, nullptr, 0, 0, box.right - box.left, kSettingsLowColourOuterHeight,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const SIZE outer{box.right - box.left, kSettingsLowColourOuterHeight};
+  const POINT at = CentredOnScreen(outer);
+  SetWindowPos(m_hwnd, nullptr, at.x, at.y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(Control(kIdWarning), SW_SHOW);
+}
+
+int SettingsDialog::DefaultButton() const {
+  // As in a dialog, the focused push button is the default one; with the
+  // focus anywhere else, Save Settings is.
+  HWND focus = GetFocus();
+  if (focus == nullptr || GetParent(focus) != m_hwnd) return kIdSave;
+  char className[16] = {};
+  GetClassNameA(focus, className, sizeof className);
+  const LONG type = GetWindowLongA(focus, GWL_STYLE) & BS_TYPEMASK;
+  const bool pushButton = lstrcmpiA(className, "Button") == 0 &&
+                          (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW);
+  return pushButton ? GetDlgCtrlID(focus) : kIdSave;
 }
 
 bool SettingsDialog::IsDialogMessageFor(MSG& message) {
@@ -124,6 +140,9 @@ LRESULT SettingsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       return Default(message, wParam, lParam);
     case WM_DRAWITEM:
       return m_glyphs.Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
+    case DM_GETDEFID:
+      // The dialog manager presses this button on Enter.
+      return MAKELRESULT(DefaultButton(), DC_HASDEFID);
     case WM_CLOSE:
       CloseDialog();
       return 0;

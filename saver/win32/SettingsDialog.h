@@ -25,7 +25,9 @@ struct DialogServices {
 class SettingsDialog final : public BaseWindow<SettingsDialog> {
  public:
   // host: disabled while the dialog is open and made its owner (null: none).
-  SettingsDialog(HINSTANCE instance, HWND host, DialogServices services);
+  // Without a host the hidden application window owns the dialog, so that
+  // it never gets a taskbar button of its own.
+  SettingsDialog(HINSTANCE instance, HWND host, HWND applicationWindow, DialogServices services);
   void Show();
   // Tab, Enter and Esc for the dialog's controls.
   bool IsDialogMessageFor(MSG& message);
@@ -40,6 +42,7 @@ class SettingsDialog final : public BaseWindow<SettingsDialog> {
   void Save();
   void OpenDocument(const char* fileName);
   void CloseDialog();
+  int DefaultButton() const;
   HWND Control(ControlId id) const { return GetDlgItem(m_hwnd, id); }
 
   HINSTANCE m_instance;

@@ -38,11 +38,11 @@ void RegisterShowClass(HINSTANCE instance, WNDPROC procedure) {
 
 }  // namespace
 
-ShowWindowWin32::ShowWindowWin32(HINSTANCE instance, HWND hostWindow)
+ShowWindowWin32::ShowWindowWin32(HINSTANCE instance, HWND hostWindow, HWND owner)
     : m_host(hostWindow), m_queue([this] { return m_cycle != nullptr && m_cycle->InPasswordDialog(); }) {
   RegisterShowClass(instance, &Procedure);
   const core::Size screen = ScreenSize();
-  CreateWindowExA(WS_EX_TOPMOST, kClassName, "ScrnFrm", WS_POPUP, 0, 0, screen.width, screen.height, nullptr,
+  CreateWindowExA(WS_EX_TOPMOST, kClassName, "ScrnFrm", WS_POPUP, 0, 0, screen.width, screen.height, owner,
                   nullptr, instance, this);
   m_ownDc = m_hwnd != nullptr ? GetDC(m_hwnd) : nullptr;
   m_noticeFont = MakeFont(16, "Arial");

@@ -19,7 +19,9 @@ namespace dalvane::win32 {
 class ShowWindowWin32 final : public BaseWindow<ShowWindowWin32>, public core::ShowWindow {
  public:
   // hostWindow: the window in the foreground at start (null: none).
-  ShowWindowWin32(HINSTANCE instance, HWND hostWindow);
+  // owner: the hidden application window; an owned window never gets a
+  // taskbar button of its own.
+  ShowWindowWin32(HINSTANCE instance, HWND hostWindow, HWND owner);
   ~ShowWindowWin32() override;
 
   void Attach(core::ShowCycle& cycle) { m_cycle = &cycle; }

@@ -126,7 +126,7 @@ void Win32Program::CreateSlideShowForm() {
   m_random = std::make_unique<fx::SeededRandom>(
       static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   m_pictures = std::make_unique<core::FilePictureSource>(ClosingPictureResource(m_instance));
-  m_showWindow = std::make_unique<ShowWindowWin32>(m_instance, m_hostWindow);
+  m_showWindow = std::make_unique<ShowWindowWin32>(m_instance, m_hostWindow, m_applicationWindow);
   m_password.SetOwner(m_showWindow->Handle());
   m_cycle = std::make_unique<core::ShowCycle>(
       core::ShowServices{*m_showWindow, m_liveSettings, *m_pictures, m_password, *m_random, '\\'});
@@ -146,8 +146,9 @@ void Win32Program::RunMessageLoop() {
   if (m_mainIsShow) {
     m_showWindow->Start(true);
   } else if (m_dialogMade) {
-    m_settingsDialog = std::make_unique<SettingsDialog>(
-        m_instance, m_hostWindow, DialogServices{m_dialog, m_liveSettings, *m_settingsStore, *m_showWindow});
+    m_settingsDialog = std::make_unique<SettingsDialog>(m_instance, m_hostWindow, m_applicationWindow,
+                                                        DialogServices{m_dialog, m_liveSettings, *m_settingsStore,
+                                                                       *m_showWindow});
     m_settingsDialog->Show();
   } else {
     return;  // no main form: the loop ends at once
@@ -161,7 +162,8 @@ void Win32Program::RunMessageLoop() {
 }
 
 void Win32Program::ReportError(std::string_view message) {
-  MessageBoxA(nullptr, std::string(message).c_str(), kDefaultTitle, MB_OK | MB_ICONERROR);
+  // Owned by the hidden application window, like every window of the program.
+  MessageBoxA(m_applicationWindow, std::string(message).c_str(), kDefaultTitle, MB_OK | MB_ICONERROR);
 }
 
 }  // namespace dalvane::win32

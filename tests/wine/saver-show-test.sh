@@ -2,7 +2,7 @@
 # "Dalvane Lite.scr" /S: the first picture covers the screen, a second copy
 # ends at once while the first runs, and a key ends the show.
 # The hidden application window carries the title "Quintaro" and no
-# taskbar button.
+# taskbar button; the show window is owned by it, so it has none either.
 # Usage: saver-show-test.sh SAVER HELPER
 set -euo pipefail
 source "$(dirname "$0")/wine-gui.sh"
@@ -42,6 +42,10 @@ info=$("$wine_gui_repo/scripts/windows/wine-run.sh" "$helper" window-info Quinta
   fail "no application window titled Quintaro"
 grep -qx "class TApplication" <<<"$info" || fail "application window: $info"
 grep -qx "toolwindow yes" <<<"$info" || fail "the application window would show a taskbar button: $info"
+windows=$("$wine_gui_repo/scripts/windows/wine-run.sh" "$helper" windows "Dalvane Lite.scr" | tr -d '\r')
+grep -qx "class=TScrnFrm owner=TApplication tool=no app=no taskbar=no title=ScrnFrm" <<<"$windows" ||
+  fail "show window: $windows"
+grep -q "taskbar=yes" <<<"$windows" && fail "a window with a taskbar button: $windows"
 
 # A second copy finds the guard and ends without a window.
 start=$SECONDS

@@ -52,9 +52,16 @@ wine_gui_start_display() {
   export DALVANE_WINE_DISPLAY="$DISPLAY"
 }
 
-# wine_gui_launch PROGRAM [ARGS...]: runs it in the background; output is kept.
+# wine_gui_launch PROGRAM [ARGS...]: runs it in the background, in a new
+# session on this display; output is kept.
 wine_gui_launch() {
   wine_gui_end_session
+  wine_gui_launch_again "$@"
+}
+
+# wine_gui_launch_again PROGRAM [ARGS...]: the same in the running session,
+# for a test's second program on the display of its first.
+wine_gui_launch_again() {
   "$wine_gui_repo/scripts/windows/wine-run.sh" "$@" >"$wine_gui_tmp/program.out" 2>&1 &
   wine_gui_program=$!
 }
