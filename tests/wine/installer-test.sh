@@ -14,7 +14,6 @@ export DALVANE_WINEPREFIX=$5
 source "$(dirname "$0")/wine-gui.sh"
 source "$(dirname "$0")/saver-env.sh"
 run() { "$wine_gui_repo/scripts/windows/wine-run.sh" "$@"; }
-stop_session() { wine_gui_end_session; }
 saver_restore+=("rm -rf '$DALVANE_WINEPREFIX' '$DALVANE_WINEPREFIX.lock'")
 
 windows="$saver_drive_c/windows"
@@ -26,7 +25,6 @@ desktop='HKCU\Control Panel\Desktop'
 installed_files=(dalvane01.jpg dalvane02.jpg dalvane03.jpg dalvane04.jpg OrderForm.rtf Readme.doc
                  dalvane-setup.exe "Uninstall Dalvane Lite.exe")
 
-step_start=$SECONDS
 step() { echo "-- $1 (at ${SECONDS}s)"; }
 
 step "fresh prefix"
@@ -107,6 +105,7 @@ done
 echo "   $best% of the screen shows an installed picture"
 xdotool key Escape
 wine_gui_wait_exit 15
+[[ "$wine_gui_exit_code" == 0 ]] || fail "the installed saver ended with $wine_gui_exit_code"
 
 step "the installed setup tool names the installed saver"
 printf '[boot]\r\nSCRNSAVE.EXE=C:\\windows\\other.scr\r\n' >>"$windows/system.ini"
@@ -117,7 +116,7 @@ short=$(run "$helper" short-path 'C:\windows\Dalvane Lite.scr' | tr -d '\r')
 [[ "${entry,,}" == "${short,,}" ]] || fail "SCRNSAVE.EXE=$entry, the installed saver is $short"
 # The per-user entry as Windows keeps it, in another letter case.
 run reg add "$desktop" /v SCRNSAVE.EXE /d 'c:\WINDOWS\dalvane lite.SCR' /f >/dev/null 2>&1
-stop_session
+wine_gui_end_session
 
 uninstall_silently() {
   local code=0
@@ -129,7 +128,7 @@ uninstall_silently() {
     [[ -e "$uninstaller" || -e "$installed_saver" ]] || break
     sleep 0.5
   done
-  stop_session
+  wine_gui_end_session
   [[ ! -e "$installed_saver" ]] || fail "the saver is still in the Windows folder"
   local file
   for file in "${installed_files[@]}"; do [[ ! -e "$folder/$file" ]] || fail "left behind: $file"; done
@@ -153,10 +152,10 @@ install_silently
 printf '[boot]\r\nSCRNSAVE.EXE=C:\\windows\\other.scr\r\n' >>"$windows/system.ini"
 run reg add "$desktop" /v SCRNSAVE.EXE /d 'C:\windows\other.scr' /f >/dev/null 2>&1
 cp "$folder/dalvane01.jpg" "$folder/my own.jpg"
-stop_session
+wine_gui_end_session
 uninstall_silently
 [[ "$(ini_entry)" == 'C:\windows\other.scr' ]] || fail "SYSTEM.INI's other saver went: $(ini_entry)"
 [[ "$(reg_value "$desktop" SCRNSAVE.EXE)" == 'C:\windows\other.scr' ]] || fail "the other desktop entry went"
 [[ "$(ls "$folder")" == "my own.jpg" ]] || fail "the folder holds: $(ls "$folder")"
 
-echo "ok: installed, shown ($best%), uninstalled twice in $((SECONDS - step_start))s"
+echo "ok: installed, shown ($best%), uninstalled twice in ${SECONDS}s"

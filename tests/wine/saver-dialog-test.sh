@@ -42,6 +42,7 @@ for _ in $(seq 50); do
   xdotool search --onlyvisible --name '^About Dalvane Lite Screensaver$' >/dev/null 2>&1 || break
   sleep 0.2
 done
+xdotool search --onlyvisible --name '^About Dalvane Lite Screensaver$' >/dev/null 2>&1 && fail "the About box stays"
 
 code=0
 run "$saver" /s >/dev/null 2>&1 || code=$?
