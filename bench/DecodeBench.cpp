@@ -13,8 +13,8 @@
 #include <jpeglib.h>
 
 #include "resources/Resources.h"
+#include "common/ReadFile.h"
 #include "saver/core/LoadPicture.h"
-#include "saver/core/ReadFile.h"
 #include "saver/core/Stretch.h"
 
 namespace {
@@ -45,14 +45,14 @@ void PlainDecode(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_
 }
 
 void BM_PlainLibjpegDecode(benchmark::State& state) {
-  const auto bytes = core::ReadWholeFile(PicturePath(), core::kMaxPictureBytes);
+  const auto bytes = common::ReadWholeFile(PicturePath(), {0, core::kMaxPictureBytes});
   if (!bytes) {
     state.SkipWithError("no picture; build the resources first");
     return;
   }
   std::vector<std::uint8_t> rgb;
   for (auto _ : state) {
-    PlainDecode(*bytes, rgb);
+    PlainDecode(bytes.bytes, rgb);
     benchmark::DoNotOptimize(rgb.data());
   }
 }

@@ -1,19 +1,22 @@
-// A text file replaced by writing a sibling temporary file and renaming it
-// over the old one, so a crash or a full disk never leaves a cut file.
+// A settings text kept in a file: read whole, replaced whole through the
+// project's one safe file store (see common/FileStore.h).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 #include "saver/core/TextStore.h"
 
 namespace dalvane::core {
 
+// A settings text larger than this is no settings file of ours: it is
+// reported unreadable (and so never overwritten) rather than loaded.
+inline constexpr std::uint64_t kMaxTextFileBytes = 16u * 1024 * 1024;
+
 class AtomicFileStore final : public TextStore {
  public:
   explicit AtomicFileStore(std::filesystem::path path) : m_path(std::move(path)) {}
   LoadedText Load() const override;
-  // Creates the file's folder when missing and keeps an existing file's
-  // permission bits.
   bool Save(std::string_view text) override;
   const std::filesystem::path& Path() const { return m_path; }
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <new>
 
-#include "saver/core/ReadFile.h"
+#include "common/ReadFile.h"
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -174,9 +174,9 @@ DecodeResult DecodeJpeg(std::span<const std::uint8_t> data, DecodeTarget target)
 }
 
 DecodeResult DecodeJpegFile(const std::filesystem::path& path, DecodeTarget target, std::size_t maxBytes) {
-  const auto bytes = ReadWholeFile(path, maxBytes);
-  if (!bytes) return DecodeResult{Image(), DecodeError::Unreadable};
-  return DecodeJpeg(*bytes, target);
+  const common::FileBytes file = common::ReadWholeFile(path, {0, maxBytes});
+  if (!file) return DecodeResult{Image(), DecodeError::Unreadable};
+  return DecodeJpeg(file.bytes, target);
 }
 
 }  // namespace dalvane::core

@@ -1,25 +1,24 @@
 #include "saver/core/LoadPicture.h"
 
-#include <system_error>
-
-#include "saver/core/ReadFile.h"
+#include "common/ReadFile.h"
 
 namespace dalvane::core {
 
 PictureLoad LoadPicture(const std::filesystem::path& path, DecodeTarget target) {
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) {
-    return {PictureStatus::NotFound, {}};
+  // One open, checked on the descriptor: a pipe or device in the picture's
+  // place is never read (a pipe would block the show), and a file of the
+  // wrong size is not read at all.
+  const common::FileBytes file = common::ReadWholeFile(path, {kMinPictureBytes, kMaxPictureBytes});
+  switch (file.status) {
+    case common::ReadStatus::Missing:
+    case common::ReadStatus::Folder:
+      return {PictureStatus::NotFound, {}};
+    case common::ReadStatus::Read:
+      break;
+    default:
+      return {PictureStatus::Damaged, {}};
   }
-  // Sockets, pipes and devices have no size here, so they never get read (a
-  // pipe would block the show).
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size < kMinPictureBytes || size > kMaxPictureBytes) return {PictureStatus::Damaged, {}};
-
-  const auto bytes = ReadWholeFile(path, kMaxPictureBytes);
-  if (!bytes || bytes->size() < kMinPictureBytes) return {PictureStatus::Damaged, {}};
-  DecodeResult decoded = DecodeJpeg(*bytes, target);
+  DecodeResult decoded = DecodeJpeg(file.bytes, target);
   if (!decoded) return {PictureStatus::Damaged, {}};
   return {PictureStatus::Loaded, std::move(decoded.image)};
 }

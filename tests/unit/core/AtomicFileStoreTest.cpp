@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <thread>
+#include <vector>
+
+#include "saver/core/IniText.h"
+#include "saver/core/Settings.h"
 
 namespace dalvane::core {
 namespace {
@@ -97,6 +103,71 @@ TEST_F(AtomicFileStoreTest, LinkedFileIsReplacedAtItsTarget) {
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadAll(target), "new");
 }
+
+TEST_F(AtomicFileStoreTest, DanglingLinkIsWrittenThroughAndStaysALink) {
+  const fs::path target = m_folder / "dotfiles" / "Dalvane.INI";
+  const fs::path link = m_folder / "Dalvane.INI";
+  std::error_code error;
+  fs::create_symlink(target, link, error);
+  if (error) GTEST_SKIP() << "this system makes no links for us: " << error.message();
+  AtomicFileStore store(link);
+  EXPECT_EQ(store.Load().status, LoadStatus::Missing);
+  ASSERT_TRUE(store.Save("new"));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadAll(target), "new");
+}
+
+// Two dialogs (or two machines on one home folder) saving at once: every
+// version on disk is some save's whole text, so the other sections and the
+// password setting survive, and no line is cut or doubled.
+TEST_F(AtomicFileStoreTest, SettingsSavedFromTwoPlacesAtOnceStayWhole) {
+  const fs::path file = m_folder / "Dalvane.INI";
+  const std::string desktop = "[Desktop]\nScreenSaveUsePassword=1\n";
+  std::ofstream(file, std::ios::binary) << desktop << "[Config]\nDelay=8\n";
+  const auto saveLoop = [&file](int delay, int speed) {
+    for (int i = 0; i < 60; ++i) {
+      AtomicFileStore store(file);
+      DialogModel dialog;
+      LoadSettings(dialog, IniFile(store, "Dalvane.INI"), "/pictures");
+      dialog.spnSpeed.SetValue(delay);
+      dialog.SetTrackSpeed(speed);
+      IniFile ini(store, "Dalvane.INI");
+      SaveSettings(dialog, ini);
+    }
+  };
+  std::thread first(saveLoop, 3, 30);
+  std::thread second(saveLoop, 9, 270);
+  first.join();
+  second.join();
+  const std::string text = ReadAll(file);
+  EXPECT_EQ(text.rfind(desktop, 0), 0u) << text;
+  EXPECT_EQ(FindIniValue(text, "Desktop", "ScreenSaveUsePassword"), "1") << text;
+  const std::optional<std::string> delay = FindIniValue(text, "Config", "Delay");
+  EXPECT_TRUE(delay == "3" || delay == "9") << text;
+  // Each key once, each line one of those a save writes.
+  for (const char* key : {"Delay=", "Effects=", "Speed=", "ImageDir="}) {
+    EXPECT_EQ(text.find(key), text.rfind(key)) << text;
+  }
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7) << text;
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
+}
+
+#ifndef _WIN32
+// A link planted at the name an earlier version used for its temporary file.
+TEST_F(AtomicFileStoreTest, LinkPlantedBesideTheFileIsNotFollowed) {
+  const fs::path file = m_folder / "Dalvane.INI";
+  const fs::path victim = m_folder / "victim";
+  std::ofstream(victim) << "precious";
+  fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(victim, m_folder / "Dalvane.INI.saving");
+  AtomicFileStore store(file);
+  ASSERT_TRUE(store.Save("new"));
+  EXPECT_FALSE(fs::is_symlink(file));
+  EXPECT_EQ(ReadAll(file), "new");
+  EXPECT_EQ(ReadAll(victim), "precious");
+  EXPECT_EQ(fs::status(victim).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
+}
+#endif
 
 }  // namespace
 }  // namespace dalvane::core

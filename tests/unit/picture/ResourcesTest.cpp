@@ -8,8 +8,8 @@
 #include <string>
 
 #include "saver/core/JpegDecode.h"
+#include "common/ReadFile.h"
 #include "saver/core/LoadPicture.h"
-#include "saver/core/ReadFile.h"
 
 namespace dalvane::resources {
 namespace {
@@ -45,9 +45,9 @@ TEST_P(ListPicture, PassesTheShowsChecksAsABaselineJpegOf1024By768) {
   const auto size = std::filesystem::file_size(path);
   EXPECT_GE(size, core::kMinPictureBytes);
   EXPECT_LE(size, core::kMaxPictureBytes);
-  const auto bytes = core::ReadWholeFile(path, core::kMaxPictureBytes);
+  const auto bytes = common::ReadWholeFile(path, {0, core::kMaxPictureBytes});
   ASSERT_TRUE(bytes);
-  EXPECT_EQ(FrameMarker(*bytes), kBaseline);
+  EXPECT_EQ(FrameMarker(bytes.bytes), kBaseline);
   const core::PictureLoad load = core::LoadPicture(path);
   ASSERT_EQ(load.status, core::PictureStatus::Loaded);
   EXPECT_EQ(load.image.width, 1024);
@@ -61,9 +61,9 @@ INSTANTIATE_TEST_SUITE_P(Files, ListPicture,
 TEST(ListPictures, DifferFromEachOtherAndFromTheClosingPicture) {
   std::vector<std::vector<std::uint8_t>> all;
   for (const char* name : {"dalvane01.jpg", "dalvane02.jpg", "dalvane03.jpg", "dalvane04.jpg"}) {
-    auto bytes = core::ReadWholeFile(std::filesystem::path(BuildPicturesFolder()) / name, core::kMaxPictureBytes);
+    auto bytes = common::ReadWholeFile(std::filesystem::path(BuildPicturesFolder()) / name, {0, core::kMaxPictureBytes});
     ASSERT_TRUE(bytes) << name;
-    all.push_back(std::move(*bytes));
+    all.push_back(std::move(bytes.bytes));
   }
   all.emplace_back(ClosingJpeg().begin(), ClosingJpeg().end());
   for (std::size_t i = 0; i < all.size(); ++i) {

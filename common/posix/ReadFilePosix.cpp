@@ -1,0 +1,73 @@
+// Whole-file reads on POSIX: one non-blocking open, fstat, read.
+#include "common/ReadFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "common/posix/FileDescriptor.h"
+
+namespace dalvane::common {
+namespace {
+
+ReadStatus StatusOfOpenError(int error) {
+  return error == ENOENT || error == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+}
+
+ReadStatus StatusOfKind(const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) return ReadStatus::Folder;
+  return S_ISREG(info.st_mode) ? ReadStatus::Read : ReadStatus::NotRegular;
+}
+
+bool Within(std::uint64_t size, SizeBounds bounds) { return size >= bounds.min && size <= bounds.max; }
+
+// Reads until the end, but never more than one byte past the bound, so a file
+// that grows while it is read is caught without reading all of it.
+ReadStatus ReadAll(int fd, std::uint64_t expected, SizeBounds bounds, std::vector<std::uint8_t>& bytes) {
+  constexpr std::size_t kChunk = 64 * 1024;
+  bytes.reserve(static_cast<std::size_t>(expected));
+  for (;;) {
+    const std::size_t used = bytes.size();
+    if (used > bounds.max) return ReadStatus::OutOfBounds;
+    const std::uint64_t left = bounds.max - used;
+    const std::size_t ask = left >= kChunk ? kChunk : static_cast<std::size_t>(left) + 1;
+    bytes.resize(used + ask);
+    const ssize_t got = ::read(fd, bytes.data() + used, ask);
+    if (got < 0 && errno == EINTR) {
+      bytes.resize(used);
+      continue;
+    }
+    if (got < 0) return ReadStatus::Failed;
+    bytes.resize(used + static_cast<std::size_t>(got));
+    if (got == 0) break;
+  }
+  return Within(bytes.size(), bounds) ? ReadStatus::Read : ReadStatus::OutOfBounds;
+}
+
+}  // namespace
+
+FileBytes ReadWholeFile(const std::filesystem::path& path, SizeBounds bounds) {
+  FileBytes result;
+  // Non-blocking, so opening a pipe returns at once instead of waiting for a
+  // writer; no controlling terminal taken from a device.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.Valid()) {
+    result.status = StatusOfOpenError(errno);
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0) return result;
+  result.status = StatusOfKind(info);
+  if (result.status != ReadStatus::Read) return result;
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  if (!Within(size, bounds)) {
+    result.status = ReadStatus::OutOfBounds;
+    return result;
+  }
+  result.status = ReadAll(file.Get(), size, bounds, result.bytes);
+  if (result.status != ReadStatus::Read) result.bytes.clear();
+  return result;
+}
+
+}  // namespace dalvane::common

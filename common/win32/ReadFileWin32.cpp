@@ -1,0 +1,75 @@
+// Whole-file reads on Windows: one open handle, checked and read.
+#include "common/ReadFile.h"
+
+#include <windows.h>
+
+namespace dalvane::common {
+namespace {
+
+struct HandleCloser {
+  HANDLE handle;
+  ~HandleCloser() {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+};
+
+ReadStatus StatusOfOpenError(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadStatus::Missing : ReadStatus::Failed;
+}
+
+bool Within(std::uint64_t size, SizeBounds bounds) { return size >= bounds.min && size <= bounds.max; }
+
+ReadStatus ReadAll(HANDLE file, SizeBounds bounds, std::vector<std::uint8_t>& bytes) {
+  constexpr std::size_t kChunk = 64 * 1024;
+  for (;;) {
+    const std::size_t used = bytes.size();
+    if (used > bounds.max) return ReadStatus::OutOfBounds;
+    const std::uint64_t left = bounds.max - used;
+    const std::size_t ask = left >= kChunk ? kChunk : static_cast<std::size_t>(left) + 1;
+    bytes.resize(used + ask);
+    DWORD got = 0;
+    if (!ReadFile(file, bytes.data() + used, static_cast<DWORD>(ask), &got, nullptr)) return ReadStatus::Failed;
+    bytes.resize(used + got);
+    if (got == 0) break;
+  }
+  return Within(bytes.size(), bounds) ? ReadStatus::Read : ReadStatus::OutOfBounds;
+}
+
+}  // namespace
+
+FileBytes ReadWholeFile(const std::filesystem::path& path, SizeBounds bounds) {
+  FileBytes result;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    result.status = StatusOfOpenError(GetLastError());
+    return result;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    result.status = ReadStatus::Folder;
+    return result;
+  }
+  HandleCloser file{CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
+  if (file.handle == INVALID_HANDLE_VALUE) {
+    result.status = StatusOfOpenError(GetLastError());
+    return result;
+  }
+  // Checked on the handle itself: a pipe or a device put in the file's place
+  // meanwhile is never read.
+  if (GetFileType(file.handle) != FILE_TYPE_DISK) {
+    result.status = ReadStatus::NotRegular;
+    return result;
+  }
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.handle, &size)) return result;
+  if (!Within(static_cast<std::uint64_t>(size.QuadPart), bounds)) {
+    result.status = ReadStatus::OutOfBounds;
+    return result;
+  }
+  result.bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+  result.status = ReadAll(file.handle, bounds, result.bytes);
+  if (result.status != ReadStatus::Read) result.bytes.clear();
+  return result;
+}
+
+}  // namespace dalvane::common
