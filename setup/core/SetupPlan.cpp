@@ -1,5 +1,5 @@
 // The order of the install and web steps.
-#include "core/SetupPlan.h"
+#include "setup/core/SetupPlan.h"
 
 namespace dalvane::setup {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Switch.h"
+#include "setup/core/Switch.h"
 
 namespace dalvane::setup {
 

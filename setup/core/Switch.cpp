@@ -1,5 +1,5 @@
 // Maps the first argument to an action.
-#include "core/Switch.h"
+#include "setup/core/Switch.h"
 
 namespace dalvane::setup {
 

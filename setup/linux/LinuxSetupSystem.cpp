@@ -1,18 +1,24 @@
 // Wires the Linux pieces into the setup operations.
-#include "linux/LinuxSetupSystem.h"
+#include "setup/linux/LinuxSetupSystem.h"
 
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "linux/PrefsFile.h"
-#include "linux/SaverLocation.h"
-#include "linux/Spawn.h"
-#include "linux/X11ServerSaver.h"
-#include "linux/XScreenSaverPrefs.h"
+#include "common/FileStore.h"
+#include "common/ReadFile.h"
+#include "common/Spawn.h"
+
+#include "setup/linux/SaverLocation.h"
+#include "setup/linux/X11ServerSaver.h"
+#include "setup/linux/XScreenSaverPrefs.h"
 
 namespace dalvane::setup {
+namespace {
+// The daemon's own file is a few kilobytes; anything far larger is not it.
+constexpr std::uint64_t kMaxPrefsBytes = 16u * 1024 * 1024;
+}  // namespace
 
 std::string XScreenSaverPrefsPath() {
   const char* home = std::getenv("HOME");
@@ -34,12 +40,14 @@ std::optional<std::string> LinuxSetupSystem::FindInstalledSaver() {
 void LinuxSetupSystem::RegisterSaver(const std::string& saver) {
   const std::string path = XScreenSaverPrefsPath();
   if (path.empty()) return;
-  // An unreadable file is left alone rather than replaced by a fresh one.
-  const std::optional<FileText> current = ReadTextFile(path);
-  if (!current) return;
-  const std::string updated = RegisterSaverInPrefs(current->text, saver);
-  if (current->exists && updated == current->text) return;
-  ReplaceTextFile(path, updated);
+  // Only a regular file is edited: one that cannot be read (a pipe, a
+  // device, a folder, no permission) is left alone rather than replaced.
+  const common::FileBytes current = common::ReadWholeFile(path, {0, kMaxPrefsBytes});
+  if (current.status != common::ReadStatus::Read && current.status != common::ReadStatus::Missing) return;
+  const std::string text(current.bytes.begin(), current.bytes.end());
+  const std::string updated = RegisterSaverInPrefs(text, saver);
+  if (current && updated == text) return;
+  common::ReplaceWholeFile(path, updated);
 }
 
 void LinuxSetupSystem::SwitchScreenSavingOn() {
@@ -49,9 +57,9 @@ void LinuxSetupSystem::SwitchScreenSavingOn() {
 
 void LinuxSetupSystem::OpenSaverSettings() {
   // Older XScreenSaver releases call the settings program xscreensaver-demo.
-  if (!SpawnDetached({"xscreensaver-settings"})) SpawnDetached({"xscreensaver-demo"});
+  if (!common::SpawnDetached({"xscreensaver-settings"})) common::SpawnDetached({"xscreensaver-demo"});
 }
 
-void LinuxSetupSystem::OpenAddress(const std::string& address) { SpawnDetached({"xdg-open", address}); }
+void LinuxSetupSystem::OpenAddress(const std::string& address) { common::SpawnDetached({"xdg-open", address}); }
 
 }  // namespace dalvane::setup

@@ -2,7 +2,7 @@
 // XScreenSaver settings program.
 #pragma once
 
-#include "core/SetupPlan.h"
+#include "setup/core/SetupPlan.h"
 
 namespace dalvane::setup {
 

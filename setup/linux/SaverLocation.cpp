@@ -1,5 +1,5 @@
 // Saver lookup relative to the tool, so any install prefix works.
-#include "linux/SaverLocation.h"
+#include "setup/linux/SaverLocation.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

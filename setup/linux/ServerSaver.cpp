@@ -1,5 +1,5 @@
 // The decision of what to hand the server; the X call lives elsewhere.
-#include "linux/ServerSaver.h"
+#include "setup/linux/ServerSaver.h"
 
 namespace dalvane::setup {
 

@@ -1,5 +1,5 @@
 // XGetScreenSaver / XSetScreenSaver on the default display.
-#include "linux/X11ServerSaver.h"
+#include "setup/linux/X11ServerSaver.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,7 +1,7 @@
 // The server's screen saver values through Xlib.
 #pragma once
 
-#include "linux/ServerSaver.h"
+#include "setup/linux/ServerSaver.h"
 
 struct _XDisplay;
 

@@ -1,7 +1,7 @@
 // Line-preserving edits of the X resource syntax used by ~/.xscreensaver.
 // A resource is "name: value"; a line ending in an unescaped backslash goes
 // on in the next line, and in the programs list "\n" separates entries.
-#include "linux/XScreenSaverPrefs.h"
+#include "setup/linux/XScreenSaverPrefs.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,8 +1,8 @@
 // dalvane-setup: makes Dalvane Lite the active screen saver (/tx) or opens
 // the maker's web site (/wb). It prints nothing and always ends with 0.
-#include "core/SetupPlan.h"
-#include "core/Switch.h"
-#include "linux/LinuxSetupSystem.h"
+#include "setup/core/SetupPlan.h"
+#include "setup/core/Switch.h"
+#include "setup/linux/LinuxSetupSystem.h"
 
 int main(int argc, char** argv) {
   using namespace dalvane::setup;

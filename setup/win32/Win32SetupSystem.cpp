@@ -1,4 +1,4 @@
-#include "win32/Win32SetupSystem.h"
+#include "setup/win32/Win32SetupSystem.h"
 
 #include <windows.h>
 #include <shellapi.h>

@@ -2,7 +2,7 @@
 // switch, Display Properties and the browser.
 #pragma once
 
-#include "core/SetupPlan.h"
+#include "setup/core/SetupPlan.h"
 
 namespace dalvane::setup {
 

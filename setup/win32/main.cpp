@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "core/SetupPlan.h"
-#include "core/Switch.h"
-#include "win32/Win32SetupSystem.h"
+#include "setup/core/SetupPlan.h"
+#include "setup/core/Switch.h"
+#include "setup/win32/Win32SetupSystem.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace dalvane::setup;

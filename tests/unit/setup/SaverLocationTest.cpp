@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "linux/SaverLocation.h"
+#include "setup/linux/SaverLocation.h"
 
 namespace dalvane::setup {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "linux/ServerSaver.h"
+#include "setup/linux/ServerSaver.h"
 
 namespace dalvane::setup {
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "ProcessHelpers.h"
-#include "linux/ServerSaver.h"
+#include "setup/linux/ServerSaver.h"
 
 // Xlib last: its macros (None, Bool) clash with names in the test framework.
 #include <X11/Xatom.h>

@@ -2,7 +2,13 @@
 // that record how the settings program and the browser opener were started.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "ProcessHelpers.h"
 
@@ -117,6 +123,41 @@ TEST_F(SetupToolFixture, LinkedFileIsEditedWhereItLies) {
   EXPECT_EQ(testing::ReadFile(target),
             "timeout:\t0:01:00\nprograms:\t\\\n" + Entry() + "\nmode:\t\tone\nselected:\t\t0\n");
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A dotfile manager's link whose target is not made yet: the target is
+// created and the link stays a link.
+TEST_F(SetupToolFixture, DanglingLinkGetsItsTargetMade) {
+  AddSaver();
+  const std::string target = m_dir.Path() + "/dotfiles/xscreensaver";
+  fs::create_symlink(target, PrefsPath());
+  Run({"/tx"});
+  EXPECT_TRUE(fs::is_symlink(PrefsPath()));
+  EXPECT_EQ(testing::ReadFile(target), "programs:\t\\\n" + Entry() + "\nmode:\t\tone\nselected:\t\t0\n");
+}
+
+// A pipe in the file's place is neither read (which would wait for a writer
+// for ever) nor replaced; the rest of the install still runs.
+TEST_F(SetupToolFixture, PipeInTheFilesPlaceIsLeftAloneAtOnce) {
+  AddSaver();
+  AddAllStandIns();
+  ASSERT_EQ(::mkfifo(PrefsPath().c_str(), 0600), 0);
+  std::atomic<bool> finished{false};
+  // Should the tool wait on the pipe, this lets it go on after a while, so
+  // the test fails instead of hanging.
+  std::thread rescuer([&] {
+    for (int i = 0; i < 100 && !finished; ++i) std::this_thread::sleep_for(50ms);
+    if (finished) return;
+    const int fd = ::open(PrefsPath().c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  Run({"/tx"});
+  finished = true;
+  rescuer.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+  EXPECT_TRUE(fs::is_fifo(PrefsPath()));
+  EXPECT_EQ(Record("xscreensaver-settings"), kNoArgs);
 }
 
 TEST_F(SetupToolFixture, WithoutTheSaverTheFileIsUntouchedButTheRestRuns) {

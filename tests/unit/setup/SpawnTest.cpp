@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "ProcessHelpers.h"
-#include "linux/Spawn.h"
+#include "common/Spawn.h"
 
 namespace dalvane::setup {
 namespace {
@@ -37,7 +37,7 @@ TEST_P(SpawnTest, EachArgumentArrivesWhole) {
 
   std::vector<std::string> argv = {"dalvane-recorder"};
   argv.insert(argv.end(), GetParam().begin(), GetParam().end());
-  ASSERT_TRUE(SpawnDetached(argv));
+  ASSERT_TRUE(common::SpawnDetached(argv));
   EXPECT_EQ(testing::WaitForRecord(record, 5s), GetParam());
 }
 
@@ -49,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"$HOME;id|cat", "`id`", "*", ""}));
 
 TEST(SpawnFailureTest, ReportsAProgramThatIsNotThere) {
-  EXPECT_FALSE(SpawnDetached({"dalvane-no-such-program-here"}));
-  EXPECT_FALSE(SpawnDetached({}));
+  EXPECT_FALSE(common::SpawnDetached({"dalvane-no-such-program-here"}));
+  EXPECT_FALSE(common::SpawnDetached({}));
 }
 
 }  // namespace

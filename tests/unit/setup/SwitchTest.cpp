@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/SetupPlan.h"
-#include "core/Switch.h"
+#include "setup/core/SetupPlan.h"
+#include "setup/core/Switch.h"
 
 namespace dalvane::setup {
 namespace {

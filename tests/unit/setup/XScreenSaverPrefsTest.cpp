@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "linux/XScreenSaverPrefs.h"
+#include "setup/linux/XScreenSaverPrefs.h"
 
 namespace dalvane::setup {
 namespace {
