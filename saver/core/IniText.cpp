@@ -90,8 +90,28 @@ std::string_view LineBreakOf(std::string_view text) {
   return text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
 }
 
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The reader trims blanks and drops one pair of enclosing quotes, so a value
+// with outer blanks, or one that is itself quoted, is written inside quotes
+// of its own to read back as it was.
+std::string Stored(std::string_view value) {
+  const bool outerBlank = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
+  const bool enclosed = value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
+  if (!outerBlank && !enclosed) return std::string(value);
+  return "\"" + std::string(value) + "\"";
+}
+
 std::string KeyLine(std::string_view key, std::string_view value, std::string_view lineBreak) {
-  return std::string(key) + "=" + std::string(value) + std::string(lineBreak);
+  return std::string(key) + "=" + Stored(value) + std::string(lineBreak);
+}
+
+// True when the line ends the text without a line feed (a lone carriage
+// return does not end a line for the reader).
+bool LastLineUnended(std::string_view text, const Line& line) {
+  return line.end == text.size() && (text.empty() || text.back() != '\n');
 }
 
 }  // namespace
@@ -126,7 +146,7 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
   std::size_t lastFilled = span->header;
   for (std::size_t i = span->header + 1; i < span->end; ++i) {
     if (const std::optional<Entry> entry = KeyEntry(text, lines[i], key)) {
-      return result.replace(entry->valueBegin, entry->valueEnd - entry->valueBegin, value);
+      return result.replace(entry->valueBegin, entry->valueEnd - entry->valueBegin, Stored(value));
     }
     if (!Trim(Content(text, lines[i])).empty()) lastFilled = i;
   }
@@ -134,7 +154,7 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
   // that separate sections stay where they are.
   const Line& after = lines[lastFilled];
   std::string insertion = KeyLine(key, value, lineBreak);
-  if (after.end == after.contentEnd) insertion.insert(0, lineBreak);  // the file's last line had no break
+  if (LastLineUnended(text, after)) insertion.insert(0, lineBreak);
   return result.insert(after.end, insertion);
 }
 

@@ -71,7 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"AddKeyWithoutFinalBreak", "[Config]\nSpeed=9", "Delay", "8", "[Config]\nSpeed=9\nDelay=8\n"},
         SetCase{"AddSectionKeepsCrLf", "[Zed]\r\nq=1\r\n", "Delay", "8", "[Zed]\r\nq=1\r\n[Config]\r\nDelay=8\r\n"},
         SetCase{"AddSectionAfterUnterminatedLine", "[Zed]\nq=1", "Delay", "8", "[Zed]\nq=1\n[Config]\nDelay=8\n"},
-        SetCase{"EmptyValue", "[Config]\nImageDir=/x\n", "ImageDir", "", "[Config]\nImageDir=\n"}),
+        SetCase{"EmptyValue", "[Config]\nImageDir=/x\n", "ImageDir", "", "[Config]\nImageDir=\n"},
+        // A lone carriage return does not end the last line: the new key
+        // still goes on a line of its own, and the old line keeps its bytes.
+        SetCase{"AddKeyAfterLoneCarriageReturn", "[Config]\nSpeed=9\r", "Delay", "8", "[Config]\nSpeed=9\r\nDelay=8\n"},
+        SetCase{"ReplaceBeforeLoneCarriageReturn", "[Config]\nDelay=3\r", "Delay", "8", "[Config]\nDelay=8\r"},
+        SetCase{"OuterBlanksQuoted", "[Config]\nImageDir=/x\n", "ImageDir", "My Pictures ",
+                "[Config]\nImageDir=\"My Pictures \"\n"},
+        SetCase{"QuotedValueQuotedAgain", "", "ImageDir", "'holiday'", "[Config]\nImageDir=\"'holiday'\"\n"},
+        SetCase{"InnerQuotesStayRaw", "", "ImageDir", "a \"b\" c", "[Config]\nImageDir=a \"b\" c\n"}),
     [](const ::testing::TestParamInfo<SetCase>& info) { return std::string(info.param.name); });
 
 TEST(IniSet, WrittenValuesReadBack) {
@@ -81,6 +89,18 @@ TEST(IniSet, WrittenValuesReadBack) {
   EXPECT_EQ(FindIniValue(text, "config", "imagedir"), "/pictures");
   EXPECT_EQ(FindIniValue(text, "Config", "Delay"), "-5");
   EXPECT_EQ(FindIniValue(text, "Other", "ImageDir"), "/elsewhere");
+}
+
+// Values the reader would trim or unquote come back exactly as written.
+TEST(IniSet, AwkwardValuesReadBackExactly) {
+  for (const char* value : {" lead", "trail ", "\tTab\t", "'holiday'", "\"quoted\"", "\"", "'", "\"\"", "''", "'mixed\"",
+                            "\" x", " ", ""}) {
+    const std::string text = SetIniValue("[Config]\nImageDir=old\n", "Config", "ImageDir", value);
+    EXPECT_EQ(FindIniValue(text, "Config", "ImageDir"), value) << text;
+    const std::string added = SetIniValue("[Config]\nSpeed=9\r", "Config", "ImageDir", value);
+    EXPECT_EQ(FindIniValue(added, "Config", "ImageDir"), value) << added;
+    EXPECT_EQ(FindIniValue(added, "Config", "Speed"), "9") << added;
+  }
 }
 
 }  // namespace
