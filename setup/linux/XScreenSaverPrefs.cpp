@@ -180,18 +180,28 @@ void AppendLine(std::vector<Line>& lines, std::string text) {
   lines.push_back({std::move(text), true});
 }
 
-// Appends the entry after the list's last line, giving that line the "\n\"
-// continuation that every entry but the last carries.
+// True when the list's value, blanks aside, ends in the "\n" that separates
+// entries (its backslash not itself escaped).
+bool EndsWithSeparator(const std::vector<Placed>& value) {
+  std::size_t end = value.size();
+  while (end > 0 && IsBlank(value[end - 1].c)) --end;
+  if (end < 2 || value[end - 1].c != 'n') return false;
+  std::size_t backslashes = 0;
+  while (backslashes + 1 < end && value[end - 2 - backslashes].c == '\\') ++backslashes;
+  return backslashes % 2 == 1;
+}
+
+// Appends the entry after the list's last line. That line gets the "\n\"
+// that every entry but the last carries: a separator unless the list already
+// ends in one (or is empty), and a continuation unless it already has one,
+// so an entry never merges into the one before it.
 void AppendEntry(std::vector<Line>& lines, const Resource& programs, bool listEmpty,
                  std::string_view saverPath) {
+  const bool separated = listEmpty || EndsWithSeparator(ValueOf(lines, programs));
   Line& last = lines[programs.last];
-  if (!Continues(last.text)) {
-    const std::string_view trimmed = TrimBlanks(last.text);
-    const bool endsWithSeparator =
-        trimmed.ends_with("\\n") && TrailingBackslashes(trimmed.substr(0, trimmed.size() - 1)) % 2 == 1;
-    if (!listEmpty && !endsWithSeparator) last.text += "\\n";
-    last.text += '\\';
-  }
+  if (Continues(last.text)) last.text.pop_back();
+  if (!separated) last.text += "\\n";
+  last.text += '\\';
   last.newline = true;
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(programs.last) + 1, {EntryLine(saverPath), true});
 }

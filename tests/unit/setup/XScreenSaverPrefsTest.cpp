@@ -91,6 +91,12 @@ const PrefsCase kCases[] = {
      "mode:\tone\nselected:\t1\nprograms: a\\n\\\n" + kEntry + "\n"},
     {"DanglingContinuationAtTheEnd", "programs: a\\n\\",
      "programs: a\\n\\\n" + kEntry + "\nmode:\t\tone\nselected:\t\t1\n"},
+    // The last entry ends in a continuation but no separator: the new entry
+    // must not merge into it.
+    {"LastEntryDanglingContinuation", "programs: one -root \\n\\\n  two -root \\\n",
+     "programs: one -root \\n\\\n  two -root \\n\\\n" + kEntry + "\nmode:\t\tone\nselected:\t\t2\n"},
+    {"LastEntryDanglingContinuationAtEndOfFile", "programs: one -root \\",
+     "programs: one -root \\n\\\n" + kEntry + "\nmode:\t\tone\nselected:\t\t1\n"},
     {"CommentsAreNotResources", "# programs: fake\n! mode: x\n",
      "# programs: fake\n! mode: x\nprograms:\t\\\n" + kEntry + "\nmode:\t\tone\nselected:\t\t0\n"},
     // A value continued over two lines becomes one line; the line after it stays.
