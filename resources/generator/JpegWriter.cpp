@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -33,6 +34,21 @@ J_COLOR_SPACE SpaceOf(SampleLayout layout) {
   return JCS_RGB;
 }
 
+// The DC scan, then for each AC coefficient a first scan at the lowest
+// precision and its refinements bit by bit: a valid progression of up to
+// 1 + 63 * 11 scans for one component.
+std::vector<jpeg_scan_info> ManyScanScript(int count) {
+  constexpr int kTopBit = 10;
+  std::vector<jpeg_scan_info> scans;
+  scans.push_back({1, {0}, 0, 0, 0, 0});
+  for (int coefficient = 1; coefficient <= 63; ++coefficient) {
+    scans.push_back({1, {0}, coefficient, coefficient, 0, kTopBit});
+    for (int bit = kTopBit; bit > 0; --bit) scans.push_back({1, {0}, coefficient, coefficient, bit, bit - 1});
+  }
+  if (count < static_cast<int>(scans.size())) scans.resize(static_cast<std::size_t>(count));
+  return scans;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodeJpeg(const RawPicture& picture, const JpegSettings& settings) {
@@ -54,6 +70,12 @@ std::vector<std::uint8_t> EncodeJpeg(const RawPicture& picture, const JpegSettin
   if (picture.layout == SampleLayout::Cmyk) jpeg_set_colorspace(&info, JCS_YCCK);
   jpeg_set_quality(&info, settings.quality, TRUE);
   if (settings.progressive) jpeg_simple_progression(&info);
+  std::vector<jpeg_scan_info> script;
+  if (settings.scanCount > 0) {
+    script = ManyScanScript(settings.scanCount);
+    info.scan_info = script.data();
+    info.num_scans = static_cast<int>(script.size());
+  }
 
   jpeg_start_compress(&info, TRUE);
   const std::size_t stride = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(info.input_components);

@@ -24,6 +24,10 @@ struct RawPicture {
 struct JpegSettings {
   int quality = 85;
   bool progressive = false;
+  // When above 0 (greyscale only): progressive with exactly this many scans,
+  // the DC scan and then one coefficient's bit refinements after another,
+  // as a file made to cost a decoder many passes would be.
+  int scanCount = 0;
 };
 
 // Aborts the program on a libjpeg error: callers pass well-formed input.

@@ -34,9 +34,17 @@ struct ErrorManager {
   DecodeError error;
 };
 
+// libjpeg calls this between the passes of its work; a scan beyond the
+// allowance ends the decode, as libjpeg-turbo advises for untrusted files.
+struct ScanLimit {
+  jpeg_progress_mgr base;  // first, so libjpeg's pointer to it is a pointer to us
+  int maxScans;
+};
+
 struct Session {
   jpeg_decompress_struct info{};
   ErrorManager errors{};
+  ScanLimit scanLimit{};
   std::span<const std::uint8_t> data;
   Image* image = nullptr;
 
@@ -72,6 +80,16 @@ void OnMessage(j_common_ptr info, int level) {
 }
 
 void Silent(j_common_ptr) {}
+
+void CheckScanCount(j_common_ptr common) {
+  auto* info = reinterpret_cast<j_decompress_ptr>(common);
+  const auto* limit = reinterpret_cast<const ScanLimit*>(common->progress);
+  if (info->input_scan_number > limit->maxScans) {
+    ErrorManager& errors = ErrorsOf(common);
+    errors.error = DecodeError::TooManyScans;
+    std::longjmp(errors.jump, 1);
+  }
+}
 
 using Step = void (*)(Session&);
 
@@ -129,6 +147,11 @@ void ChooseOutput(jpeg_decompress_struct& info, DecodeTarget target) {
 
 }  // namespace
 
+int MaxScansFor(std::uint64_t pixels) {
+  const std::uint64_t allowance = kScanPixelBudget / std::max<std::uint64_t>(pixels, 1);
+  return static_cast<int>(std::clamp<std::uint64_t>(allowance, kMinScanAllowance, kMaxScans));
+}
+
 int ScaleDenominatorFor(int pictureWidth, int pictureHeight, DecodeTarget target) {
   if (target.width <= 0 || target.height <= 0) return 1;
   const auto scaled = [](int size, int denom) { return (size + denom - 1) / denom; };
@@ -159,6 +182,9 @@ DecodeResult DecodeJpeg(std::span<const std::uint8_t> data, DecodeTarget target)
   const std::uint64_t pixels = std::uint64_t{session.info.image_width} * session.info.image_height;
   if (pixels > kMaxDecodePixels) return fail(DecodeError::TooLarge);
 
+  session.scanLimit.base.progress_monitor = CheckScanCount;
+  session.scanLimit.maxScans = MaxScansFor(pixels);
+  session.info.progress = &session.scanLimit.base;
   ChooseOutput(session.info, target);
   if (!RunGuarded(session, StartDecompress)) return fail(session.errors.error);
   if (session.info.output_components != 4) return fail(DecodeError::NotJpeg);

@@ -18,6 +18,7 @@ enum class DecodeError {
   NotJpeg,     // the data is not a JPEG stream or is corrupt beyond decoding
   Truncated,   // the stream ends before the picture does
   TooLarge,    // more pixels than kMaxDecodePixels, or more memory than we allow
+  TooManyScans,  // more progressive scans than MaxScansFor allows
 };
 
 struct DecodeResult {
@@ -34,6 +35,16 @@ struct DecodeResult {
 // Progressive pictures keep all their coefficients (6 bytes a pixel at 4:4:4),
 // so this also bounds libjpeg's own working memory near 200 MB.
 inline constexpr std::uint64_t kMaxDecodePixels = 32ull * 1024 * 1024;
+
+// Each progressive scan is a pass over the whole picture, and a small file
+// can hold thousands of them (one file of 199 kB took 10 s of CPU). The scans
+// a picture may have: up to kMaxScans, fewer for large pictures so that
+// scans x pixels stays within a budget, but never fewer than any encoder's
+// own progression uses.
+inline constexpr int kMaxScans = 100;
+inline constexpr int kMinScanAllowance = 20;
+inline constexpr std::uint64_t kScanPixelBudget = 80ull * 1000 * 1000;
+int MaxScansFor(std::uint64_t pixels);
 
 // The size the caller will stretch the picture to. When the picture is at
 // least twice as large in both directions, libjpeg's DCT scaling decodes it at

@@ -178,6 +178,46 @@ TEST(DecodeJpeg, UsesDctScalingForALargePictureOnASmallScreen) {
   }
 }
 
+Bytes ManyScanJpeg(int width, int height, int scans) {
+  const Bytes samples = test::NoiseSamples(width, height, 1, 3);
+  return resources::EncodeJpeg({width, height, SampleLayout::Grey, samples}, {90, true, scans});
+}
+
+// Scans up to the allowance decode; one more is refused before the picture's
+// cost grows with it.
+TEST(DecodeJpeg, ProgressiveScansAreLimitedByThePicturesSize) {
+  struct Case {
+    int width, height, scans;
+    bool decodes;
+  };
+  const int small = MaxScansFor(320 * 240);
+  const int large = MaxScansFor(2000 * 2000);
+  ASSERT_EQ(small, kMaxScans);
+  ASSERT_EQ(large, kMinScanAllowance);
+  const Case cases[] = {
+      {320, 240, 6, true}, {320, 240, small, true}, {320, 240, small + 1, false}, {320, 240, 694, false},
+      {2000, 2000, large, true}, {2000, 2000, large + 1, false},
+  };
+  for (const Case& c : cases) {
+    const DecodeResult result = DecodeJpeg(ManyScanJpeg(c.width, c.height, c.scans), DecodeTarget{1024, 768});
+    EXPECT_EQ(static_cast<bool>(result), c.decodes) << c.width << "x" << c.height << " with " << c.scans << " scans";
+    if (!c.decodes) {
+      EXPECT_EQ(result.error, DecodeError::TooManyScans);
+    }
+  }
+}
+
+TEST(DecodeJpeg, ScanAllowanceShrinksWithTheSizeWithinItsBounds) {
+  struct Case {
+    std::uint64_t pixels;
+    int scans;
+  };
+  for (const Case& c : {Case{0, kMaxScans}, Case{1024 * 768, kMaxScans}, Case{1000 * 1000, 80},
+                        Case{2000 * 1000, 40}, Case{kMaxDecodePixels, kMinScanAllowance}}) {
+    EXPECT_EQ(MaxScansFor(c.pixels), c.scans) << c.pixels;
+  }
+}
+
 TEST(DecodeJpegFile, ReadsAFileAndReportsAMissingOne) {
   test::TempFolder folder("decode-file");
   const auto path = folder.Path() / "small.jpg";
