@@ -1,13 +1,15 @@
 // The per-user "ask for a password" setting, kept in the settings file.
 #pragma once
 
-#include "saver/core/IniFile.h"
 #include "saver/core/ShowPlatform.h"
+#include "saver/core/TextStore.h"
 
 namespace dalvane::core {
 
-// [Desktop] ScreenSaveUsePassword: missing or not a number gives ValueMissing,
-// 0 gives No, anything else Yes.
-UsePassword ReadUsePassword(const IniFile& ini);
+// [Desktop] ScreenSaveUsePassword. No file, or no such line: ValueMissing (no
+// check). 0: No; any other number: Yes. A line whose value is no number, or
+// a file that exists but cannot be read, also gives Yes: the setting may ask
+// for a password, and a show that cannot tell must not end unchecked.
+UsePassword ReadUsePassword(const TextStore& store);
 
 }  // namespace dalvane::core

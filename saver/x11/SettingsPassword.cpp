@@ -7,9 +7,8 @@ namespace dalvane::x11 {
 
 core::UsePassword SettingsPassword::ReadUsePassword() {
   if (!m_settingsFile) return core::UsePassword::SettingsMissing;
-  core::AtomicFileStore store(*m_settingsFile);
-  const core::IniFile ini(store, m_settingsFile->filename().string());
-  return core::ReadUsePassword(ini);
+  const core::AtomicFileStore store(*m_settingsFile);
+  return core::ReadUsePassword(store);
 }
 
 }  // namespace dalvane::x11
