@@ -41,6 +41,8 @@ std::optional<std::uint64_t> ParseXWindowId(std::string_view text) {
 HostParse ParseHostOptions(std::span<const std::string> arguments, std::optional<std::string> screensaverWindow) {
   HostParse parse;
   bool root = false;
+  // An option that only means something inside a host window.
+  std::optional<std::string> hostOnly;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view name = WithoutDashes(arguments[i]);
     const bool hasValue = i + 1 < arguments.size();
@@ -51,16 +53,24 @@ HostParse ParseHostOptions(std::span<const std::string> arguments, std::optional
       parse.options.window = hasValue ? ParseXWindowId(arguments[++i]) : std::nullopt;
       if (!parse.options.window) parse.error = "--window-id needs a window id (decimal or 0x hex)";
     } else if (name == "delay" || name == "speed") {
+      if (!hostOnly) hostOnly = "--" + std::string(name);
       const std::optional<int> value = hasValue ? ParseSmallNumber(arguments[++i]) : std::nullopt;
       if (!value) parse.error = "--" + std::string(name) + " needs a number";
       (name == "delay" ? parse.options.delaySeconds : parse.options.speed) = value;
     } else if (name == "no-transitions") {
+      if (!hostOnly) hostOnly = "--no-transitions";
       parse.options.noTransitions = true;
     } else {
       // Anything else is the saver's own command line, never mixed with ours.
       if (i == 0) return HostParse{};
       parse.error = "unknown option '" + arguments[i] + "'";
     }
+  }
+  if (!parse.hosted && hostOnly) {
+    // Said alone, these would start nothing at all and end as if all went well.
+    parse.hosted = true;
+    parse.error = *hostOnly + " needs --root or --window-id";
+    return parse;
   }
   if (!parse.hosted) return HostParse{};
   if (root && !parse.options.window && screensaverWindow) {

@@ -22,7 +22,7 @@ TEST(HostOptions, Table) {
       {{"/s"}, std::nullopt, false, false, std::nullopt},
       {{"-s"}, std::nullopt, false, false, std::nullopt},
       {{}, std::nullopt, false, false, std::nullopt},
-      {{"--delay", "3"}, std::nullopt, false, false, std::nullopt},
+      {{"--delay", "3"}, std::nullopt, true, true, std::nullopt},
       {{"--window-id", "0x1a00007"}, std::nullopt, true, false, 0x1a00007},
       {{"-window-id", "27262983"}, std::nullopt, true, false, 27262983},
       {{"--window-id", "0x"}, std::nullopt, true, true, std::nullopt},
@@ -42,6 +42,26 @@ TEST(HostOptions, Table) {
     if (!c.error) {
       EXPECT_EQ(parse.options.window, c.window) << name;
     }
+  }
+}
+
+// Options that only mean something inside a host window are refused alone,
+// with a message that names what is missing, instead of doing nothing.
+TEST(HostOptions, HostOnlyOptionsWithoutAWindowAreAnError) {
+  struct Refusal {
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const Refusal cases[] = {
+      {{"--delay", "5"}, "--delay needs --root or --window-id"},
+      {{"-speed", "200"}, "--speed needs --root or --window-id"},
+      {{"--no-transitions"}, "--no-transitions needs --root or --window-id"},
+      {{"--no-transitions", "--delay", "5"}, "--no-transitions needs --root or --window-id"},
+  };
+  for (const Refusal& c : cases) {
+    const HostParse parse = ParseHostOptions(c.arguments, std::string("0x400001"));
+    EXPECT_TRUE(parse.hosted) << c.message;
+    EXPECT_EQ(parse.error, c.message);
   }
 }
 
