@@ -1,37 +1,80 @@
 // flock-based single-instance guard.
 #include "saver/x11/InstanceLock.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace dalvane::x11 {
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
-std::filesystem::path LockFilePath(const EnvironmentLookup& environment, unsigned userId) {
-  const std::optional<std::string> runtime = environment("XDG_RUNTIME_DIR");
-  if (runtime && !runtime->empty() && (*runtime)[0] == '/') {
-    return std::filesystem::path(*runtime) / "dalvane.lock";
+namespace dalvane::x11 {
+namespace {
+
+constexpr const char* kLockName = "dalvane.lock";
+
+bool IsOwnFolder(const std::filesystem::path& folder, uid_t user) {
+  struct stat info {};
+  return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == user;
+}
+
+enum class FolderState { Private, Foreign, Failed };
+
+// The lock's folder must be ours and writable by nobody else (made so when
+// missing); one that someone else could plant a lock in is not.
+FolderState LockFolder(const std::filesystem::path& folder, uid_t user) {
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return FolderState::Failed;
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) return FolderState::Failed;
+  const bool privateToUser =
+      S_ISDIR(info.st_mode) && info.st_uid == user && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  return privateToUser ? FolderState::Private : FolderState::Foreign;
+}
+
+}  // namespace
+
+std::filesystem::path LockFilePath(unsigned userId, const LockPlaces& places) {
+  const std::filesystem::path runtime = places.runtimeRoot / std::to_string(userId);
+  if (IsOwnFolder(runtime, userId)) return runtime / kLockName;
+  return places.sharedTemp / ("dalvane-" + std::to_string(userId)) / kLockName;
+}
+
+core::GuardState InstanceLock::Refuse(core::GuardState state, const char* why) const {
+  if (state == core::GuardState::HeldElsewhere) {
+    std::fprintf(stderr, "dalvane: %s is not this user's own; not starting\n", m_path.c_str());
+  } else {
+    std::fprintf(stderr, "dalvane: running without the single-instance lock %s: %s\n", m_path.c_str(), why);
   }
-  return "/tmp/dalvane-" + std::to_string(userId) + ".lock";
+  return state;
 }
 
 core::GuardState InstanceLock::Acquire() {
   Release();
-  // No links followed and only our own file accepted: in a shared folder
-  // like /tmp another user could otherwise plant the file and hold it.
+  const uid_t user = ::getuid();
+  switch (LockFolder(m_path.parent_path(), user)) {
+    case FolderState::Private:
+      break;
+    case FolderState::Foreign:
+      return Refuse(core::GuardState::HeldElsewhere, "");
+    case FolderState::Failed:
+      return Refuse(core::GuardState::Unavailable, std::strerror(errno));
+  }
+  // No links followed: only a plain file of our own is a lock.
   const int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return core::GuardState::Unavailable;
+  if (fd < 0) return Refuse(core::GuardState::Unavailable, std::strerror(errno));
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || info.st_uid != ::getuid() || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != user) {
     ::close(fd);
-    return core::GuardState::Unavailable;
+    return Refuse(core::GuardState::HeldElsewhere, "");
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const bool held = errno == EWOULDBLOCK;
+    const int error = errno;
     ::close(fd);
-    return held ? core::GuardState::HeldElsewhere : core::GuardState::Unavailable;
+    return error == EWOULDBLOCK ? core::GuardState::HeldElsewhere
+                                : Refuse(core::GuardState::Unavailable, std::strerror(error));
   }
   m_fd = fd;
   return core::GuardState::Acquired;

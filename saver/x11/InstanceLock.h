@@ -5,13 +5,18 @@
 #include <filesystem>
 
 #include "saver/core/InstanceGuard.h"
-#include "saver/x11/Environment.h"
 
 namespace dalvane::x11 {
 
-// $XDG_RUNTIME_DIR/dalvane.lock, or /tmp/dalvane-<uid>.lock when that is
-// unset or not absolute.
-std::filesystem::path LockFilePath(const EnvironmentLookup& environment, unsigned userId);
+// Where the lock of a user lives, found the same way by every copy whatever
+// its environment says (a copy started through su, sudo -u or ssh has no
+// XDG_RUNTIME_DIR, or another one): the user's runtime folder when it exists
+// and is theirs, else a private folder of theirs in the shared temp folder.
+struct LockPlaces {
+  std::filesystem::path runtimeRoot = "/run/user";
+  std::filesystem::path sharedTemp = "/tmp";
+};
+std::filesystem::path LockFilePath(unsigned userId, const LockPlaces& places = {});
 
 class InstanceLock final : public core::InstanceGuard {
  public:
@@ -20,10 +25,14 @@ class InstanceLock final : public core::InstanceGuard {
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
+  // A lock folder or file that belongs to another user counts as held: it
+  // must not let a second copy run. Running without a lock is said on stderr.
   core::GuardState Acquire() override;
   void Release() override;
 
  private:
+  core::GuardState Refuse(core::GuardState state, const char* why) const;
+
   std::filesystem::path m_path;
   int m_fd = -1;
 };

@@ -15,25 +15,24 @@ namespace {
 namespace fs = std::filesystem;
 using core::GuardState;
 
-EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> variables) {
-  return [variables](const char* name) -> std::optional<std::string> {
-    const auto found = variables.find(name);
-    if (found == variables.end()) return std::nullopt;
-    return found->second;
-  };
-}
-
-TEST(LockFilePath, UsesTheRuntimeFolderOrFallsBackToTmp) {
-  struct Case {
-    std::map<std::string, std::string> environment;
-    const char* expected;
-  };
-  for (const Case& c : {Case{{{"XDG_RUNTIME_DIR", "/run/user/1000"}}, "/run/user/1000/dalvane.lock"},
-                        Case{{}, "/tmp/dalvane-1000.lock"},
-                        Case{{{"XDG_RUNTIME_DIR", ""}}, "/tmp/dalvane-1000.lock"},
-                        Case{{{"XDG_RUNTIME_DIR", "relative/run"}}, "/tmp/dalvane-1000.lock"}}) {
-    EXPECT_EQ(LockFilePath(FakeEnvironment(c.environment), 1000), fs::path(c.expected));
+// The lock's place depends on the user alone: the runtime folder when it is
+// theirs, else their private folder in the shared temp folder.
+TEST(LockFilePath, DependsOnTheUserNotTheEnvironment) {
+  const fs::path root = fs::temp_directory_path() / ("dalvane-lockpath-" + std::to_string(::getpid()));
+  fs::create_directories(root / "run" / std::to_string(::getuid()));
+  fs::create_directories(root / "run" / "4242");
+  const LockPlaces places{root / "run", root / "tmp"};
+  ::setenv("XDG_RUNTIME_DIR", "/nonexistent", 1);
+  const fs::path withVariable = LockFilePath(::getuid(), places);
+  ::unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(LockFilePath(::getuid(), places), withVariable);
+  EXPECT_EQ(withVariable, root / "run" / std::to_string(::getuid()) / "dalvane.lock");
+  // No runtime folder of one's own (missing, or another user's): the private folder.
+  EXPECT_EQ(LockFilePath(777, places), root / "tmp" / "dalvane-777" / "dalvane.lock");
+  if (::getuid() != 4242) {
+    EXPECT_EQ(LockFilePath(4242, places), root / "tmp" / "dalvane-4242" / "dalvane.lock");
   }
+  fs::remove_all(root);
 }
 
 class InstanceLockTest : public ::testing::Test {
@@ -41,6 +40,7 @@ class InstanceLockTest : public ::testing::Test {
   void SetUp() override {
     m_folder = fs::temp_directory_path() / ("dalvane-lock-" + std::to_string(::getpid()));
     fs::create_directories(m_folder);
+    fs::permissions(m_folder, fs::perms::owner_all);
     m_path = m_folder / "dalvane.lock";
   }
   void TearDown() override { fs::remove_all(m_folder); }
@@ -102,23 +102,41 @@ TEST_F(InstanceLockTest, ReleaseLetsAnotherProcessIn) {
   Kill(holder);
 }
 
-TEST_F(InstanceLockTest, UnusableLockFileMeansNoGuard) {
+TEST_F(InstanceLockTest, LinkInThePlaceOfTheLockIsNotFollowed) {
   const fs::path target = m_folder / "elsewhere";
   fs::create_symlink(target, m_path);
   InstanceLock viaLink(m_path);
   EXPECT_EQ(viaLink.Acquire(), GuardState::Unavailable);
   EXPECT_FALSE(fs::exists(target));
-
-  InstanceLock inMissingFolder(m_folder / "missing" / "dalvane.lock");
-  EXPECT_EQ(inMissingFolder.Acquire(), GuardState::Unavailable);
 }
 
-TEST_F(InstanceLockTest, FilePlantedByAnotherUserMeansNoGuard) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant a file owned by another user";
+TEST_F(InstanceLockTest, MissingPrivateFolderIsMadeForTheUserAlone) {
+  const fs::path folder = m_folder / "dalvane-1000";
+  InstanceLock lock(folder / "dalvane.lock");
+  EXPECT_EQ(lock.Acquire(), GuardState::Acquired);
+  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::mask, fs::perms::owner_all);
+}
+
+// A lock folder or file someone else could have made must stop the saver
+// rather than let every later copy run unguarded.
+TEST_F(InstanceLockTest, ForeignLockCountsAsHeld) {
+  const fs::path open = m_folder / "open";
+  fs::create_directories(open);
+  fs::permissions(open, fs::perms::all);
+  InstanceLock inOpenFolder(open / "dalvane.lock");
+  EXPECT_EQ(inOpenFolder.Acquire(), GuardState::HeldElsewhere);
+
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant files owned by another user";
   { std::ofstream planted(m_path); }
   ASSERT_EQ(::chown(m_path.c_str(), 65534, 65534), 0);
-  InstanceLock lock(m_path);
-  EXPECT_EQ(lock.Acquire(), GuardState::Unavailable);
+  InstanceLock plantedFile(m_path);
+  EXPECT_EQ(plantedFile.Acquire(), GuardState::HeldElsewhere);
+  const fs::path foreignFolder = m_folder / "foreign";
+  fs::create_directories(foreignFolder);
+  ASSERT_EQ(::chown(foreignFolder.c_str(), 65534, 65534), 0);
+  fs::permissions(foreignFolder, fs::perms::owner_all);
+  InstanceLock inForeignFolder(foreignFolder / "dalvane.lock");
+  EXPECT_EQ(inForeignFolder.Acquire(), GuardState::HeldElsewhere);
 }
 
 }  // namespace
