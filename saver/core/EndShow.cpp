@@ -48,6 +48,8 @@ void ShowCycle::RequestClose() {
       ends = answer == PasswordAnswer::Verified || answer == PasswordAnswer::ProviderMissing;
       // Never end the show unchecked when a password is required but its check failed.
       if (answer == PasswordAnswer::Unavailable) ShowNotice(kPasswordUncheckedNotice);
+      // The right password of a refused account is no key to the screen.
+      if (answer == PasswordAnswer::AccountRefused) ShowNotice(kAccountRefusedNotice);
     }
     window.CursorStep(-1);
     m_inPasswordDialog = false;

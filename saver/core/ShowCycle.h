@@ -22,6 +22,9 @@ inline constexpr const char* kReasonDamaged = "    is damaged.";
 inline constexpr const char* kReinstallLine = "You need to reinstall Dalvane Screensaver.";
 inline constexpr const char* kPasswordUncheckedNotice =
     "The password cannot be checked, so the screen saver keeps running.";
+inline constexpr const char* kAccountRefusedNotice =
+    "This account may not log in now (it has expired, is locked or is outside its hours), "
+    "so the screen saver keeps running.";
 
 // 30100 - 100 * Speed: the busy-count steps per block.
 int BlockDelayForSpeed(int speed);

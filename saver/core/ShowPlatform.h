@@ -87,6 +87,7 @@ enum class UsePassword {
 enum class PasswordAnswer {
   Verified,         // the show may end
   Rejected,         // wrong password or cancelled: the show goes on
+  AccountRefused,   // right password, but the account may not log in now: the show goes on with a notice
   ProviderMissing,  // the platform has no password provider: the show ends unchecked
   Unavailable,      // a provider exists but failed: the show goes on with a notice
 };

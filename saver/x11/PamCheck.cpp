@@ -89,6 +89,9 @@ PamOutcome OutcomeOf(int status) {
     case PAM_CONV_ERR:  // the user cancelled
     case PAM_AUTHTOK_ERR:
     case PAM_AUTHTOK_RECOVERY_ERR:
+    case PAM_ACCT_EXPIRED:
+    case PAM_NEW_AUTHTOK_REQD:
+    case PAM_PERM_DENIED:
       return PamOutcome::Rejected;
     default:
       return PamOutcome::Unavailable;
@@ -131,7 +134,17 @@ class FixedAnswer final : public PamAnswerer {
 
 PamOutcome CheckPassword(const std::string& user, const std::string& password) {
   FixedAnswer answer(password);
-  return WithPam(user, answer, [](pam_handle_t* handle) { return pam_authenticate(handle, 0); });
+  bool accountRefused = false;
+  const PamOutcome outcome = WithPam(user, answer, [&accountRefused](pam_handle_t* handle) {
+    const int status = pam_authenticate(handle, 0);
+    if (status != PAM_SUCCESS) return status;
+    // The password alone does not unlock an expired, locked or time-barred
+    // account; the account modules decide that.
+    const int account = pam_acct_mgmt(handle, 0);
+    accountRefused = account != PAM_SUCCESS;
+    return account;
+  });
+  return accountRefused && outcome != PamOutcome::Unavailable ? PamOutcome::AccountRefused : outcome;
 }
 
 PamOutcome ChangePassword(const std::string& user, PamAnswerer& answerer) {

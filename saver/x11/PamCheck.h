@@ -9,6 +9,7 @@ namespace dalvane::x11 {
 enum class PamOutcome {
   Verified,
   Rejected,     // wrong password, unknown user, too many tries
+  AccountRefused,  // right password, but the account may not log in now (expired, locked, outside its hours)
   Unavailable,  // no service configuration, or PAM itself failed
 };
 
@@ -18,7 +19,8 @@ inline constexpr const char* kPamService = "dalvane";
 bool PamServiceConfigured();
 
 // Asks PAM for `user`'s password under the "dalvane" service, answering
-// every hidden prompt with `password`.
+// every hidden prompt with `password`, then whether the account may log in
+// now at all.
 PamOutcome CheckPassword(const std::string& user, const std::string& password);
 
 // Changes `user`'s password: `answer` is asked for each prompt PAM makes

@@ -17,6 +17,8 @@ core::PasswordAnswer PamPassword::Verify() {
       return core::PasswordAnswer::Verified;
     case PamOutcome::Rejected:
       return core::PasswordAnswer::Rejected;
+    case PamOutcome::AccountRefused:
+      return core::PasswordAnswer::AccountRefused;
     case PamOutcome::Unavailable:
       break;
   }

@@ -16,19 +16,24 @@ TEST(PamCheckTest, AnswersMapToTheShowsOutcomes) {
     const char* name;
     std::string user;
     std::string password;
-    bool serviceBroken;
+    const char* mode;  // the test module's DALVANE_TEST_PAM_MODE
     PamOutcome expected;
   };
   const Case cases[] = {
-      {"right password", "someone", DALVANE_TEST_PAM_PASSWORD, false, PamOutcome::Verified},
-      {"wrong password", "someone", "wrong-horse", false, PamOutcome::Rejected},
-      {"empty password", "someone", "", false, PamOutcome::Rejected},
-      {"service cannot be reached", "someone", DALVANE_TEST_PAM_PASSWORD, true, PamOutcome::Unavailable},
-      {"no user name", "", DALVANE_TEST_PAM_PASSWORD, false, PamOutcome::Unavailable},
+      {"right password", "someone", DALVANE_TEST_PAM_PASSWORD, nullptr, PamOutcome::Verified},
+      {"wrong password", "someone", "wrong-horse", nullptr, PamOutcome::Rejected},
+      {"empty password", "someone", "", nullptr, PamOutcome::Rejected},
+      {"service cannot be reached", "someone", DALVANE_TEST_PAM_PASSWORD, "unavailable", PamOutcome::Unavailable},
+      {"no user name", "", DALVANE_TEST_PAM_PASSWORD, nullptr, PamOutcome::Unavailable},
+      // The right password of an account that may not log in now.
+      {"expired account", "someone", DALVANE_TEST_PAM_PASSWORD, "expired", PamOutcome::AccountRefused},
+      {"locked account", "someone", DALVANE_TEST_PAM_PASSWORD, "locked", PamOutcome::AccountRefused},
+      {"password to change", "someone", DALVANE_TEST_PAM_PASSWORD, "new-password", PamOutcome::AccountRefused},
+      {"wrong password of an expired account", "someone", "wrong-horse", "expired", PamOutcome::Rejected},
   };
   for (const Case& c : cases) {
-    if (c.serviceBroken) {
-      setenv("DALVANE_TEST_PAM_MODE", "unavailable", 1);
+    if (c.mode != nullptr) {
+      setenv("DALVANE_TEST_PAM_MODE", c.mode, 1);
     } else {
       unsetenv("DALVANE_TEST_PAM_MODE");
     }

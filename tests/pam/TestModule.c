@@ -1,7 +1,10 @@
 /* A PAM module for the tests: accepts the one password named in its
    configuration line ("password=..."). With DALVANE_TEST_PAM_MODE set to
    "unavailable" in the environment of the program under test it answers that
-   the authentication service cannot be reached, as a broken setup would. */
+   the authentication service cannot be reached, as a broken setup would; set
+   to "expired", "locked" or "new-password" its account check refuses the
+   account the way pam_unix and pam_time do. */
+#define PAM_SM_ACCOUNT
 #define PAM_SM_AUTH
 #define PAM_SM_PASSWORD
 #include <security/pam_ext.h>
@@ -32,6 +35,16 @@ PAM_EXTERN int pam_sm_authenticate(pam_handle_t* handle, int flags, int argc, co
 
 PAM_EXTERN int pam_sm_setcred(pam_handle_t* handle, int flags, int argc, const char** argv) {
   (void)handle, (void)flags, (void)argc, (void)argv;
+  return PAM_SUCCESS;
+}
+
+PAM_EXTERN int pam_sm_acct_mgmt(pam_handle_t* handle, int flags, int argc, const char** argv) {
+  (void)handle, (void)flags, (void)argc, (void)argv;
+  const char* mode = getenv("DALVANE_TEST_PAM_MODE");
+  if (mode == NULL) return PAM_SUCCESS;
+  if (strcmp(mode, "expired") == 0) return PAM_ACCT_EXPIRED;
+  if (strcmp(mode, "locked") == 0) return PAM_PERM_DENIED;
+  if (strcmp(mode, "new-password") == 0) return PAM_NEW_AUTHTOK_REQD;
   return PAM_SUCCESS;
 }
 

@@ -112,7 +112,17 @@ INSTANTIATE_TEST_SUITE_P(
                       PasswordCase{UsePassword::Yes, PasswordAnswer::Verified, true, 1, false},
                       PasswordCase{UsePassword::Yes, PasswordAnswer::Rejected, false, 1, false},
                       PasswordCase{UsePassword::Yes, PasswordAnswer::ProviderMissing, true, 1, false},
-                      PasswordCase{UsePassword::Yes, PasswordAnswer::Unavailable, false, 1, true}));
+                      PasswordCase{UsePassword::Yes, PasswordAnswer::Unavailable, false, 1, true},
+                      PasswordCase{UsePassword::Yes, PasswordAnswer::AccountRefused, false, 1, true}));
+
+TEST_F(EndShowTest, RefusedAccountSaysWhyTheShowGoesOn) {
+  password.use = UsePassword::Yes;
+  password.answer = PasswordAnswer::AccountRefused;
+  cycle.KeyDown();
+  EXPECT_FALSE(window.closed);
+  ASSERT_FALSE(window.notices.empty());
+  EXPECT_EQ(window.notices.back().text, kAccountRefusedNotice);
+}
 
 TEST_F(EndShowTest, TwoMovesAfterARefusedPasswordAreIgnored) {
   password.use = UsePassword::Yes;
