@@ -17,6 +17,8 @@ struct LockPlaces {
   std::filesystem::path sharedTemp = "/tmp";
 };
 std::filesystem::path LockFilePath(unsigned userId, const LockPlaces& places = {});
+// The places this program uses (defined with each program).
+LockPlaces ProgramLockPlaces();
 
 class InstanceLock final : public core::InstanceGuard {
  public:

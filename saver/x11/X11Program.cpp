@@ -30,7 +30,7 @@
 namespace dalvane::x11 {
 
 X11Program::X11Program()
-    : m_guard(std::make_unique<InstanceLock>(LockFilePath(getuid()))),
+    : m_guard(std::make_unique<InstanceLock>(LockFilePath(getuid(), ProgramLockPlaces()))),
       m_settingsPath(SettingsFilePath()) {}
 
 X11Program::~X11Program() = default;
