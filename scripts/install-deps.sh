@@ -12,7 +12,7 @@ packages_for() {
     run)   echo xvfb x11-utils xdotool imagemagick xdg-utils fonts-dejavu-core ;;
     test)  echo libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils \
                 imagemagick desktop-file-utils libxml2-utils dpkg-dev \
-                xscreensaver xdg-utils ;;
+                xscreensaver xdg-utils openbox clang libclang-rt-14-dev ;;
     # Cross-build for Windows and run it under Wine (64-bit only).
     # g++ and libjpeg build the picture generator for the build machine;
     # nsis makes the installer.

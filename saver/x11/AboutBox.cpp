@@ -4,6 +4,7 @@
 #include <FL/Fl_Button.H>
 #include <FL/x.H>
 
+#include "saver/x11/DialogWindowHints.h"
 #include "saver/x11/HostFocus.h"
 
 namespace dalvane::x11 {
@@ -36,8 +37,7 @@ AboutBox::AboutBox() : Fl_Window(kWidth, kHeight, "About Dalvane Lite Screensave
   // Raised inner bevel inside a lowered outer one.
   m_panel->box(FL_ENGRAVED_BOX);
   m_logo = IndexedPicture(resources::Logo(), m_logoPixels);
-  auto* logo = new Fl_Box(8 + 8, 8 + 8, 97, 38);
-  logo->image(m_logo.get());
+  new PictureBox(8 + 8, 8 + 8, *m_logo);
   Text(8 + 112, 8 + 16, 194, 17, "Dalvane Screensaver", DialogFonts::SerifBold(), 15);
   Text(8 + 160, 8 + 40, 55, 13, "Lite Version", DialogFonts::Sans(), kFontPixels);
   Text(8 + 8, 8 + 80, 217, 13, DALVANE_RIGHTS_NOTICE, DialogFonts::Sans(), kFontPixels);
@@ -57,6 +57,7 @@ void AboutBox::ShowModal(Window owner) {
   position((DisplayWidth(fl_display, screen) - w()) / 2, (DisplayHeight(fl_display, screen) - h()) / 2);
   show();
   if (owner != 0) MakeTransientAndModal(fl_display, fl_xid(this), owner);
+  MarkAsToolDialog(fl_display, fl_xid(this));
   while (shown()) Fl::wait();
 }
 

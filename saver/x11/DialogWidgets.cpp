@@ -2,6 +2,7 @@
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,6 +52,36 @@ std::unique_ptr<Fl_RGB_Image> IndexedPicture(const resources::IndexedImage& pict
   return std::make_unique<Fl_RGB_Image>(pixels.data(), picture.width, picture.height, 4);
 }
 
+// FLTK reports blending wherever the X server has XRender, but only a
+// true-colour visual gets it right; a palette visual gets black instead.
+bool AlphaBlendingWorks() {
+  return fl_can_do_alpha_blending() && fl_visual != nullptr && fl_visual->c_class == TrueColor;
+}
+
+void DrawTransparent(Fl_RGB_Image& picture, int x, int y) {
+  if (picture.d() != 4 || AlphaBlendingWorks()) {
+    picture.draw(x, y);
+    return;
+  }
+  constexpr unsigned char kOpaqueEnough = 128;
+  const auto* data = reinterpret_cast<const unsigned char*>(picture.data()[0]);
+  const int stride = picture.ld() != 0 ? picture.ld() : picture.w() * 4;
+  for (int row = 0; row < picture.h(); ++row) {
+    const unsigned char* line = data + static_cast<std::ptrdiff_t>(row) * stride;
+    const auto opaque = [line](int column) { return line[column * 4 + 3] >= kOpaqueEnough; };
+    for (int column = 0; column < picture.w();) {
+      if (!opaque(column)) {
+        ++column;
+        continue;
+      }
+      int end = column;
+      while (end < picture.w() && opaque(end)) ++end;
+      fl_draw_image(line + column * 4, x + column, y + row, end - column, 1, 4, 0);
+      column = end;
+    }
+  }
+}
+
 GlyphButton::GlyphButton(int x, int y, int w, int h, const char* text, std::unique_ptr<Fl_RGB_Image> glyph,
                          std::unique_ptr<Fl_RGB_Image> inactiveGlyph, int spacing)
     : Fl_Button(x, y, w, h, text),
@@ -69,7 +100,7 @@ void GlyphButton::draw() {
   const int shift = value() ? 1 : 0;
   int left = x() + (w() - total) / 2 + shift;
   if (picture != nullptr) {
-    picture->draw(left, y() + (h() - picture->h()) / 2 + shift);
+    DrawTransparent(*picture, left, y() + (h() - picture->h()) / 2 + shift);
     left += glyphWidth + m_spacing;
   }
   draw_label(left, y() + shift, textWidth, h(), FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
@@ -95,6 +126,8 @@ void GroupBox::draw() {
 SpinBox::SpinBox(int x, int y, int w, int h, int minValue, int maxValue)
     : Fl_Group(x, y, w, h), m_min(minValue), m_max(maxValue) {
   m_input = new Fl_Int_Input(x, y, w - kArrowWidth, h);
+  m_input->when(FL_WHEN_CHANGED);
+  m_input->callback(OnEdit, this);
   m_up = new Fl_Repeat_Button(x + w - kArrowWidth, y, kArrowWidth, h / 2, "@-18>");
   m_down = new Fl_Repeat_Button(x + w - kArrowWidth, y + h / 2, kArrowWidth, h - h / 2, "@-12>");
   for (Fl_Repeat_Button* arrow : {m_up, m_down}) {
@@ -115,6 +148,13 @@ void SpinBox::OnStep(Fl_Widget* widget, void* self) {
   if (end == box->m_input->value() || *end != '\0') value = box->m_min;
   value = std::clamp<long>(value + step, box->m_min, box->m_max);
   box->m_input->value(std::to_string(value).c_str());
+  box->Changed();
+}
+
+void SpinBox::OnEdit(Fl_Widget*, void* self) { static_cast<SpinBox*>(self)->Changed(); }
+
+void SpinBox::Changed() {
+  if (m_changed) m_changed(Text());
 }
 
 }  // namespace dalvane::x11

@@ -11,6 +11,7 @@
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Repeat_Button.H>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,24 @@ struct DialogFonts {
 std::unique_ptr<Fl_RGB_Image> GlyphPicture(const resources::RgbaImage& glyph, int left = 0, int width = 0);
 // An indexed picture with its transparent index as an RGBA image; `pixels` keeps the data.
 std::unique_ptr<Fl_RGB_Image> IndexedPicture(const resources::IndexedImage& picture, std::vector<unsigned char>& pixels);
+
+// Draws a picture with an alpha channel over what is already there. FLTK
+// blends only where the X server can (XRender on a true-colour visual);
+// elsewhere, an 8-bit display among them, it would fill the transparent parts
+// black, so there the opaque pixels are drawn alone.
+void DrawTransparent(Fl_RGB_Image& picture, int x, int y);
+
+// A box that shows one picture at its top left, transparent parts included.
+class PictureBox final : public Fl_Widget {
+ public:
+  PictureBox(int x, int y, Fl_RGB_Image& picture) : Fl_Widget(x, y, picture.w(), picture.h()), m_picture(picture) {}
+
+ protected:
+  void draw() override { DrawTransparent(m_picture, x(), y()); }
+
+ private:
+  Fl_RGB_Image& m_picture;
+};
 
 // A push button that draws its glyph and text centred as one line, with a
 // gap between them; the inactive picture is used while disabled.
@@ -66,9 +85,15 @@ class SpinBox final : public Fl_Group {
   std::string Text() const { return m_input->value(); }
   void SetText(const std::string& text) { m_input->value(text.c_str()); }
   Fl_Int_Input& Input() { return *m_input; }
+  // Called with the new text after every change the user makes: each key
+  // typed and each step of the arrows.
+  void OnChange(std::function<void(const std::string&)> changed) { m_changed = std::move(changed); }
 
  private:
   static void OnStep(Fl_Widget* widget, void* self);
+  static void OnEdit(Fl_Widget* widget, void* self);
+  void Changed();
+  std::function<void(const std::string&)> m_changed;
   Fl_Int_Input* m_input;
   Fl_Repeat_Button* m_up;
   Fl_Repeat_Button* m_down;

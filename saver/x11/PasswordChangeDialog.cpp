@@ -15,6 +15,7 @@
 #include <optional>
 #include <thread>
 
+#include "saver/x11/DialogWindowHints.h"
 #include "saver/x11/HostFocus.h"
 #include "saver/x11/PamCheck.h"
 
@@ -227,6 +228,7 @@ void RunPasswordChangeDialog(Window owner) {
   window.position((DisplayWidth(fl_display, screen) - kWidth) / 2, (DisplayHeight(fl_display, screen) - kHeight) / 2);
   window.show();
   if (owner != 0) MakeTransientAndModal(fl_display, fl_xid(&window), owner);
+  MarkAsToolDialog(fl_display, fl_xid(&window));
   window.wait_for_expose();
   TakeFocus(fl_display, fl_xid(&window));
   Fl::add_fd(exchange.WakeFd(), FL_READ, OnWake, &window);

@@ -5,6 +5,7 @@
 #include <FL/x.H>
 #include <X11/Xatom.h>
 
+#include "saver/x11/DialogWindowHints.h"
 #include "saver/x11/HostFocus.h"
 
 namespace dalvane::x11 {
@@ -61,20 +62,15 @@ void SettingsDialog::On(Fl_Widget* widget, std::function<void()> action) {
 
 void SettingsDialog::BuildButtons() {
   m_ok = KindButton(17, 249, 128, 30, "&Save Settings", resources::Glyph::Ok);
-  m_ok->callback([](Fl_Widget*, void* self) {
-    auto* dialog = static_cast<SettingsDialog*>(self);
-    dialog->ReadWidgets();
-    dialog->m_actions.SaveClick();
-  }, this);
+  On(m_ok, [this] { m_actions.SaveClick(); });
   m_cancel = KindButton(185, 249, 89, 30, "&Cancel", resources::Glyph::Cancel);
   On(m_cancel, [this] { m_actions.CancelClick(); });
   m_test = KindButton(315, 249, 89, 30, "&Test...", resources::Glyph::Ignore);
-  m_test->callback([](Fl_Widget*, void* self) {
-    auto* dialog = static_cast<SettingsDialog*>(self);
-    dialog->ReadWidgets();
-    dialog->m_actions.TestClick();
-  }, this);
+  On(m_test, [this] { m_actions.TestClick(); });
   m_delay = new SpinBox(248, 181, 49, 24, core::DialogModel::kDelayMin, core::DialogModel::kDelayMax);
+  // The model follows every change of the box, typed or stepped, so a later
+  // redraw from the model never brings an old delay back.
+  m_delay->OnChange([this](const std::string& text) { m_model.spnSpeed.SetText(text); });
   m_delay->Input().textfont(DialogFonts::SansBold());
   m_delay->Input().textsize(kFontPixels);
 }
@@ -155,11 +151,6 @@ void SettingsDialog::ShowModel() {
   redraw();
 }
 
-void SettingsDialog::ReadWidgets() {
-  // The delay is the one value the user types; the others follow each change.
-  m_model.spnSpeed.SetText(m_delay->Text());
-}
-
 void SettingsDialog::ShowDialog() {
   m_closed = false;
   m_actions.FormShow();
@@ -169,6 +160,8 @@ void SettingsDialog::ShowDialog() {
   AttachToHost();
   // The dialog takes the keyboard from the host it now owns.
   wait_for_expose();
+  FitOuterHeight();
+  MarkAsToolDialog(fl_display, fl_xid(this));
   TakeFocus(fl_display, fl_xid(this));
   m_actions.FormActivate();
   ShowModel();
@@ -183,10 +176,22 @@ void SettingsDialog::AttachToHost() {
 bool SettingsDialog::IsEightBitDisplay() const { return DefaultDepth(fl_display, DefaultScreen(fl_display)) == 8; }
 
 void SettingsDialog::ShowLowColourWarning(int outerHeight) {
-  // The window manager draws the frame; the height asked for is the window's own.
+  // The window manager's frame is known only once it manages the window;
+  // until then the height goes to the window itself.
+  m_outerHeight = outerHeight;
   size_range(kWidth, outerHeight, kWidth, outerHeight);
   size(kWidth, outerHeight);
   m_lowColour->show();
+}
+
+void SettingsDialog::FitOuterHeight() {
+  if (m_outerHeight == 0) return;
+  constexpr int kFrameWaitMilliseconds = 500;
+  const std::optional<FrameExtents> frame = WaitForFrameExtents(fl_display, fl_xid(this), kFrameWaitMilliseconds);
+  if (!frame) return;
+  const int inside = m_outerHeight - frame->top - frame->bottom;
+  size_range(kWidth, inside, kWidth, inside);
+  size(kWidth, inside);
 }
 
 void SettingsDialog::ShowError(const std::string& message) {

@@ -50,11 +50,11 @@ class SettingsDialog final : public Fl_Double_Window, public core::DialogFrame {
   void BuildButtons();
   void BuildTransitionGroup();
   void BuildExtras();
-  // Copies the model's values and enable state into the widgets, and the
-  // widgets' values into the model.
+  // Copies the model's values and enable state into the widgets.
   void ShowModel();
-  void ReadWidgets();
   void AttachToHost();
+  // Makes the frame and the window together as tall as asked for on a low-colour display.
+  void FitOuterHeight();
   bool ClickFocusedButton();
 
   core::DialogModel& m_model;
@@ -62,6 +62,7 @@ class SettingsDialog final : public Fl_Double_Window, public core::DialogFrame {
   SettingsDialogHooks m_hooks;
   Window m_hostWindow;
   bool m_closed = false;
+  int m_outerHeight = 0;  // the height asked for, frame included; 0 for the design size
   std::deque<std::function<void()>> m_handlers;  // a deque keeps their addresses
 
   GlyphButton* m_ok = nullptr;

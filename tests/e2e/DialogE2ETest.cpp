@@ -5,6 +5,7 @@
 #include "SaverProcess.h"
 #include "XHelpers.h"
 #include "XvfbServer.h"
+#include "resources/Resources.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -183,6 +184,157 @@ TEST_F(DialogE2ETest, LowColourDisplayMakesTheDialogTallerWithTheWarning) {
   });
   EXPECT_GT(dark, 0);
   EXPECT_LT(dark * 3, static_cast<long>(pixels.size()));
+}
+
+// The glyphs and the logo keep their transparent parts on a 256-colour
+// display too: no black square around them.
+TEST_F(DialogE2ETest, LowColourDisplayDrawsGlyphsAndLogoTransparent) {
+  XvfbServer lowColour{"800x600x8"};
+  ASSERT_TRUE(lowColour.Ready());
+  display = lowColour.Connection();
+  dialog = std::make_unique<SaverProcess>(DALVANE_PROGRAM, std::vector<std::string>{"/c"}, lowColour.Name(),
+                                          home.Path());
+  Window window = 0;
+  ASSERT_TRUE(WaitUntil(5000ms, [&] { return (window = FindTopLevel(display, kDialogTitle)) != 0; }))
+      << dialog->Stderr();
+  std::this_thread::sleep_for(300ms);
+  const auto isBlack = [](const Rgb& c) { return c.red < 40 && c.green < 40 && c.blue < 40; };
+  const Box okButton{17, 249, 128, 30};
+  const std::vector<Rgb> button = ReadArea(display, window, okButton);
+  const std::optional<Box> glyph = BoundsOf(button, okButton, IsGreen);
+  ASSERT_TRUE(glyph.has_value());
+  const std::vector<Rgb> glyphPixels = ReadArea(display, window, *glyph);
+  EXPECT_EQ(std::count_if(glyphPixels.begin(), glyphPixels.end(), isBlack), 0);
+
+  geometry = RootGeometry(display, window);
+  Click(display, geometry.x + 336 + 37, geometry.y + 62 + 12);
+  Window about = 0;
+  ASSERT_TRUE(WaitUntil(3000ms, [&] { return (about = FindTopLevel(display, kAboutTitle)) != 0; }));
+  std::this_thread::sleep_for(300ms);
+  const resources::IndexedImage logo = resources::Logo();
+  const std::vector<Rgb> logoPixels = ReadArea(display, about, {16, 16, logo.width, logo.height});
+  ASSERT_EQ(logoPixels.size(), logo.indices.size());
+  int transparent = 0, blackWhereTransparent = 0;
+  for (std::size_t i = 0; i < logo.indices.size(); ++i) {
+    if (logo.indices[i] != logo.transparentIndex) continue;
+    ++transparent;
+    if (isBlack(logoPixels[i])) ++blackWhereTransparent;
+  }
+  EXPECT_GT(transparent, 0);
+  EXPECT_EQ(blackWhereTransparent, 0);
+}
+
+// The delay box keeps what the user made of it when the other controls are
+// used afterwards, and Save writes it.
+TEST_F(DialogE2ETest, ChangedDelaySurvivesTheOtherControls) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"two steps up", [this] {
+         for (int i = 0; i < 2; ++i) {
+           ClickAt(248 + 49 - 8, 181 + 6);
+           std::this_thread::sleep_for(150ms);
+         }
+       }, "Delay=10"},
+      {"typed", [this] {
+         ClickAt(248 + 15, 181 + 12);
+         PressKey(display, XK_End);
+         PressKey(display, XK_BackSpace);
+         TypeText(display, "3");
+       }, "Delay=3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(settingsFile);
+    ASSERT_NE(OpenDialog(), 0u);
+    c.change();
+    std::this_thread::sleep_for(150ms);
+    // The check box redraws every control from the model.
+    ClickAt(24 + 40 + 8, 47 + 24 + 8);
+    std::this_thread::sleep_for(150ms);
+    PressKey(display, XK_Return);
+    ASSERT_EQ(dialog->WaitFor(3000ms), 0) << dialog->Stderr();
+    const std::string text = ReadText(settingsFile);
+    EXPECT_NE(text.find(c.saved), std::string::npos) << text;
+    EXPECT_NE(text.find("Effects=False"), std::string::npos) << text;
+  }
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Like a tool window on the desktop the dialogs come from: no taskbar or
+// pager entry, and a close box as the only window button.
+TEST_F(DialogE2ETest, DialogsAskForNoTaskbarEntryAndOnlyACloseBox) {
+  const Window window = OpenDialog();
+  ASSERT_NE(window, 0u);
+  ClickAt(336 + 37, 62 + 12);
+  Window about = 0;
+  ASSERT_TRUE(WaitUntil(3000ms, [&] { return (about = FindTopLevel(display, kAboutTitle)) != 0; }));
+  std::this_thread::sleep_for(200ms);
+  constexpr long kFunctionsFlag = 1, kDecorationsFlag = 2, kMove = 4, kClose = 32;
+  constexpr long kMinimiseButton = 32, kMaximiseButton = 64;
+  for (const auto& [name, shown] : {std::pair{"settings", window}, std::pair{"about", about}}) {
+    SCOPED_TRACE(name);
+    const std::vector<std::string> states = AtomNames(display, shown, "_NET_WM_STATE");
+    EXPECT_TRUE(Has(states, "_NET_WM_STATE_SKIP_TASKBAR"));
+    EXPECT_TRUE(Has(states, "_NET_WM_STATE_SKIP_PAGER"));
+    const std::vector<long> motif = LongValues(display, shown, "_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.size(), 3u);
+    EXPECT_TRUE(motif[0] & kFunctionsFlag);
+    EXPECT_TRUE(motif[0] & kDecorationsFlag);
+    EXPECT_EQ(motif[1], kMove | kClose);
+    EXPECT_EQ(motif[2] & (kMinimiseButton | kMaximiseButton), 0);
+  }
+}
+
+// A second copy started with another environment (as through su, sudo -u
+// or ssh) finds the same lock and ends at once, silently.
+TEST_F(DialogE2ETest, SecondCopyWithAnotherEnvironmentEndsAtOnce) {
+  ASSERT_NE(OpenDialog(), 0u);
+  TempFolder otherHome;
+  SaverProcess second(DALVANE_PROGRAM, {"/c"}, server.Name(), otherHome.Path());
+  EXPECT_EQ(second.WaitFor(3000ms), 0);
+  EXPECT_EQ(second.Stderr(), "");
+  EXPECT_TRUE(dialog->Running());
+}
+
+// Under a window manager the 256-colour dialog is 380 pixels tall with its
+// frame, and the manager offers no maximise or resize for it. (Openbox
+// keeps minimise for every window whatever the hints ask for.)
+TEST_F(DialogE2ETest, UnderAWindowManagerTheLowColourDialogIsThatTallFrameIncluded) {
+  XvfbServer lowColour{"800x600x8"};
+  ASSERT_TRUE(lowColour.Ready());
+  display = lowColour.Connection();
+  SaverProcess manager("/usr/bin/openbox", {}, lowColour.Name(), home.Path());
+  const Window root = DefaultRootWindow(display);
+  ASSERT_TRUE(WaitUntil(5000ms, [&] { return !LongValues(display, root, "_NET_SUPPORTING_WM_CHECK").empty(); }))
+      << manager.Stderr();
+  dialog = std::make_unique<SaverProcess>(DALVANE_PROGRAM, std::vector<std::string>{"/c"}, lowColour.Name(),
+                                          home.Path());
+  Window window = 0;
+  ASSERT_TRUE(WaitUntil(5000ms, [&] { return (window = FindNamed(display, kDialogTitle)) != 0; }))
+      << dialog->Stderr();
+  const Window frame = TopLevelAncestor(display, window);
+  ASSERT_NE(frame, window) << "the window manager did not frame the dialog";
+  const auto outerHeight = [&] {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, frame, &attributes);
+    return attributes.height + 2 * attributes.border_width;
+  };
+  EXPECT_TRUE(WaitUntil(3000ms, [&] { return outerHeight() == 380; })) << outerHeight();
+  EXPECT_LT(RootGeometry(display, window).height, 380);
+  const std::vector<std::string> actions = AtomNames(display, window, "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_TRUE(Has(actions, "_NET_WM_ACTION_CLOSE"));
+  for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"}) {
+    EXPECT_FALSE(Has(actions, refused)) << refused;
+  }
+  PressKey(display, XK_Escape);
+  EXPECT_EQ(dialog->WaitFor(3000ms), 0);
 }
 
 TEST_F(DialogE2ETest, AboutBoxClosesOnBackgroundClickNotOnThePanel) {

@@ -28,6 +28,72 @@ Window FindTopLevel(Display* display, const std::string& name) {
   return found;
 }
 
+namespace {
+Window FindBelow(Display* display, Window window, const std::string& name, int depth) {
+  char* title = nullptr;
+  if (XFetchName(display, window, &title) != 0 && title != nullptr) {
+    const bool match = name == title;
+    XFree(title);
+    XWindowAttributes attributes{};
+    if (match && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
+      return window;
+    }
+  }
+  if (depth == 0) return 0;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) found = FindBelow(display, children[i], name, depth - 1);
+  if (children != nullptr) XFree(children);
+  return found;
+}
+}  // namespace
+
+Window FindNamed(Display* display, const std::string& name) {
+  constexpr int kDepth = 4;
+  return FindBelow(display, DefaultRootWindow(display), name, kDepth);
+}
+
+Window TopLevelAncestor(Display* display, Window window) {
+  for (;;) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
+    if (children != nullptr) XFree(children);
+    if (parent == root || parent == 0) return window;
+    window = parent;
+  }
+}
+
+std::vector<long> LongValues(Display* display, Window window, const char* property) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 64, False, AnyPropertyType,
+                         &type, &format, &count, &after, &data) == Success &&
+      data != nullptr) {
+    if (format == 32) values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    XFree(data);
+  }
+  return values;
+}
+
+std::vector<std::string> AtomNames(Display* display, Window window, const char* property) {
+  std::vector<std::string> names;
+  for (const long atom : LongValues(display, window, property)) {
+    char* name = XGetAtomName(display, static_cast<Atom>(atom));
+    if (name == nullptr) continue;
+    names.emplace_back(name);
+    XFree(name);
+  }
+  return names;
+}
+
 Box RootGeometry(Display* display, Window window) {
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display, window, &attributes) == 0) return {};

@@ -22,6 +22,14 @@ struct Box {
 // The top-level window (child of the root) with this name, or 0.
 Window FindTopLevel(Display* display, const std::string& name);
 Box RootGeometry(Display* display, Window window);
+// The window with this name anywhere below the root (a window manager puts
+// top-level windows into frames of its own), or 0.
+Window FindNamed(Display* display, const std::string& name);
+// The child of the root that holds the window: its frame under a window manager.
+Window TopLevelAncestor(Display* display, Window window);
+// The names of the atoms in an ATOM property; the values of a 32-bit property.
+std::vector<std::string> AtomNames(Display* display, Window window, const char* property);
+std::vector<long> LongValues(Display* display, Window window, const char* property);
 // Pixels of a screen area, row by row.
 std::vector<Rgb> ReadArea(Display* display, Drawable drawable, const Box& area);
 void MovePointer(Display* display, int x, int y);
