@@ -18,13 +18,43 @@ namespace dalvane::x11 {
 namespace {
 
 constexpr int kWidth = 340, kHeight = 130;
+// Longer passwords are cut here, as any password field does somewhere.
+constexpr int kMaxPasswordLength = 256;
 
 enum class PromptState { Waiting, Submitted, Cancelled };
 
-// The password field also takes Escape, so both keys work while it has the focus.
+// The password field. Its text lives in one buffer sized for the longest
+// password from the start: FLTK would otherwise grow the buffer by
+// reallocation, leaving the start of a long password in freed memory. The
+// buffer, and FLTK's undo copy of deleted text, are wiped whenever the text
+// is taken or dropped, and when the field goes. It takes Escape as well as
+// Enter, so both keys work while it has the focus.
 class PasswordField final : public Fl_Secret_Input {
  public:
-  PasswordField(int x, int y, int w, int h, PromptState& state) : Fl_Secret_Input(x, y, w, h), m_state(state) {}
+  PasswordField(int x, int y, int w, int h, PromptState& state) : Fl_Secret_Input(x, y, w, h), m_state(state) {
+    maximum_size(kMaxPasswordLength);
+    Wipe();
+    m_buffer = const_cast<char*>(Fl_Input_::value());
+  }
+  ~PasswordField() override { Wipe(); }
+  PasswordField(const PasswordField&) = delete;
+  PasswordField& operator=(const PasswordField&) = delete;
+
+  std::string Take() {
+    std::string password(value(), static_cast<std::size_t>(size()));
+    Wipe();
+    return password;
+  }
+
+  // Fills the buffer with blanks and deletes them: FLTK keeps the deleted
+  // text as its undo copy, so that copy holds blanks afterwards too.
+  void Wipe() {
+    const std::string blanks(kMaxPasswordLength, ' ');
+    value(blanks.data(), kMaxPasswordLength);
+    replace(0, size(), "", 0);
+    if (m_buffer != nullptr) explicit_bzero(m_buffer, kMaxPasswordLength + 1);
+  }
+
   int handle(int event) override {
     if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && Fl::event_key() == FL_Escape) {
       m_state = PromptState::Cancelled;
@@ -38,8 +68,10 @@ class PasswordField final : public Fl_Secret_Input {
     return Fl_Secret_Input::handle(event);
   }
 
+
  private:
   PromptState& m_state;
+  char* m_buffer = nullptr;  // FLTK's own buffer, never moved once sized
 };
 
 class PromptWindow final : public Fl_Window {
@@ -67,14 +99,6 @@ class PromptWindow final : public Fl_Window {
     end();
     border(0);
     set_override();
-  }
-
-  // Takes the typed text out of the field and wipes the field's buffer.
-  std::string TakePassword() {
-    std::string password(field->value(), static_cast<std::size_t>(field->size()));
-    if (field->size() > 0) explicit_bzero(const_cast<char*>(field->value()), static_cast<std::size_t>(field->size()));
-    field->value("");
-    return password;
   }
 
   PromptState state = PromptState::Waiting;
@@ -131,10 +155,10 @@ std::optional<PamOutcome> RunPasswordPrompt(Fl_Window& owner, const PasswordChec
   Fl::focus(prompt.field);
   while (prompt.state == PromptState::Waiting && prompt.shown() && owner.shown()) Fl::wait();
   if (prompt.state != PromptState::Submitted) {
-    prompt.TakePassword();
+    prompt.field->Wipe();
     return std::nullopt;
   }
-  std::string password = prompt.TakePassword();
+  std::string password = prompt.field->Take();
   prompt.field->deactivate();
   prompt.status->label("Checking...");
   prompt.redraw();

@@ -108,6 +108,31 @@ TEST_F(PasswordE2ETest, CancelledPromptKeepsTheShow) {
   EXPECT_EQ(show->WaitFor(5000ms), 0) << show->Stderr();
 }
 
+// A typed password leaves no copy in the program's memory once the prompt
+// has closed: not when it was cancelled, and not when a long one (which
+// outgrows any small buffer) was checked.
+TEST_F(PasswordE2ETest, TypedPasswordLeavesNoCopyInMemory) {
+  const std::string typed = "q7wz3kx9mv2tr8bn5yh4lp6cs1dg0fj9ea7uk3xo2iw8nz5qr4tm1vb6yc0hs3";
+  const std::vector<std::string> pieces = {typed.substr(0, 8), typed.substr(typed.size() - 8)};
+  struct Case {
+    const char* name;
+    unsigned long closingKey;
+  };
+  StartShow();
+  for (const Case& c : {Case{"cancelled", XK_Escape}, Case{"checked", XK_Return}}) {
+    SCOPED_TRACE(c.name);
+    BringUpPrompt();
+    TypeText(display, typed);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(ProcessMemoryHolds(show->Pid(), pieces)) << "the typed password should be in the field now";
+    PressKey(display, c.closingKey);
+    ASSERT_TRUE(WaitUntil(5000ms, [&] { return !PromptShown(); }));
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(show->Running()) << show->Stderr();
+    EXPECT_FALSE(ProcessMemoryHolds(show->Pid(), pieces));
+  }
+}
+
 TEST_F(PasswordE2ETest, UncheckablePasswordKeepsTheShowWithANotice) {
   setenv("DALVANE_TEST_PAM_MODE", "unavailable", 1);
   // The next picture replaces the notice: give it time to be seen.

@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -92,6 +95,40 @@ const std::string& SaverProcess::Stderr() {
   text << in.rdbuf();
   m_stderr = text.str();
   return m_stderr;
+}
+
+}  // namespace dalvane::e2e
+
+namespace dalvane::e2e {
+
+bool ProcessMemoryHolds(pid_t pid, const std::vector<std::string>& texts) {
+  constexpr unsigned long long kLargestMapping = 256ull << 20;
+  constexpr std::size_t kChunk = 1 << 20;
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  const int memory = ::open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+  if (memory < 0) return false;
+  std::string line;
+  std::vector<char> buffer;
+  bool found = false;
+  while (!found && std::getline(maps, line)) {
+    unsigned long long begin = 0, end = 0;
+    char permissions[5] = {};
+    if (std::sscanf(line.c_str(), "%llx-%llx %4s", &begin, &end, permissions) != 3) continue;
+    if (permissions[0] != 'r' || permissions[1] != 'w' || end - begin > kLargestMapping) continue;
+    // Chunks overlap by the longest text, so one lying across a border is found.
+    std::size_t overlap = 0;
+    for (const std::string& text : texts) overlap = std::max(overlap, text.size());
+    for (unsigned long long at = begin; at < end && !found; at += kChunk) {
+      const std::size_t length = static_cast<std::size_t>(std::min<unsigned long long>(kChunk + overlap, end - at));
+      buffer.resize(length);
+      const ssize_t got = ::pread(memory, buffer.data(), length, static_cast<off_t>(at));
+      if (got <= 0) continue;
+      const std::string_view chunk(buffer.data(), static_cast<std::size_t>(got));
+      for (const std::string& text : texts) found = found || chunk.find(text) != std::string_view::npos;
+    }
+  }
+  ::close(memory);
+  return found;
 }
 
 }  // namespace dalvane::e2e

@@ -45,6 +45,11 @@ class SaverProcess {
   std::string m_stderr;
 };
 
+// Whether any readable, writable mapping of the process (heap, stacks,
+// data) holds one of the texts; mappings above a size bound (sanitizer shadow
+// memory) are skipped.
+bool ProcessMemoryHolds(pid_t pid, const std::vector<std::string>& texts);
+
 // Writes the settings file under home.
 void WriteSettings(const std::filesystem::path& home, const std::string& text);
 
