@@ -17,6 +17,12 @@ run_suite build
 echo "== sanitizer build (ASan+UBSan)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build/asan -DDALVANE_SANITIZE=ON -DDALVANE_BUILD_BENCH=OFF
+echo "== fuzz smoke (libFuzzer, about 30 s a target)"
+if command -v clang++ >/dev/null; then
+  scripts/fuzz.sh 30
+else
+  echo "clang++ not found: fuzz smoke left out"
+fi
 echo "== Windows build under Wine (set DALVANE_SKIP_WINDOWS=1 to leave it out)"
 if [[ "${DALVANE_SKIP_WINDOWS:-0}" != 1 ]]; then
   scripts/windows/test.sh

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in build/fuzz and runs each one for
+# a bounded time (default 30 s each; longer runs: scripts/fuzz.sh 3600).
+# New inputs collect in build/fuzz/corpus/<target>; crashes land in
+# build/fuzz/findings/. A fixed crash's input belongs in fuzz/regressions/<target>/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-30}
+dir=build/fuzz
+targets=(jpeg_decode ini_write xscreensaver_prefs)
+
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DDALVANE_FUZZ=ON -DDALVANE_BUILD_TESTS=OFF -DDALVANE_BUILD_BENCH=OFF >/dev/null
+cmake --build "$dir" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
+
+mkdir -p "$dir/findings"
+for target in "${targets[@]}"; do
+  corpus="$dir/corpus/$target"
+  mkdir -p "$corpus"
+  echo "== fuzz_$target for ${seconds}s"
+  # New inputs go to the first folder; the seeds and regressions are read only.
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$dir/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$dir/findings/$target-" \
+      "$corpus" "$dir/fuzz/seeds/$target" "fuzz/regressions/$target" 2>&1 | tail -n 12
+done
