@@ -35,6 +35,24 @@ ReadStatus ReadAll(HANDLE file, SizeBounds bounds, std::vector<std::uint8_t>& by
   return Within(bytes.size(), bounds) ? ReadStatus::Read : ReadStatus::OutOfBounds;
 }
 
+// While a writer renames its new file over this one, the name is briefly
+// held with exclusive access; a reader then waits a moment and tries again.
+HANDLE OpenForReading(const std::filesystem::path& path) {
+  constexpr int kAttempts = 50;
+  constexpr DWORD kPauseMilliseconds = 2;
+  for (int attempt = 0;; ++attempt) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    const bool busy = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
+    if (!busy || attempt + 1 == kAttempts) {
+      SetLastError(error);
+      return file;
+    }
+    Sleep(kPauseMilliseconds);
+  }
+}
+
 }  // namespace
 
 FileBytes ReadWholeFile(const std::filesystem::path& path, SizeBounds bounds) {
@@ -48,8 +66,7 @@ FileBytes ReadWholeFile(const std::filesystem::path& path, SizeBounds bounds) {
     result.status = ReadStatus::Folder;
     return result;
   }
-  HandleCloser file{CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
+  HandleCloser file{OpenForReading(path)};
   if (file.handle == INVALID_HANDLE_VALUE) {
     result.status = StatusOfOpenError(GetLastError());
     return result;

@@ -1,5 +1,6 @@
 // Replacing whole files, on every platform.
 #include "common/FileStore.h"
+#include "common/ReadFile.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +70,8 @@ TEST(ReplaceWholeFile, ReadOnlyFileIsRefusedAndKept) {
   EXPECT_TRUE(ReplaceWholeFile(file, "new"));
 }
 
-// Writers racing on one file: each reader must see one writer's whole text,
-// never a mix, a cut or an empty file.
+// Writers racing on one file: the reader must see one writer's whole text
+// each time, never a mix, a cut or an empty file.
 TEST(ReplaceWholeFile, ConcurrentWritersNeverMixTheirTexts) {
   TempFolder folder;
   const fs::path file = folder / "Dalvane.INI";
@@ -85,7 +86,8 @@ TEST(ReplaceWholeFile, ConcurrentWritersNeverMixTheirTexts) {
   }
   int mixed = 0;
   for (int i = 0; i < 300; ++i) {
-    const std::string seen = ReadAll(file);
+    const FileBytes read = ReadWholeFile(file);
+    const std::string seen(read.bytes.begin(), read.bytes.end());
     if (std::find(texts.begin(), texts.end(), seen) == texts.end()) ++mixed;
   }
   for (std::thread& writer : writers) writer.join();
