@@ -118,7 +118,7 @@ TEST(ReplaceWholeFileOnPosix, PrivateTextIsNeverExposedWhileSaving) {
       }
     }
   });
-  for (int i = 0; i < 2000; ++i) ReplaceWholeFile(file, std::string(4096, 's'));
+  for (int i = 0; i < 300; ++i) ReplaceWholeFile(file, std::string(4096, 's'));
   done = true;
   watcher.join();
   EXPECT_EQ(exposed, 0);

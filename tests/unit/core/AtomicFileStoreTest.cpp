@@ -125,7 +125,7 @@ TEST_F(AtomicFileStoreTest, SettingsSavedFromTwoPlacesAtOnceStayWhole) {
   const std::string desktop = "[Desktop]\nScreenSaveUsePassword=1\n";
   std::ofstream(file, std::ios::binary) << desktop << "[Config]\nDelay=8\n";
   const auto saveLoop = [&file](int delay, int speed) {
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 150; ++i) {
       AtomicFileStore store(file);
       DialogModel dialog;
       LoadSettings(dialog, IniFile(store, "Dalvane.INI"), "/pictures");

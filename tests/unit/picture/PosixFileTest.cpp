@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,50 +47,54 @@ TEST(LoadPicture, UnreadableFileIsDamaged) {
 // whichever it meets, the load answers at once and never waits for a writer.
 TEST(LoadPicture, PictureSwappedForAPipeNeverBlocksTheLoad) {
   using namespace std::chrono_literals;
+  namespace fs = std::filesystem;
   test::TempFolder temp("swap");
-  const auto path = temp.Path() / "dalvane01.jpg";
-  const auto picture = temp.Path() / "picture";
-  const auto pipe = temp.Path() / "pipe";
+  const fs::path path = temp.Path() / "dalvane01.jpg";
+  const fs::path picture = temp.Path() / "picture";
+  const fs::path next = temp.Path() / "next";
   test::WriteFile(picture, test::PaddedTo(test::NoisyJpeg(64, 48), 50000));
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  std::filesystem::create_hard_link(picture, path);
+  fs::copy_file(picture, path);
+  // The swap must fall between a check and an open to matter: seconds of
+  // loads and swaps make that near certain for a loader that looks twice.
+  constexpr auto kSwapping = 3s;
   std::atomic<bool> stop{false};
-  std::atomic<int> loads{0};
+  std::atomic<bool> done{false};
   std::thread loader([&] {
-    for (int i = 0; i < 2000; ++i) {
-      const PictureStatus status = LoadPicture(path).status;
-      EXPECT_NE(status, PictureStatus::NotFound);
-      ++loads;
-    }
-    stop = true;
+    while (!stop) EXPECT_NE(LoadPicture(path).status, PictureStatus::NotFound);
+    done = true;
   });
-  std::thread swapper([&] {
-    // A hard link renamed into place puts the whole picture or the pipe at
-    // the name in one step.
-    const auto next = temp.Path() / "next";
-    bool pictureNext = true;
-    while (!stop) {
-      std::error_code error;
-      std::filesystem::create_hard_link(pictureNext ? picture : pipe, next, error);
-      std::filesystem::rename(next, path, error);
-      pictureNext = !pictureNext;
+  // Made under another name and renamed into place, the whole picture or a
+  // pipe appears at the name in one step. Each pipe keeps a second name, so
+  // a load stuck on one can be let go.
+  std::vector<fs::path> pipes;
+  std::error_code error;
+  const auto swapEnd = std::chrono::steady_clock::now() + kSwapping;
+  for (int swap = 0; std::chrono::steady_clock::now() < swapEnd; ++swap) {
+    if (swap % 2 == 0) {
+      fs::copy_file(picture, next, fs::copy_options::overwrite_existing, error);
+    } else {
+      pipes.push_back(temp.Path() / ("pipe" + std::to_string(swap)));
+      mkfifo(pipes.back().c_str(), 0600);
+      fs::create_hard_link(pipes.back(), next, error);
     }
-  });
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (!stop && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
-  const bool blocked = !stop;
-  if (blocked) {
-    // Release a load stuck on the pipe, so the test can fail instead of hanging.
-    stop = true;
-    while (loads < 2000) {
-      const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    fs::rename(next, path, error);
+  }
+  fs::copy_file(picture, next, fs::copy_options::overwrite_existing, error);
+  fs::rename(next, path, error);
+  stop = true;
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (!done && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+  const bool blocked = !done;
+  // Let a load stuck on a pipe go, so the test fails instead of hanging.
+  while (!done) {
+    for (const fs::path& pipe : pipes) {
+      const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
       if (fd >= 0) ::close(fd);
-      std::this_thread::sleep_for(10ms);
     }
+    std::this_thread::sleep_for(10ms);
   }
   loader.join();
-  swapper.join();
-  EXPECT_FALSE(blocked) << "a load waited on the pipe; " << loads << " loads done";
+  EXPECT_FALSE(blocked) << "a load waited on a pipe";
 }
 
 }  // namespace
