@@ -68,7 +68,6 @@ class PasswordField final : public Fl_Secret_Input {
     return Fl_Secret_Input::handle(event);
   }
 
-
  private:
   PromptState& m_state;
   char* m_buffer = nullptr;  // FLTK's own buffer, never moved once sized
