@@ -41,6 +41,8 @@ std::string_view LineEnd(std::string_view line) {
 // The edit may change one line after its "=", give an unterminated last line
 // its line break, and insert new lines (the key, maybe its section) in one place.
 bool OnlyTheKeyChanged(std::string_view before, std::string_view after) {
+  // Writing the value a key already has changes nothing at all.
+  if (before == after) return true;
   const std::vector<std::string_view> old = LinesOf(before), now = LinesOf(after);
   std::size_t head = 0;
   while (head < old.size() && head < now.size() && old[head] == now[head]) ++head;
