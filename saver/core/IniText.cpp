@@ -114,6 +114,12 @@ bool LastLineUnended(std::string_view text, const Line& line) {
   return line.end == text.size() && (text.empty() || text.back() != '\n');
 }
 
+// What ends an unended last line: a lone carriage return only lacks its line
+// feed (a second carriage return would become part of the line's text).
+std::string_view Ending(std::string_view text, std::string_view lineBreak) {
+  return !text.empty() && text.back() == '\r' ? "\n" : lineBreak;
+}
+
 }  // namespace
 
 std::optional<std::string> FindIniValue(std::string_view text, std::string_view section,
@@ -140,7 +146,7 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
   const std::optional<SectionSpan> span = FindSection(text, lines, section);
   std::string result(text);
   if (!span) {
-    if (!result.empty() && result.back() != '\n') result += lineBreak;
+    if (!result.empty() && result.back() != '\n') result += Ending(result, lineBreak);
     return result + "[" + std::string(section) + "]" + std::string(lineBreak) + KeyLine(key, value, lineBreak);
   }
   std::size_t lastFilled = span->header;
@@ -154,7 +160,7 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
   // that separate sections stay where they are.
   const Line& after = lines[lastFilled];
   std::string insertion = KeyLine(key, value, lineBreak);
-  if (LastLineUnended(text, after)) insertion.insert(0, lineBreak);
+  if (LastLineUnended(text, after)) insertion.insert(0, Ending(text, lineBreak));
   return result.insert(after.end, insertion);
 }
 

@@ -75,6 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A lone carriage return does not end the last line: the new key
         // still goes on a line of its own, and the old line keeps its bytes.
         SetCase{"AddKeyAfterLoneCarriageReturn", "[Config]\nSpeed=9\r", "Delay", "8", "[Config]\nSpeed=9\r\nDelay=8\n"},
+        SetCase{"AddKeyAfterCrLfFileEndingInLoneCr", "[Zed]\r\n[Config\r", "Delay", "8",
+                "[Zed]\r\n[Config\r\nDelay=8\r\n"},
+        SetCase{"AddSectionAfterLoneCarriageReturn", "[Zed]\r\nq=1\r", "Delay", "8",
+                "[Zed]\r\nq=1\r\n[Config]\r\nDelay=8\r\n"},
         SetCase{"ReplaceBeforeLoneCarriageReturn", "[Config]\nDelay=3\r", "Delay", "8", "[Config]\nDelay=8\r"},
         SetCase{"OuterBlanksQuoted", "[Config]\nImageDir=/x\n", "ImageDir", "My Pictures ",
                 "[Config]\nImageDir=\"My Pictures \"\n"},
