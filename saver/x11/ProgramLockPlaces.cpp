@@ -1,17 +1,22 @@
-// Compiled into each program on its own, like the PAM check: the copies the
-// end-to-end tests run keep their locks in their build tree, so test runs of
-// several build trees on one machine never meet. The installed program always
-// uses the system's places.
+// Compiled into each program on its own, like the PAM check. The installed
+// program always uses the system's places. The copies the end-to-end tests
+// run take their lock folder from the test that starts them, so a copy left
+// behind by a failed test never holds the lock of the tests after it, and
+// test runs of several build trees on one machine never meet.
 #include "saver/x11/InstanceLock.h"
+
+#include <cstdlib>
+#include <string>
 
 namespace dalvane::x11 {
 
 LockPlaces ProgramLockPlaces() {
-#ifdef DALVANE_LOCK_ROOT
-  return {DALVANE_LOCK_ROOT "/run", DALVANE_LOCK_ROOT "/tmp"};
-#else
-  return {};
+#ifdef DALVANE_TEST_LOCK_ROOT_VARIABLE
+  if (const char* root = std::getenv(DALVANE_TEST_LOCK_ROOT_VARIABLE); root != nullptr && *root == '/') {
+    return {std::string(root) + "/run", std::string(root) + "/tmp"};
+  }
 #endif
+  return {};
 }
 
 }  // namespace dalvane::x11

@@ -34,6 +34,21 @@ void WriteSettings(const std::filesystem::path& home, const std::string& text) {
   std::ofstream(folder / "Dalvane.INI") << text;
 }
 
+namespace {
+
+// The lock folder of every program this test process starts: the same for
+// all of them (so two copies meet), apart from any other test's.
+std::filesystem::path TestLockRoot() {
+  static const std::filesystem::path root = [] {
+    const auto folder = std::filesystem::temp_directory_path() / ("dalvane-e2e-locks-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "tmp");
+    return folder;
+  }();
+  return root;
+}
+
+}  // namespace
+
 SaverProcess::SaverProcess(const std::string& program, const std::vector<std::string>& arguments,
                            const std::string& display, const std::filesystem::path& home) {
   std::vector<std::string> args = {program};
@@ -48,12 +63,16 @@ SaverProcess::SaverProcess(const std::string& program, const std::vector<std::st
   std::vector<std::string> env;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
-    if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("HOME=", 0) == 0 || text.rfind("XDG_", 0) == 0) continue;
+    if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("HOME=", 0) == 0 || text.rfind("XDG_", 0) == 0 ||
+        text.rfind("DALVANE_TEST_LOCK_ROOT=", 0) == 0) {
+      continue;
+    }
     env.push_back(text);
   }
   env.push_back("DISPLAY=" + display);
   env.push_back("HOME=" + home.string());
   env.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+  env.push_back("DALVANE_TEST_LOCK_ROOT=" + TestLockRoot().string());
   std::vector<char*> envp;
   for (auto& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
