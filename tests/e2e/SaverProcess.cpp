@@ -37,14 +37,29 @@ void WriteSettings(const std::filesystem::path& home, const std::string& text) {
 namespace {
 
 // The lock folder of every program this test process starts: the same for
-// all of them (so two copies meet), apart from any other test's.
+// all of them (so two copies meet), apart from any other test's; removed
+// when the test process ends.
+class LockRoot {
+ public:
+  LockRoot()
+      : m_folder(std::filesystem::temp_directory_path() / ("dalvane-e2e-locks-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(m_folder / "tmp");
+  }
+  ~LockRoot() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+  }
+  LockRoot(const LockRoot&) = delete;
+  LockRoot& operator=(const LockRoot&) = delete;
+  const std::filesystem::path& Folder() const { return m_folder; }
+
+ private:
+  std::filesystem::path m_folder;
+};
+
 std::filesystem::path TestLockRoot() {
-  static const std::filesystem::path root = [] {
-    const auto folder = std::filesystem::temp_directory_path() / ("dalvane-e2e-locks-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "tmp");
-    return folder;
-  }();
-  return root;
+  static const LockRoot root;
+  return root.Folder();
 }
 
 }  // namespace
