@@ -11,6 +11,8 @@
 namespace dalvane::fx {
 
 namespace msg {
+inline constexpr std::uint32_t kSetFocus = 0x0007;
+inline constexpr std::uint32_t kKillFocus = 0x0008;
 inline constexpr std::uint32_t kPaint = 0x000F;
 inline constexpr std::uint32_t kKeyDown = 0x0100;
 inline constexpr std::uint32_t kKeyUp = 0x0101;

@@ -7,9 +7,7 @@
 namespace dalvane::tool {
 namespace {
 
-// Commands register here as they are written.
 constexpr Command kCommands[] = {
-    {"", "", nullptr},
     {"trace", "PATTERN WIDTH HEIGHT BLOCK [SEED]", RunTrace},
     {"record", "PATTERN WIDTH HEIGHT BLOCK OUT.png|OUT.gif", RunRecord},
     {"settings", "FILE   print the settings as the dialog loads them", RunSettings},
@@ -20,10 +18,8 @@ constexpr Command kCommands[] = {
 int Usage() {
   std::fputs("usage: dalvane-tool COMMAND [ARGS...]\n", stderr);
   for (const Command& command : kCommands) {
-    if (command.run != nullptr) {
-      std::fprintf(stderr, "  dalvane-tool %.*s %.*s\n", static_cast<int>(command.name.size()),
-                   command.name.data(), static_cast<int>(command.usage.size()), command.usage.data());
-    }
+    std::fprintf(stderr, "  dalvane-tool %.*s %.*s\n", static_cast<int>(command.name.size()), command.name.data(),
+                 static_cast<int>(command.usage.size()), command.usage.data());
   }
   return 2;
 }
@@ -36,7 +32,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string_view name = argv[1];
   for (const Command& command : kCommands) {
-    if (command.run != nullptr && command.name == name) {
+    if (command.name == name) {
       return command.run(Args(argv + 2, static_cast<std::size_t>(argc - 2)));
     }
   }

@@ -25,7 +25,6 @@ class DibFrame final : public GdiCanvas {
   DibFrame(const DibFrame&) = delete;
   DibFrame& operator=(const DibFrame&) = delete;
 
-  bool Valid() const { return m_bits != nullptr; }
   // Copies the image into the DIB; a size mismatch copies the common part.
   void Upload(const core::Image& image);
   fx::Rect ClipRect() const override { return {0, 0, m_width, m_height}; }

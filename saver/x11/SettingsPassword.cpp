@@ -5,7 +5,7 @@
 
 namespace dalvane::x11 {
 
-core::UsePassword SettingsPassword::ReadUsePassword() {
+core::UsePassword SettingsPassword::ReadUsePassword() const {
   if (!m_settingsFile) return core::UsePassword::SettingsMissing;
   const core::AtomicFileStore store(*m_settingsFile);
   return core::ReadUsePassword(store);

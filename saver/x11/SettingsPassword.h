@@ -1,5 +1,5 @@
-// The password step of ending the show: whether to ask comes from the
-// settings file; the check itself needs the system's authentication.
+// Whether to ask for the password before the show ends: the per-user
+// setting in the settings file.
 #pragma once
 
 #include <filesystem>
@@ -9,15 +9,12 @@
 
 namespace dalvane::x11 {
 
-class SettingsPassword final : public core::PasswordProvider {
+class SettingsPassword final {
  public:
   explicit SettingsPassword(std::optional<std::filesystem::path> settingsFile)
       : m_settingsFile(std::move(settingsFile)) {}
 
-  core::UsePassword ReadUsePassword() override;
-  // No checker is wired in yet: a required password is reported as one that
-  // cannot be checked, which keeps the show running.
-  core::PasswordAnswer Verify() override { return core::PasswordAnswer::Unavailable; }
+  core::UsePassword ReadUsePassword() const;
 
  private:
   std::optional<std::filesystem::path> m_settingsFile;

@@ -108,9 +108,9 @@ std::optional<fx::Message> TranslateEvent(const XEvent& event) {
     case GraphicsExpose:
       return fx::Message{fx::msg::kPaint, 0};
     case FocusIn:
-      return fx::Message{0x0007, 0};  // focus gained
+      return fx::Message{fx::msg::kSetFocus, 0};
     case FocusOut:
-      return fx::Message{0x0008, 0};  // focus lost
+      return fx::Message{fx::msg::kKillFocus, 0};
     default:
       return std::nullopt;
   }

@@ -24,7 +24,6 @@
 #include "saver/x11/SettingsDialog.h"
 #include "saver/x11/SpawnLauncher.h"
 #include "saver/x11/SettingsLocation.h"
-#include "saver/x11/SettingsPassword.h"
 #include "saver/x11/ShowWindowX11.h"
 
 namespace dalvane::x11 {
