@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "saver/core/IniFile.h"
 #include "saver/core/Settings.h"
 
 namespace dalvane::core {
@@ -13,9 +14,8 @@ void DialogActions::FormShow() {
 }
 
 void DialogActions::SaveClick() {
-  std::optional<std::string> error;
-  m_openIni([&](IniFile& ini) { error = SaveSettings(m_model, ini); });
-  if (error) {
+  IniFile ini(m_settingsFile, std::string(kSettingsFileName));
+  if (const std::optional<std::string> error = SaveSettings(m_model, ini)) {
     // The standard error box ends its message with a full stop; the dialog stays.
     m_frame.ShowError(*error + ".");
     return;
@@ -30,10 +30,11 @@ void DialogActions::TestClick() {
 }
 
 void DialogActions::OpenDocument(std::string_view document) {
-  // The documents are named relative to the picture folder; a folder that
-  // cannot be entered leaves the current one, and the opener fails quietly.
-  m_launcher.ChangeDirectory(m_model.imageDir);
-  m_launcher.Open(std::string(document));
+  // The picture folder becomes the current one and the document is named
+  // within it. A folder that cannot be entered opens nothing: the same name
+  // in whatever folder is current would be some other file.
+  if (!m_launcher.ChangeDirectory(m_model.imageDir)) return;
+  m_launcher.OpenDocument(std::string(document));
 }
 
 }  // namespace dalvane::core

@@ -2,14 +2,12 @@
 // operations a front end supplies. The widgets only mirror the model.
 #pragma once
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "saver/core/DialogModel.h"
-#include "saver/core/IniFile.h"
 #include "saver/core/LiveDialogSettings.h"
+#include "saver/core/TextStore.h"
 
 namespace dalvane::core {
 
@@ -18,14 +16,17 @@ inline constexpr std::string_view kReadmeDocument = "Readme.doc";
 // Outer height of the dialog on a 256-colour display, with room for the warning.
 inline constexpr int kLowColourDialogHeight = 380;
 
-// Starts programs for the user: opening a document or an address with the
-// desktop's opener. Nothing is waited for and failures are silent.
+// Starts programs for the user: the word processor on a document, the
+// browser on an address. Nothing is waited for and failures are silent.
 class Launcher {
  public:
   virtual ~Launcher() = default;
-  // False when the folder cannot be entered; the current one then stays.
+  // The process's current folder. False when the folder cannot be entered;
+  // the current one then stays.
   virtual bool ChangeDirectory(const std::string& folder) = 0;
-  virtual void Open(const std::string& target) = 0;
+  // A document named relative to the current folder.
+  virtual void OpenDocument(const std::string& document) = 0;
+  virtual void OpenAddress(const std::string& address) = 0;
 };
 
 // The dialog window as the actions need it.
@@ -41,14 +42,11 @@ class DialogFrame {
   virtual void Close() = 0;
 };
 
-// Makes the settings file's reader and writer for one save.
-using IniOpener = std::function<void(const std::function<void(IniFile&)>& use)>;
-
 class DialogActions {
  public:
   DialogActions(DialogModel& model, LiveDialogSettings& live, DialogFrame& frame, Launcher& launcher,
-                IniOpener openIni, std::string webAddress)
-      : m_model(model), m_live(live), m_frame(frame), m_launcher(launcher), m_openIni(std::move(openIni)),
+                TextStore& settingsFile, std::string webAddress)
+      : m_model(model), m_live(live), m_frame(frame), m_launcher(launcher), m_settingsFile(settingsFile),
         m_webAddress(std::move(webAddress)) {}
 
   void FormShow();
@@ -60,7 +58,7 @@ class DialogActions {
   void AboutClick() { m_frame.ShowAboutBox(); }
   void OrderFormClick() { OpenDocument(kOrderFormDocument); }
   void ReadmeClick() { OpenDocument(kReadmeDocument); }
-  void WebClick() { m_launcher.Open(m_webAddress); }
+  void WebClick() { m_launcher.OpenAddress(m_webAddress); }
 
  private:
   void OpenDocument(std::string_view document);
@@ -69,7 +67,7 @@ class DialogActions {
   LiveDialogSettings& m_live;
   DialogFrame& m_frame;
   Launcher& m_launcher;
-  IniOpener m_openIni;
+  TextStore& m_settingsFile;
   std::string m_webAddress;
 };
 

@@ -54,10 +54,12 @@ void ShowCycle::RequestClose() {
     window.CursorStep(-1);
     m_inPasswordDialog = false;
   }
-  if (ends) {
-    FormClose();
-    window.Close();
-  }
+  if (ends) CloseForm();
+}
+
+void ShowCycle::CloseForm() {
+  FormClose();
+  m_services.window.Close();
 }
 
 void ShowCycle::Activated() {

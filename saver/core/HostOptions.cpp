@@ -22,22 +22,6 @@ std::optional<int> ParseSmallNumber(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::uint64_t> ParseXWindowId(std::string_view text) {
-  int base = 10;
-  if (text.starts_with("0x") || text.starts_with("0X")) {
-    text.remove_prefix(2);
-    base = 16;
-  }
-  std::uint64_t value = 0;
-  if (text.empty()) return std::nullopt;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  // X ids are 29 bits wide; anything beyond 32 is no window.
-  if (error != std::errc() || end != text.data() + text.size() || value == 0 || value > 0xFFFFFFFFu) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 HostParse ParseHostOptions(std::span<const std::string> arguments, std::optional<std::string> screensaverWindow) {
   HostParse parse;
   bool root = false;
@@ -50,7 +34,7 @@ HostParse ParseHostOptions(std::span<const std::string> arguments, std::optional
       parse.hosted = root = true;
     } else if (name == "window-id") {
       parse.hosted = true;
-      parse.options.window = hasValue ? ParseXWindowId(arguments[++i]) : std::nullopt;
+      parse.options.window = hasValue ? ParseWindowId(arguments[++i], WindowIdSyntax::DecimalOrHex) : std::nullopt;
       if (!parse.options.window) parse.error = "--window-id needs a window id (decimal or 0x hex)";
     } else if (name == "delay" || name == "speed") {
       if (!hostOnly) hostOnly = "--" + std::string(name);
@@ -74,10 +58,16 @@ HostParse ParseHostOptions(std::span<const std::string> arguments, std::optional
   }
   if (!parse.hosted) return HostParse{};
   if (root && !parse.options.window && screensaverWindow) {
-    parse.options.window = ParseXWindowId(*screensaverWindow);
+    parse.options.window = ParseWindowId(*screensaverWindow, WindowIdSyntax::DecimalOrHex);
     if (!parse.options.window) parse.error = "XSCREENSAVER_WINDOW does not name a window";
   }
   return parse;
+}
+
+void ApplyHostOptions(const HostOptions& options, DialogModel& settings) {
+  if (options.delaySeconds) settings.spnSpeed.SetValue(*options.delaySeconds);
+  if (options.speed) settings.SetTrackSpeed(*options.speed);
+  if (options.noTransitions) settings.SetTrackEffect(false);
 }
 
 }  // namespace dalvane::core

@@ -7,11 +7,14 @@
 #include <span>
 #include <string>
 
+#include "saver/core/DialogModel.h"
+#include "saver/core/RunMode.h"
+
 namespace dalvane::core {
 
 struct HostOptions {
   // The window to draw into; nothing means "the root window".
-  std::optional<std::uint64_t> window;
+  std::optional<WindowId> window;
   std::optional<int> delaySeconds;
   std::optional<int> speed;
   bool noTransitions = false;
@@ -29,7 +32,7 @@ struct HostParse {
 // screen saver switches (/s, /c, ...) are not host options: hosted is false.
 HostParse ParseHostOptions(std::span<const std::string> arguments, std::optional<std::string> screensaverWindow);
 
-// "0x1a00007" or "27262983"; nothing for anything else.
-std::optional<std::uint64_t> ParseXWindowId(std::string_view text);
+// The command line's settings take the place of the file's for this show.
+void ApplyHostOptions(const HostOptions& options, DialogModel& settings);
 
 }  // namespace dalvane::core

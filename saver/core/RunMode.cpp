@@ -51,16 +51,43 @@ std::string_view RunModeLetter(RunMode mode) {
   return "";
 }
 
-std::optional<std::int32_t> ParseWindowId(std::string_view text) {
+namespace {
+
+// The whole text as one number of the given type and base, or nothing.
+template <typename Number>
+std::optional<Number> WholeNumber(std::string_view text, int base) {
+  Number value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, base);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+std::optional<WindowId> SignedDecimalId(std::string_view text) {
   // from_chars takes a leading '-' but not '+'; one '+' is allowed here too.
   const std::size_t signLength = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
   if (text.size() <= signLength || text[signLength] < '0' || text[signLength] > '9') return std::nullopt;
   if (text[0] == '+') text.remove_prefix(1);
-  std::int32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
-  if (error != std::errc() || stop != end) return std::nullopt;
+  const std::optional<std::int32_t> value = WholeNumber<std::int32_t>(text, 10);
+  if (!value) return std::nullopt;
+  return static_cast<WindowId>(*value);
+}
+
+std::optional<WindowId> DecimalOrHexId(std::string_view text) {
+  int base = 10;
+  if (text.starts_with("0x") || text.starts_with("0X")) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  const std::optional<WindowId> value = WholeNumber<WindowId>(text, base);
+  if (!value || *value == 0) return std::nullopt;
   return value;
+}
+
+}  // namespace
+
+std::optional<WindowId> ParseWindowId(std::string_view text, WindowIdSyntax syntax) {
+  return syntax == WindowIdSyntax::SignedDecimal ? SignedDecimalId(text) : DecimalOrHexId(text);
 }
 
 std::string InvalidIntegerMessage(std::string_view text) {

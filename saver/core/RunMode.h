@@ -1,4 +1,4 @@
-// Turns the screen saver's command line into the run mode it asks for.
+// The screen saver's run modes, and the words of its command line.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@ enum class RunMode {
   Preview,         // "P"
   Configure,       // "C", also the empty command line
   Saver,           // "S"
+  Hosted,          // a screen saver daemon's conventions: the show inside its window
 };
 
 // Upper-cases the letters a to z only; every other byte stays as it is, so
@@ -27,12 +28,23 @@ RunMode DecideRunMode(std::string_view firstArgument);
 // The one-letter name of a mode ("" for None).
 std::string_view RunModeLetter(RunMode mode);
 
-// A window id on the command line: an optional sign and decimal digits, no
-// blanks, in the signed 32-bit range. Anything else is refused so that a
-// mistyped id never reaches the window system as some other window.
-std::optional<std::int32_t> ParseWindowId(std::string_view text);
+// A window as a command line names it: the 32 bits of its handle or id.
+using WindowId = std::uint32_t;
 
-// The message shown when ParseWindowId refuses its text.
+enum class WindowIdSyntax {
+  // "/p 1234": an optional sign and decimal digits in the signed 32-bit
+  // range, as handles are written; a negative number stands for its bits.
+  SignedDecimal,
+  // "--window-id 0x1a00007": decimal or "0x" hex, 1 to 0xFFFFFFFF; X never
+  // gives a window the id 0.
+  DecimalOrHex,
+};
+
+// No blanks and nothing else around the number: anything else is refused so
+// that a mistyped id never reaches the window system as some other window.
+std::optional<WindowId> ParseWindowId(std::string_view text, WindowIdSyntax syntax);
+
+// The message shown when a window handle of the saver's own command line is no number.
 std::string InvalidIntegerMessage(std::string_view text);
 
 }  // namespace dalvane::core

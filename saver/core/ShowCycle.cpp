@@ -8,6 +8,13 @@
 
 namespace dalvane::core {
 
+namespace {
+// Every transition of the show starts paced: no input seen yet, in or out
+// of the password dialog.
+constexpr std::int32_t kNoInputSeen = 0;
+constexpr std::int32_t kNoDialogInputSeen = 0;
+}  // namespace
+
 int BlockDelayForSpeed(int speed) { return (301 - speed) * 100; }
 
 std::uint8_t BlockSizeForScreen(Size screen) {
@@ -51,7 +58,6 @@ void ShowCycle::FormShow() {
   m_blockDelay = BlockDelayForSpeed(settings.Speed());
   m_pictures.StartShow(m_services.random);
   m_plainNext = true;
-  m_closingDue = false;
   LoadIt();
   if (!m_skipPicture && !m_lowColour) ComposeFrame(m_frame, m_picture);
   window.UploadFrame(m_frame);
@@ -59,10 +65,8 @@ void ShowCycle::FormShow() {
 }
 
 void ShowCycle::TimerTick() {
-  m_closingDue = m_pictures.ClosingDue();
-  if (m_closingDue) {
+  if (m_pictures.ClosingDue()) {
     m_picture = m_services.pictures.Closing(m_screen);
-    m_pictureDamaged = false;
     m_skipPicture = false;
     m_caption.clear();
     m_pictures.TakeClosingTurn();
@@ -74,7 +78,6 @@ void ShowCycle::TimerTick() {
     ComposeAndUpload();
     FormPaint();
   }
-  m_closingDue = false;
 }
 
 void ShowCycle::FormPaint() {
@@ -89,7 +92,8 @@ void ShowCycle::FormPaint() {
   }
   if (!m_skipPicture) {
     fx::RunEffect(effectType, window.FrameCanvas(), window.ScreenCanvas(), blockSize,
-                  static_cast<std::int16_t>(m_blockDelay), 0, 0, window.Queue(), m_services.random);
+                  static_cast<std::int16_t>(m_blockDelay), kNoInputSeen, kNoDialogInputSeen, window.Queue(),
+                  m_services.random);
     if (m_showCaptions) CaptionIt();
   }
   // Switching the timer on restarts its interval: the next tick comes one
@@ -99,7 +103,7 @@ void ShowCycle::FormPaint() {
 
 void ShowCycle::LoadIt() {
   std::string reason = kReasonNotFound;
-  m_pictureDamaged = false;
+  bool damaged = false;
   if (!m_lowColour) m_skipPicture = false;
   const int position = m_pictures.PicturePos();
   const std::string path = m_pictureFolder + m_pictures.Name(position);
@@ -110,17 +114,18 @@ void ShowCycle::LoadIt() {
     if (load.status == PictureStatus::Loaded) {
       m_picture = std::move(load.image);
       m_caption = m_pictures.Caption(position);
-      HideNotice();
+      // The picture that replaces the notice paints over it.
+      m_notice.reset();
       if (!m_services.settings.TransitionsOn()) m_plainNext = true;
     } else if (load.status == PictureStatus::Damaged) {
-      m_pictureDamaged = true;
+      damaged = true;
       m_skipPicture = true;
       reason = kReasonDamaged;
     }
   }
-  if (!found || m_lowColour || m_pictureDamaged) {
+  if (!found || m_lowColour || damaged) {
     m_skipPicture = true;
-    m_services.window.FillScreenBlack();
+    m_services.window.FillBlack({0, 0, m_screen.width, m_screen.height});
     std::fill(m_frame.pixels.begin(), m_frame.pixels.end(), Pixel{0});
     m_services.window.UploadFrame(m_frame);
     ShowNotice(m_lowColour ? std::string(kLowColourMessage)
@@ -139,16 +144,8 @@ void ShowCycle::ShowNotice(const std::string& text) {
     m_noticeTop = 1;
   }
   m_noticeTop += label.height;
-  m_noticeText = text;
-  m_noticePosition = at;
-  m_noticeVisible = true;
-  window.ShowNotice(text, at);
-}
-
-void ShowCycle::HideNotice() {
-  if (!m_noticeVisible) return;
-  m_noticeVisible = false;
-  m_services.window.HideNotice();
+  m_notice = Notice{text, at};
+  window.DrawNotice(*m_notice);
 }
 
 void ShowCycle::ComposeAndUpload() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "effects/Random.h"
@@ -57,6 +58,9 @@ class ShowCycle {
   void MouseDown();
   void MouseMove(Point position);
   void RequestClose();
+  // Closes the form: FormClose, then the window closes, which ends the
+  // program or, in a test run, hides the window.
+  void CloseForm();
 
   void Activated();
   void Deactivated();
@@ -66,25 +70,19 @@ class ShowCycle {
   void FormHide();
 
   bool InPasswordDialog() const { return m_inPasswordDialog; }
+  // From show start until the form closes: there is a frame to paint.
+  bool HasFrame() const { return !m_frame.Empty(); }
+  // The notice standing on the screen, if any.
+  const std::optional<Notice>& CurrentNotice() const { return m_notice; }
 
-  // Read-outs for the front end and for tests.
-  bool LowColour() const { return m_lowColour; }
-  bool SkipPicture() const { return m_skipPicture; }
+  // Read-outs for tests.
   bool PlainNext() const { return m_plainNext; }
-  int NoticeTop() const { return m_noticeTop; }
-  int VerticalOffsetRows() const { return m_verticalOffset; }
   int BlockDelay() const { return m_blockDelay; }
-  const std::string& PictureFolder() const { return m_pictureFolder; }
   const PictureList& Pictures() const { return m_pictures; }
-  const Image& Frame() const { return m_frame; }
-  bool NoticeVisible() const { return m_noticeVisible; }
-  const std::string& NoticeText() const { return m_noticeText; }
-  Point NoticePosition() const { return m_noticePosition; }
 
  private:
   void LoadIt();
   void ShowNotice(const std::string& text);
-  void HideNotice();
   void ComposeAndUpload();
   void CaptionIt();
 
@@ -104,15 +102,10 @@ class ShowCycle {
 
   bool m_lowColour = false;
   bool m_skipPicture = false;
-  bool m_pictureDamaged = false;
   bool m_plainNext = false;
-  bool m_closingDue = false;
   bool m_showCaptions = false;
   bool m_inPasswordDialog = false;
-
-  bool m_noticeVisible = false;
-  std::string m_noticeText;
-  Point m_noticePosition;
+  std::optional<Notice> m_notice;
 };
 
 }  // namespace dalvane::core

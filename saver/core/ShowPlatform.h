@@ -25,6 +25,13 @@ struct Point {
   friend constexpr bool operator==(const Point&, const Point&) = default;
 };
 
+// The notice label: yellow text on black, its lines centred, its size
+// following the text; lines are separated by a lone carriage return.
+struct Notice {
+  std::string text;
+  Point at;  // top-left corner on the screen
+};
+
 // The slide show window and everything that lives on its screen.
 class ShowWindow {
  public:
@@ -52,12 +59,16 @@ class ShowWindow {
   virtual fx::Canvas& ScreenCanvas() = 0;
   virtual fx::EventQueue& Queue() = 0;
 
-  virtual void FillScreenBlack() = 0;
+  // Fills part of the window's surface black (nothing while it is hidden).
+  virtual void FillBlack(const fx::Rect& area) = 0;
+  // Holds drawing on the window's surface to the area being repainted, or
+  // frees it again (nothing). A surface the system clips already may ignore it.
+  virtual void ClipScreen(std::optional<fx::Rect> area) = 0;
 
-  // The notice label: yellow text on black, centred lines; its size follows the text.
   virtual Size MeasureNotice(const std::string& text) = 0;
-  virtual void ShowNotice(const std::string& text, Point topLeft) = 0;
-  virtual void HideNotice() = 0;
+  // Draws the notice now (nothing while the window is hidden: the repaint
+  // that shows the window draws it).
+  virtual void DrawNotice(const Notice& notice) = 0;
 
   // The caption bar: a silver bar straight onto the screen, text in a sans
   // font of the given point size.

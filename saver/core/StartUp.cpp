@@ -3,19 +3,13 @@
 
 #include <optional>
 
-#include "saver/core/RunMode.h"
-
 namespace dalvane::core {
 namespace {
 
-std::string ArgumentAt(std::span<const std::string> arguments, std::size_t index) {
-  return index < arguments.size() ? UpperCaseAscii(arguments[index]) : std::string();
-}
-
 // The owner window for the password dialog or the preview's host, or the
 // error report when the text is no number.
-std::optional<std::int32_t> WindowArgument(const std::string& text, StartUpPlatform& platform) {
-  std::optional<std::int32_t> window = ParseWindowId(text);
+std::optional<WindowId> WindowArgument(const std::string& text, StartUpPlatform& platform) {
+  std::optional<WindowId> window = ParseWindowId(text, WindowIdSyntax::SignedDecimal);
   if (!window) platform.ReportError(InvalidIntegerMessage(text));
   return window;
 }
@@ -26,7 +20,7 @@ std::optional<int> ChangePasswordStep(const std::string& windowText, StartUpPlat
   const PasswordProviderState state = platform.OpenPasswordProvider();
   if (state == PasswordProviderState::NotLoaded) return std::nullopt;
   if (state == PasswordProviderState::Ready) {
-    const std::optional<std::int32_t> owner = WindowArgument(windowText, platform);
+    const std::optional<WindowId> owner = WindowArgument(windowText, platform);
     if (!owner) {
       platform.ClosePasswordProvider();
       return kBadCommandLineStatus;
@@ -40,31 +34,45 @@ std::optional<int> ChangePasswordStep(const std::string& windowText, StartUpPlat
 void CreateForms(RunMode mode, StartUpPlatform& platform) {
   if (mode == RunMode::Saver) {
     platform.SetApplicationTitle(kSaverTitle);
-    platform.CreateSlideShowForm();
-    platform.CreateSettingsDialog();
+    platform.CreateSlideShowForm(FormRole::Main);
+    platform.CreateSettingsDialog(FormRole::Hidden);
   } else if (mode == RunMode::Configure) {
-    platform.CreateSettingsDialog();
+    platform.CreateSettingsDialog(FormRole::Main);
     platform.CreateAboutBox();
-    platform.CreateSlideShowForm();
+    platform.CreateSlideShowForm(FormRole::Hidden);
   }
+}
+
+// A daemon runs its saver as often as it likes, in its own windows: no
+// host window to give back, no single-instance guard.
+int RunHosted(const CommandLine& commandLine, StartUpPlatform& platform) {
+  if (commandLine.hostError) {
+    platform.ReportError(*commandLine.hostError);
+    return kBadCommandLineStatus;
+  }
+  platform.RunHostedShow(commandLine.host);
+  return 0;
 }
 
 }  // namespace
 
 int RunStartUp(std::span<const std::string> arguments, StartUpPlatform& platform) {
+  return RunStartUp(ParseCommandLine(arguments), platform);
+}
+
+int RunStartUp(const CommandLine& commandLine, StartUpPlatform& platform) {
+  const RunMode mode = commandLine.mode;
+  if (mode == RunMode::Hosted) return RunHosted(commandLine, platform);
   platform.CaptureHostWindow();
-  const std::string first = ArgumentAt(arguments, 0);
-  const std::string second = ArgumentAt(arguments, 1);
-  const RunMode mode = DecideRunMode(first);
 
   if (mode == RunMode::ChangePassword) {
-    if (const std::optional<int> status = ChangePasswordStep(second, platform)) return *status;
+    if (const std::optional<int> status = ChangePasswordStep(commandLine.windowArgument, platform)) return *status;
   }
 
   platform.InitialiseApplication();
   platform.HideTaskbarButton();
   if (mode == RunMode::Preview) {
-    const std::optional<std::int32_t> host = WindowArgument(second, platform);
+    const std::optional<WindowId> host = WindowArgument(commandLine.windowArgument, platform);
     if (!host) return kBadCommandLineStatus;
     platform.RunPreview(*host);
     return 0;

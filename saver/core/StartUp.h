@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "saver/core/CommandLine.h"
 #include "saver/core/InstanceGuard.h"
 
 namespace dalvane::core {
@@ -22,6 +23,11 @@ inline constexpr std::string_view kSaverTitle = "Quintaro";
 // Key name handed to the password-change operation.
 inline constexpr std::string_view kPasswordKeyName = "SCRSAVE";
 
+// The main form is made first; closing it ends the program. A hidden form
+// waits for the main one: the slide show until the dialog's Test button,
+// the settings dialog for good (it only holds the settings the show reads).
+enum class FormRole { Main, Hidden };
+
 class StartUpPlatform {
  public:
   virtual ~StartUpPlatform() = default;
@@ -30,31 +36,37 @@ class StartUpPlatform {
   virtual void CaptureHostWindow() = 0;
 
   virtual PasswordProviderState OpenPasswordProvider() = 0;
-  virtual void ChangePassword(std::string_view keyName, std::int32_t ownerWindow) = 0;
+  virtual void ChangePassword(std::string_view keyName, WindowId ownerWindow) = 0;
   virtual void ClosePasswordProvider() = 0;
 
   virtual void InitialiseApplication() = 0;
   virtual void HideTaskbarButton() = 0;
-  virtual void RunPreview(std::int32_t hostWindow) = 0;
+  virtual void RunPreview(WindowId hostWindow) = 0;
+  // The show inside a screen saver daemon's window, until the daemon ends it.
+  // Only a platform whose command line has the daemon's conventions gets here.
+  virtual void RunHostedShow(const HostOptions& options) = 0;
 
   virtual InstanceGuard& Guard() = 0;
 
   virtual void SetApplicationTitle(std::string_view title) = 0;
-  // The first form created becomes the main form.
-  virtual void CreateSlideShowForm() = 0;
-  virtual void CreateSettingsDialog() = 0;
+  virtual void CreateSlideShowForm(FormRole role) = 0;
+  virtual void CreateSettingsDialog(FormRole role) = 0;
   virtual void CreateAboutBox() = 0;
-  // Returns when the main form closes, at once when there is none.
+  // Shows the main form and returns when it closes, at once when there is none.
   virtual void RunMessageLoop() = 0;
 
   virtual void ReportError(std::string_view message) = 0;
 };
 
-// Exit status when a window id on the command line is not a number.
+// Exit status when the command line names a window that is no number, or
+// a daemon's options are wrong.
 inline constexpr int kBadCommandLineStatus = 1;
 
-// Runs the program for the given arguments (the program path not included)
-// and returns its exit status.
+// Runs the program for its command line and returns its exit status.
+int RunStartUp(const CommandLine& commandLine, StartUpPlatform& platform);
+
+// The same for the arguments (the program path not included) of a platform
+// without a daemon's conventions.
 int RunStartUp(std::span<const std::string> arguments, StartUpPlatform& platform);
 
 }  // namespace dalvane::core

@@ -22,4 +22,12 @@ class TextStore {
   virtual bool Save(std::string_view text) = 0;
 };
 
+// No place for the text at all (no home folder to keep it in): nothing to
+// read, and every save refused.
+class NoTextStore final : public TextStore {
+ public:
+  LoadedText Load() const override { return {}; }
+  bool Save(std::string_view) override { return false; }
+};
+
 }  // namespace dalvane::core

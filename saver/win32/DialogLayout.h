@@ -59,8 +59,6 @@ struct ControlLayout {
 
 inline constexpr int kSettingsClientWidth = 421;
 inline constexpr int kSettingsClientHeight = 299;
-// The outer height on a 256-colour display, where the warning shows.
-inline constexpr int kSettingsLowColourOuterHeight = 380;
 inline constexpr int kAboutClientWidth = 329;
 inline constexpr int kAboutClientHeight = 213;
 inline constexpr RECT kAboutPanel{8, 8, 8 + 313, 8 + 161};

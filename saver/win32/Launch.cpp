@@ -42,6 +42,8 @@ void OpenInWordProcessor(const std::string& document) {
   }
 }
 
+bool Win32Launcher::ChangeDirectory(const std::string& folder) { return SetCurrentDirectoryA(folder.c_str()) != 0; }
+
 void OpenAddress(const std::string& address) {
   ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

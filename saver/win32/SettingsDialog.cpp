@@ -4,11 +4,7 @@
 
 #include <string>
 
-#include "saver/core/IniFile.h"
-#include "saver/core/Settings.h"
 #include "saver/win32/AboutBox.h"
-#include "saver/win32/Launch.h"
-#include "saver/win32/ShowWindowWin32.h"
 
 namespace dalvane::win32 {
 namespace {
@@ -18,6 +14,20 @@ constexpr const char* kCaption = "Dalvane Lite Settings";
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 constexpr COLORREF kWarningRed = RGB(255, 0, 0);
+
+// What each button does: one action each. Enter and Esc arrive as the Save
+// (IDOK) and Cancel (IDCANCEL) commands.
+struct ButtonAction {
+  ControlId id;
+  void (core::DialogActions::*click)();
+};
+
+constexpr ButtonAction kButtonActions[] = {
+    {kIdSave, &core::DialogActions::SaveClick},        {kIdCancel, &core::DialogActions::CancelClick},
+    {kIdTest, &core::DialogActions::TestClick},        {kIdAbout, &core::DialogActions::AboutClick},
+    {kIdOrder, &core::DialogActions::OrderFormClick},  {kIdReadme, &core::DialogActions::ReadmeClick},
+    {kIdWeb, &core::DialogActions::WebClick},
+};
 
 void RegisterDialogClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSA windowClass{};
@@ -36,7 +46,9 @@ void RegisterDialogClass(HINSTANCE instance, WNDPROC procedure) {
 SettingsDialog::SettingsDialog(HINSTANCE instance, HWND host, HWND applicationWindow, DialogServices services)
     : m_instance(instance),
       m_host(host),
-      m_services(services),
+      m_model(services.model),
+      m_actions(services.model, services.live, *this, services.launcher, services.settingsFile, DALVANE_WEB_ADDRESS),
+      m_startTestShow(std::move(services.startTestShow)),
       m_glyphs(instance),
       m_warningBrush(CreateSolidBrush(kWarningRed)) {
   RegisterDialogClass(instance, &Procedure);
@@ -59,22 +71,24 @@ SettingsDialog::SettingsDialog(HINSTANCE instance, HWND host, HWND applicationWi
 }
 
 void SettingsDialog::Show() {
-  FormShow();
+  m_actions.FormShow();
   ShowWindow(m_hwnd, SW_SHOW);
   SetForegroundWindow(m_hwnd);
   SetFocus(Control(kIdSave));
 }
 
-void SettingsDialog::FormShow() {
-  m_services.live.testMode = false;
+bool SettingsDialog::IsEightBitDisplay() const {
   HDC dc = GetDC(m_hwnd);
-  const bool lowColour = GetDeviceCaps(dc, BITSPIXEL) == 8;
+  const bool eightBit = GetDeviceCaps(dc, BITSPIXEL) == 8;
   ReleaseDC(m_hwnd, dc);
-  if (!lowColour) return;
+  return eightBit;
+}
+
+void SettingsDialog::ShowLowColourWarning(int outerHeight) {
   // Taller for the warning, and still in the middle of the screen.
   RECT box;
   GetWindowRect(m_hwnd, &box);
-  const SIZE outer{box.right - box.left, kSettingsLowColourOuterHeight};
+  const SIZE outer{box.right - box.left, outerHeight};
   const POINT at = CentredOnScreen(outer);
   SetWindowPos(m_hwnd, nullptr, at.x, at.y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(Control(kIdWarning), SW_SHOW);
@@ -93,12 +107,28 @@ int SettingsDialog::DefaultButton() const {
   return pushButton ? GetDlgCtrlID(focus) : kIdSave;
 }
 
+void SettingsDialog::ShowError(const std::string& message) {
+  // The dialog stays open with the user's values.
+  MessageBoxA(m_hwnd, message.c_str(), kCaption, MB_OK | MB_ICONERROR);
+}
+
+void SettingsDialog::ShowAboutBox() { RunAboutBox(m_instance, m_hwnd); }
+
+void SettingsDialog::Close() {
+  // However the dialog closes, the host gets its input back.
+  if (m_host != nullptr) {
+    EnableWindow(m_host, TRUE);
+    SetForegroundWindow(m_host);
+  }
+  DestroyWindow(m_hwnd);
+}
+
 bool SettingsDialog::IsDialogMessageFor(MSG& message) {
   return m_hwnd != nullptr && IsDialogMessageA(m_hwnd, &message);
 }
 
 void SettingsDialog::FromModel() {
-  const core::DialogModel& model = m_services.model;
+  const core::DialogModel& model = m_model;
   m_syncing = true;
   SetWindowTextA(Control(kIdDelayEdit), model.spnSpeed.Text().c_str());
   SendMessageA(Control(kIdTrackSpeed), TBM_SETPOS, TRUE, model.TrackSpeed().Position());
@@ -110,7 +140,7 @@ void SettingsDialog::FromModel() {
 }
 
 void SettingsDialog::ApplyEnabled() {
-  const BOOL enabled = m_services.model.SpeedControlsEnabled() ? TRUE : FALSE;
+  const BOOL enabled = m_model.SpeedControlsEnabled() ? TRUE : FALSE;
   for (ControlId id : {kIdTrackSpeed, kIdTrackLabel, kIdSlow, kIdFast}) EnableWindow(Control(id), enabled);
 }
 
@@ -121,13 +151,13 @@ LRESULT SettingsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_HSCROLL:
       if (reinterpret_cast<HWND>(lParam) == Control(kIdTrackSpeed) && !m_syncing) {
-        m_services.model.SetTrackSpeed(static_cast<int>(SendMessageA(Control(kIdTrackSpeed), TBM_GETPOS, 0, 0)));
-        SetWindowTextA(Control(kIdTrackLabel), m_services.model.TrackLabel().c_str());
+        m_model.SetTrackSpeed(static_cast<int>(SendMessageA(Control(kIdTrackSpeed), TBM_GETPOS, 0, 0)));
+        SetWindowTextA(Control(kIdTrackLabel), m_model.TrackLabel().c_str());
       }
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) {
-        m_services.model.FormActivate();
+        m_actions.FormActivate();
         ApplyEnabled();
       }
       return Default(message, wParam, lParam);
@@ -144,7 +174,7 @@ LRESULT SettingsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       // The dialog manager presses this button on Enter.
       return MAKELRESULT(DefaultButton(), DC_HASDEFID);
     case WM_CLOSE:
-      CloseDialog();
+      m_actions.CancelClick();
       return 0;
     case WM_DESTROY:
       DeleteObject(m_warningBrush);
@@ -156,55 +186,25 @@ LRESULT SettingsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 void SettingsDialog::OnCommand(int id, int notification) {
-  core::DialogModel& model = m_services.model;
-  switch (id) {
-    case kIdSave: Save(); return;
-    case kIdCancel: CloseDialog(); return;
-    case kIdTest:
-      m_services.live.testMode = true;
-      m_services.show.Start(false);
+  for (const ButtonAction& button : kButtonActions) {
+    if (button.id == id) {
+      (m_actions.*button.click)();
       return;
-    case kIdAbout: RunAboutBox(m_instance, m_hwnd); return;
-    case kIdOrder: OpenDocument("OrderForm.rtf"); return;
-    case kIdReadme: OpenDocument("Readme.doc"); return;
-    case kIdWeb: OpenAddress(DALVANE_WEB_ADDRESS); return;
-    case kIdTrackEffect:
-      model.SetTrackEffect(SendMessageA(Control(kIdTrackEffect), BM_GETCHECK, 0, 0) == BST_CHECKED);
-      ApplyEnabled();
-      return;
-    case kIdDelayEdit:
-      if (notification == EN_CHANGE && !m_syncing) {
-        char text[32] = {};
-        GetWindowTextA(Control(kIdDelayEdit), text, sizeof text);
-        model.spnSpeed.SetText(text);
-      }
-      return;
-    default: return;
+    }
   }
+  OnValueChange(id, notification);
 }
 
-void SettingsDialog::Save() {
-  core::IniFile ini(m_services.store, std::string(core::kSettingsFileName));
-  if (const std::optional<std::string> error = core::SaveSettings(m_services.model, ini)) {
-    // The dialog stays open with the user's values.
-    MessageBoxA(m_hwnd, (*error + ".").c_str(), kCaption, MB_OK | MB_ICONERROR);
-    return;
+// The controls whose values the model follows as they change.
+void SettingsDialog::OnValueChange(int id, int notification) {
+  if (id == kIdTrackEffect) {
+    m_model.SetTrackEffect(SendMessageA(Control(kIdTrackEffect), BM_GETCHECK, 0, 0) == BST_CHECKED);
+    ApplyEnabled();
+  } else if (id == kIdDelayEdit && notification == EN_CHANGE && !m_syncing) {
+    char text[32] = {};
+    GetWindowTextA(Control(kIdDelayEdit), text, sizeof text);
+    m_model.spnSpeed.SetText(text);
   }
-  CloseDialog();
-}
-
-void SettingsDialog::OpenDocument(const char* fileName) {
-  const std::string& folder = m_services.model.imageDir;
-  SetCurrentDirectoryA(folder.c_str());
-  OpenInWordProcessor(folder + "\\" + fileName);
-}
-
-void SettingsDialog::CloseDialog() {
-  if (m_host != nullptr) {
-    EnableWindow(m_host, TRUE);
-    SetForegroundWindow(m_host);
-  }
-  DestroyWindow(m_hwnd);
 }
 
 }  // namespace dalvane::win32

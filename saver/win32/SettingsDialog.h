@@ -1,28 +1,28 @@
 // The settings dialog on Windows: Win32 controls mirroring the core's
-// DialogModel, which holds the values and the rules.
+// DialogModel; every button calls one DialogActions method.
 #pragma once
 
 #include <windows.h>
 
-#include "saver/core/DialogModel.h"
-#include "saver/core/LiveDialogSettings.h"
-#include "saver/core/TextStore.h"
+#include <functional>
+
+#include "saver/core/DialogActions.h"
 #include "saver/win32/BaseWindow.h"
 #include "saver/win32/Controls.h"
 #include "saver/win32/GlyphButton.h"
 
 namespace dalvane::win32 {
 
-class ShowWindowWin32;
-
 struct DialogServices {
   core::DialogModel& model;
   core::LiveDialogSettings& live;
-  core::TextStore& store;
-  ShowWindowWin32& show;
+  core::TextStore& settingsFile;
+  core::Launcher& launcher;
+  // Shows the slide show over the dialog without waiting for it.
+  std::function<void()> startTestShow;
 };
 
-class SettingsDialog final : public BaseWindow<SettingsDialog> {
+class SettingsDialog final : public BaseWindow<SettingsDialog>, public core::DialogFrame {
  public:
   // host: disabled while the dialog is open and made its owner (null: none).
   // Without a host the hidden application window owns the dialog, so that
@@ -34,20 +34,27 @@ class SettingsDialog final : public BaseWindow<SettingsDialog> {
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+  // core::DialogFrame
+  bool IsEightBitDisplay() const override;
+  void ShowLowColourWarning(int outerHeight) override;
+  void ShowError(const std::string& message) override;
+  void StartTestShow() override { m_startTestShow(); }
+  void ShowAboutBox() override;
+  void Close() override;
+
  private:
-  void FormShow();
   void FromModel();
   void ApplyEnabled();
   void OnCommand(int id, int notification);
-  void Save();
-  void OpenDocument(const char* fileName);
-  void CloseDialog();
+  void OnValueChange(int id, int notification);
   int DefaultButton() const;
   HWND Control(ControlId id) const { return GetDlgItem(m_hwnd, id); }
 
   HINSTANCE m_instance;
   HWND m_host;
-  DialogServices m_services;
+  core::DialogModel& m_model;
+  core::DialogActions m_actions;
+  std::function<void()> m_startTestShow;
   FontSet m_fonts;
   GlyphButtons m_glyphs;
   HBRUSH m_warningBrush;

@@ -38,8 +38,10 @@ void RegisterShowClass(HINSTANCE instance, WNDPROC procedure) {
 
 }  // namespace
 
-ShowWindowWin32::ShowWindowWin32(HINSTANCE instance, HWND hostWindow, HWND owner)
-    : m_host(hostWindow), m_queue([this] { return m_cycle != nullptr && m_cycle->InPasswordDialog(); }) {
+ShowWindowWin32::ShowWindowWin32(HINSTANCE instance, HWND hostWindow, HWND owner, core::FormRole role)
+    : m_host(hostWindow),
+      m_role(role),
+      m_queue([this] { return m_session != nullptr && m_session->InPasswordDialog(); }) {
   RegisterShowClass(instance, &Procedure);
   const core::Size screen = ScreenSize();
   CreateWindowExA(WS_EX_TOPMOST, kClassName, "ScrnFrm", WS_POPUP, 0, 0, screen.width, screen.height, owner,
@@ -59,9 +61,8 @@ void ShowWindowWin32::UseOwnDc() {
   m_screen.Set(m_ownDc, {0, 0, screen.width, screen.height});
 }
 
-void ShowWindowWin32::Start(bool endsProgram) {
-  m_endsProgram = endsProgram;
-  m_cycle->FormShow();
+void ShowWindowWin32::Start() {
+  m_session->Start();
   ::ShowWindow(m_hwnd, SW_SHOW);
   SetForegroundWindow(m_hwnd);
   UpdateWindow(m_hwnd);
@@ -69,42 +70,41 @@ void ShowWindowWin32::Start(bool endsProgram) {
 
 LRESULT ShowWindowWin32::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   // Messages of the window's creation arrive before the show is attached.
-  if (m_cycle == nullptr) return Default(message, wParam, lParam);
+  if (m_session == nullptr) return Default(message, wParam, lParam);
   switch (message) {
     case WM_PAINT:
       Paint();
       return 0;
     case WM_TIMER:
-      if (wParam == kTickTimer) m_cycle->TimerTick();
+      if (wParam == kTickTimer) m_session->Tick();
       return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      m_cycle->KeyDown();
+      m_session->KeyDown();
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      m_cycle->MouseDown();
+      m_session->MouseDown();
       return 0;
     case WM_MOUSEMOVE: {
       POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
       ClientToScreen(m_hwnd, &at);
-      m_cycle->MouseMove({at.x, at.y});
+      m_session->MouseMove({at.x, at.y});
       return 0;
     }
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE) m_cycle->Activated();
+      if (LOWORD(wParam) != WA_INACTIVE) m_session->Activated();
       return 0;
     case WM_ACTIVATEAPP:
-      if (!wParam) m_cycle->Deactivated();
+      if (!wParam) m_session->Deactivated();
       return 0;
     case WM_SYSCOMMAND:
       // The system would start the screen saver again over ourselves.
       if ((wParam & 0xFFF0) == SC_SCREENSAVE) return 0;
       return Default(message, wParam, lParam);
     case WM_CLOSE:
-      m_cycle->FormClose();
-      Close();
+      m_session->CloseRequested();
       return 0;
     default:
       return Default(message, wParam, lParam);
@@ -114,13 +114,12 @@ LRESULT ShowWindowWin32::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
 void ShowWindowWin32::Paint() {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(m_hwnd, &paint);
-  FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  // The replayed transition reaches only what needs painting.
+  // The screen surface is the paint DC for the repaint, held to what needs painting.
   RECT client;
   GetClientRect(m_hwnd, &client);
   m_screen.Set(dc, {client.left, client.top, client.right, client.bottom});
-  if (m_frame) m_cycle->FormPaint();
-  DrawNotice(dc);
+  const RECT& area = paint.rcPaint;
+  m_session->Repaint({area.left, area.top, area.right, area.bottom});
   EndPaint(m_hwnd, &paint);
   UseOwnDc();
 }
@@ -153,11 +152,10 @@ void ShowWindowWin32::UploadFrame(const core::Image& frame) {
   if (m_frame) m_frame->Upload(frame);
 }
 
-void ShowWindowWin32::FillScreenBlack() {
+void ShowWindowWin32::FillBlack(const fx::Rect& area) {
   if (!Visible()) return;
-  const core::Size screen = ScreenSize();
-  const RECT all{0, 0, screen.width, screen.height};
-  FillRect(m_ownDc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  const RECT box{area.left, area.top, area.right, area.bottom};
+  FillRect(m_screen.Dc(), &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
 core::Size ShowWindowWin32::MeasureNotice(const std::string& text) {
@@ -169,17 +167,12 @@ core::Size ShowWindowWin32::MeasureNotice(const std::string& text) {
   return {box.right - box.left, box.bottom - box.top};
 }
 
-void ShowWindowWin32::ShowNotice(const std::string& text, core::Point topLeft) {
-  m_notice = text;
-  m_noticeAt = topLeft;
-  if (Visible()) DrawNotice(m_ownDc);
-}
-
-void ShowWindowWin32::DrawNotice(HDC dc) {
-  if (!m_notice) return;
-  const std::string lines = WithLineBreaks(*m_notice);
-  const core::Size size = MeasureNotice(*m_notice);
-  RECT box{m_noticeAt.x, m_noticeAt.y, m_noticeAt.x + size.width, m_noticeAt.y + size.height};
+void ShowWindowWin32::DrawNotice(const core::Notice& notice) {
+  if (!Visible()) return;
+  HDC dc = m_screen.Dc();
+  const std::string lines = WithLineBreaks(notice.text);
+  const core::Size size = MeasureNotice(notice.text);
+  RECT box{notice.at.x, notice.at.y, notice.at.x + size.width, notice.at.y + size.height};
   HGDIOBJ old = SelectObject(dc, m_noticeFont);
   SetTextColor(dc, kNoticeColour);
   SetBkColor(dc, RGB(0, 0, 0));
@@ -217,8 +210,8 @@ void ShowWindowWin32::DrawCaption(const std::string& text, const fx::Rect& bar, 
 void ShowWindowWin32::Close() {
   KillTimer(m_hwnd, kTickTimer);
   ::ShowWindow(m_hwnd, SW_HIDE);
-  m_cycle->FormHide();
-  if (m_endsProgram) PostQuitMessage(0);
+  m_session->Hidden();
+  if (m_role == core::FormRole::Main) PostQuitMessage(0);
 }
 
 void ShowWindowWin32::SetScreenSaverRunning(bool running) {

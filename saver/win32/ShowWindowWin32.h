@@ -8,8 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "saver/core/ShowCycle.h"
 #include "saver/core/ShowPlatform.h"
+#include "saver/core/ShowSession.h"
+#include "saver/core/StartUp.h"
 #include "saver/win32/BaseWindow.h"
 #include "saver/win32/Win32Canvas.h"
 #include "saver/win32/Win32EventQueue.h"
@@ -20,14 +21,14 @@ class ShowWindowWin32 final : public BaseWindow<ShowWindowWin32>, public core::S
  public:
   // hostWindow: the window in the foreground at start (null: none).
   // owner: the hidden application window; an owned window never gets a
-  // taskbar button of its own.
-  ShowWindowWin32(HINSTANCE instance, HWND hostWindow, HWND owner);
+  // taskbar button of its own. Closing a main window quits the message
+  // loop; a hidden one (a test run from the settings dialog) only hides again.
+  ShowWindowWin32(HINSTANCE instance, HWND hostWindow, HWND owner, core::FormRole role);
   ~ShowWindowWin32() override;
 
-  void Attach(core::ShowCycle& cycle) { m_cycle = &cycle; }
-  // endsProgram: closing quits the message loop (saver mode) rather than
-  // hiding the window (a test run from the settings dialog).
-  void Start(bool endsProgram);
+  // The show this window forwards its events to; set once before Start.
+  void Attach(core::ShowSession& session) { m_session = &session; }
+  void Start();
   bool Visible() const { return m_hwnd != nullptr && IsWindowVisible(m_hwnd); }
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -45,10 +46,11 @@ class ShowWindowWin32 final : public BaseWindow<ShowWindowWin32>, public core::S
   fx::Canvas& FrameCanvas() override { return *m_frame; }
   fx::Canvas& ScreenCanvas() override { return m_screen; }
   fx::EventQueue& Queue() override { return m_queue; }
-  void FillScreenBlack() override;
+  void FillBlack(const fx::Rect& area) override;
+  // The paint DC is clipped to what needs painting already.
+  void ClipScreen(std::optional<fx::Rect>) override {}
   core::Size MeasureNotice(const std::string& text) override;
-  void ShowNotice(const std::string& text, core::Point topLeft) override;
-  void HideNotice() override { m_notice.reset(); }
+  void DrawNotice(const core::Notice& notice) override;
   core::Size MeasureCaption(const std::string& text, int points) override;
   void DrawCaption(const std::string& text, const fx::Rect& bar, core::Point textAt, int points) override;
   void Close() override;
@@ -59,20 +61,17 @@ class ShowWindowWin32 final : public BaseWindow<ShowWindowWin32>, public core::S
 
  private:
   void Paint();
-  void DrawNotice(HDC dc);
   void UseOwnDc();
 
   HWND m_host;
-  core::ShowCycle* m_cycle = nullptr;
+  core::FormRole m_role;
+  core::ShowSession* m_session = nullptr;
   Win32EventQueue m_queue;
   std::unique_ptr<DibFrame> m_frame;
   WindowCanvas m_screen;
   HDC m_ownDc = nullptr;
   HFONT m_noticeFont = nullptr;
   int m_timerMs = 8000;
-  bool m_endsProgram = true;
-  std::optional<std::string> m_notice;
-  core::Point m_noticeAt;
 };
 
 }  // namespace dalvane::win32

@@ -5,11 +5,10 @@
 
 #include <cstring>
 
-#include <chrono>
 #include <span>
 #include <string>
 
-#include "saver/core/IniFile.h"
+#include "saver/core/FilePictureSource.h"
 #include "saver/core/Settings.h"
 #include "saver/win32/Preview.h"
 #include "saver/win32/SettingsDialog.h"
@@ -30,6 +29,12 @@ std::span<const std::uint8_t> ClosingPictureResource(HINSTANCE instance) {
   const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
   if (bytes == nullptr) return {};
   return {static_cast<const std::uint8_t*>(bytes), SizeofResource(instance, found)};
+}
+
+// A window handle from its 32 bits on the command line: handles are
+// sign-extended to the pointer's width.
+HWND WindowFromId(core::WindowId id) {
+  return reinterpret_cast<HWND>(static_cast<std::intptr_t>(static_cast<std::int32_t>(id)));
 }
 
 std::filesystem::path FolderOrEmpty(const char* text, std::size_t length) {
@@ -62,7 +67,9 @@ std::string FindPicturesFolder() {
 
 }  // namespace
 
-Win32Program::Win32Program(HINSTANCE instance) : m_instance(instance) {}
+Win32Program::Win32Program(HINSTANCE instance)
+    : m_instance(instance),
+      m_session(std::make_unique<core::FilePictureSource>(ClosingPictureResource(instance)), '\\') {}
 
 Win32Program::~Win32Program() {
   m_settingsDialog.reset();
@@ -86,11 +93,11 @@ core::PasswordProviderState Win32Program::OpenPasswordProvider() {
              : core::PasswordProviderState::NoFunction;
 }
 
-void Win32Program::ChangePassword(std::string_view keyName, std::int32_t ownerWindow) {
+void Win32Program::ChangePassword(std::string_view keyName, core::WindowId ownerWindow) {
   using ChangeFunction = DWORD(WINAPI*)(LPCSTR, HWND, DWORD, LPVOID);
   const auto change = m_passwordLibrary->Find<ChangeFunction>("PwdChangePasswordA");
   const std::string key(keyName);
-  change(key.c_str(), reinterpret_cast<HWND>(static_cast<std::intptr_t>(ownerWindow)), 0, nullptr);
+  change(key.c_str(), WindowFromId(ownerWindow), 0, nullptr);
 }
 
 void Win32Program::InitialiseApplication() {
@@ -112,43 +119,48 @@ void Win32Program::HideTaskbarButton() {
   SetWindowLongA(m_applicationWindow, GWL_EXSTYLE, style | WS_EX_TOOLWINDOW);
 }
 
-void Win32Program::RunPreview(std::int32_t hostWindow) {
-  m_exitStatus = win32::RunPreview(m_instance, reinterpret_cast<HWND>(static_cast<std::intptr_t>(hostWindow)));
+void Win32Program::RunPreview(core::WindowId hostWindow) {
+  m_exitStatus = win32::RunPreview(m_instance, WindowFromId(hostWindow));
+}
+
+void Win32Program::RunHostedShow(const core::HostOptions&) {
+  // Windows starts its screen savers with their own switches only; the
+  // command line is never read for a daemon's conventions here.
+  ReportError("The show cannot run inside another program's window on this system.");
+  m_exitStatus = core::kBadCommandLineStatus;
 }
 
 void Win32Program::SetApplicationTitle(std::string_view title) {
   if (m_applicationWindow != nullptr) SetWindowTextA(m_applicationWindow, std::string(title).c_str());
 }
 
-void Win32Program::CreateSlideShowForm() {
-  if (!m_dialogMade) m_mainIsShow = true;
-  // One generator for the whole program, seeded from the clock here.
-  m_random = std::make_unique<fx::SeededRandom>(
-      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-  m_pictures = std::make_unique<core::FilePictureSource>(ClosingPictureResource(m_instance));
-  m_showWindow = std::make_unique<ShowWindowWin32>(m_instance, m_hostWindow, m_applicationWindow);
+void Win32Program::CreateSlideShowForm(core::FormRole role) {
+  m_showIsMain = role == core::FormRole::Main;
+  m_showWindow = std::make_unique<ShowWindowWin32>(m_instance, m_hostWindow, m_applicationWindow, role);
   m_password.SetOwner(m_showWindow->Handle());
-  m_cycle = std::make_unique<core::ShowCycle>(
-      core::ShowServices{*m_showWindow, m_liveSettings, *m_pictures, m_password, *m_random, '\\'});
-  m_showWindow->Attach(*m_cycle);
-  m_cycle->FormCreate();
+  m_session.CreateShow(*m_showWindow, m_password);
+  m_showWindow->Attach(m_session);
 }
 
-void Win32Program::CreateSettingsDialog() {
-  m_dialogMade = true;
+void Win32Program::CreateSettingsDialog(core::FormRole role) {
   const SettingsPaths paths = FindSettingsPaths();
-  m_settingsStore = std::make_unique<FallbackTextStore>(paths.perUser, paths.legacy);
-  const core::IniFile ini(*m_settingsStore, std::string(core::kSettingsFileName));
-  core::LoadSettings(m_dialog, ini, FindPicturesFolder());
+  m_settingsFile = std::make_unique<FallbackTextStore>(paths.perUser, paths.legacy);
+  m_session.LoadSettings(*m_settingsFile, FindPicturesFolder());
+  // A hidden dialog only holds the settings; its window is never made.
+  if (role == core::FormRole::Hidden) return;
+  m_settingsDialog = std::make_unique<SettingsDialog>(
+      m_instance, m_hostWindow, m_applicationWindow,
+      DialogServices{m_session.Settings(), m_session.Live(), *m_settingsFile, m_launcher, [this] { StartTestShow(); }});
+}
+
+void Win32Program::StartTestShow() {
+  if (m_showWindow && !m_showWindow->Visible()) m_showWindow->Start();
 }
 
 void Win32Program::RunMessageLoop() {
-  if (m_mainIsShow) {
-    m_showWindow->Start(true);
-  } else if (m_dialogMade) {
-    m_settingsDialog = std::make_unique<SettingsDialog>(m_instance, m_hostWindow, m_applicationWindow,
-                                                        DialogServices{m_dialog, m_liveSettings, *m_settingsStore,
-                                                                       *m_showWindow});
+  if (m_showIsMain) {
+    m_showWindow->Start();
+  } else if (m_settingsDialog) {
     m_settingsDialog->Show();
   } else {
     return;  // no main form: the loop ends at once

@@ -4,14 +4,10 @@
 #include <windows.h>
 
 #include <memory>
-#include <optional>
 
-#include "effects/Random.h"
-#include "saver/core/DialogModel.h"
-#include "saver/core/FilePictureSource.h"
-#include "saver/core/LiveDialogSettings.h"
-#include "saver/core/ShowCycle.h"
+#include "saver/core/ShowSession.h"
 #include "saver/core/StartUp.h"
+#include "saver/win32/Launch.h"
 #include "saver/win32/SemaphoreGuard.h"
 #include "saver/win32/SettingsLocation.h"
 #include "saver/win32/SystemLibrary.h"
@@ -29,15 +25,16 @@ class Win32Program final : public core::StartUpPlatform {
 
   void CaptureHostWindow() override;
   core::PasswordProviderState OpenPasswordProvider() override;
-  void ChangePassword(std::string_view keyName, std::int32_t ownerWindow) override;
+  void ChangePassword(std::string_view keyName, core::WindowId ownerWindow) override;
   void ClosePasswordProvider() override { m_passwordLibrary.reset(); }
   void InitialiseApplication() override;
   void HideTaskbarButton() override;
-  void RunPreview(std::int32_t hostWindow) override;
+  void RunPreview(core::WindowId hostWindow) override;
+  void RunHostedShow(const core::HostOptions& options) override;
   core::InstanceGuard& Guard() override { return m_guard; }
   void SetApplicationTitle(std::string_view title) override;
-  void CreateSlideShowForm() override;
-  void CreateSettingsDialog() override;
+  void CreateSlideShowForm(core::FormRole role) override;
+  void CreateSettingsDialog(core::FormRole role) override;
   void CreateAboutBox() override {}
   void RunMessageLoop() override;
   void ReportError(std::string_view message) override;
@@ -45,22 +42,20 @@ class Win32Program final : public core::StartUpPlatform {
   int ExitStatus() const { return m_exitStatus; }
 
  private:
+  void StartTestShow();
+
   HINSTANCE m_instance;
   HWND m_hostWindow = nullptr;
   HWND m_applicationWindow = nullptr;
   std::unique_ptr<SystemLibrary> m_passwordLibrary;
   SemaphoreGuard m_guard;
-  std::unique_ptr<FallbackTextStore> m_settingsStore;
-  core::DialogModel m_dialog;
-  core::LiveDialogSettings m_liveSettings{m_dialog};
-  std::unique_ptr<fx::Random> m_random;
-  std::unique_ptr<core::FilePictureSource> m_pictures;
+  std::unique_ptr<FallbackTextStore> m_settingsFile;
+  core::ShowSession m_session;
   Win32Password m_password;
+  Win32Launcher m_launcher;
   std::unique_ptr<ShowWindowWin32> m_showWindow;
-  std::unique_ptr<core::ShowCycle> m_cycle;
   std::unique_ptr<SettingsDialog> m_settingsDialog;
-  bool m_mainIsShow = false;
-  bool m_dialogMade = false;
+  bool m_showIsMain = false;
   int m_exitStatus = 0;
 };
 

@@ -1,16 +1,6 @@
 #include "saver/x11/HostedShow.h"
 
-#include "effects/Random.h"
-#include "resources/Resources.h"
-#include "saver/core/AtomicFileStore.h"
-#include "saver/core/DialogModel.h"
-#include "saver/core/FilePictureSource.h"
-#include "saver/core/LiveDialogSettings.h"
-#include "saver/core/Settings.h"
-#include "saver/core/ShowCycle.h"
 #include "saver/x11/NoticePainter.h"
-#include "saver/x11/PictureFolder.h"
-#include "saver/x11/SettingsLocation.h"
 #include "saver/x11/X11Canvas.h"
 #include "saver/x11/X11EventQueue.h"
 #include "saver/x11/XErrorTrap.h"
@@ -58,8 +48,8 @@ class HostedWindow final : public core::ShowWindow {
     m_screen = std::make_unique<DrawableCanvas>(display, window, m_size.width, m_size.height);
   }
 
-  void SetCycle(core::ShowCycle& cycle) { m_cycle = &cycle; }
-  X11EventQueue& EventQueue() { return m_queue; }
+  void Attach(core::ShowSession& session) { m_session = &session; }
+  core::Size WindowSize() const { return m_size; }
 
   core::Size ScreenSize() const override { return m_size; }
   bool IsEightBitDisplay() const override { return m_depth == 8; }
@@ -79,14 +69,20 @@ class HostedWindow final : public core::ShowWindow {
   fx::Canvas& FrameCanvas() override { return m_frame->Canvas(); }
   fx::Canvas& ScreenCanvas() override { return *m_screen; }
   fx::EventQueue& Queue() override { return m_queue; }
-  void FillScreenBlack() override { m_screen->FillBlack({0, 0, m_size.width, m_size.height}); }
-  core::Size MeasureNotice(const std::string& text) override { return m_painter.Measure(text); }
-  void ShowNotice(const std::string& text, core::Point at) override {
-    m_notice = text;
-    m_noticeAt = at;
-    DrawNotice();
+  void FillBlack(const fx::Rect& area) override { m_screen->FillBlack(area); }
+  void ClipScreen(std::optional<fx::Rect> area) override {
+    if (area) {
+      m_screen->SetClip(*area);
+    } else {
+      m_screen->ClearClip();
+    }
   }
-  void HideNotice() override { m_notice.reset(); }
+  core::Size MeasureNotice(const std::string& text) override { return m_painter.Measure(text); }
+  void DrawNotice(const core::Notice& notice) override {
+    UseFltkDrawing();
+    m_painter.Draw(notice.text, notice.at);
+    XFlush(m_display);
+  }
   core::Size MeasureCaption(const std::string& text, int points) override {
     return m_painter.MeasureCaption(text, points);
   }
@@ -112,47 +108,26 @@ class HostedWindow final : public core::ShowWindow {
     fl_window = m_window;
     fl_gc = m_textGc;
   }
-  void DrawNotice() {
-    if (!m_notice) return;
-    UseFltkDrawing();
-    m_painter.Draw(*m_notice, m_noticeAt);
-    XFlush(m_display);
-  }
-  void Repaint(const fx::Rect& area);
   void Resize(core::Size size);
 
   Display* m_display;
   Window m_window;
   core::Size m_size;
   int m_depth = 24;
-  core::ShowCycle* m_cycle = nullptr;
+  core::ShowSession* m_session = nullptr;
   X11EventQueue m_queue{m_display, [] { return false; }};
   std::unique_ptr<DrawableCanvas> m_screen;
   std::unique_ptr<FramePixmap> m_frame;
   GC m_textGc = nullptr;
   NoticePainter m_painter;
-  std::optional<std::string> m_notice;
-  core::Point m_noticeAt;
   std::chrono::milliseconds m_interval{8000};
   std::optional<Clock::time_point> m_timerDue;
 };
 
-void HostedWindow::Repaint(const fx::Rect& area) {
-  if (!m_frame) return;
-  m_screen->SetClip(area);
-  m_screen->FillBlack(area);
-  m_cycle->FormPaint();
-  m_screen->ClearClip();
-  DrawNotice();
-}
-
 void HostedWindow::Resize(core::Size size) {
-  // A new size means a new frame and picture rectangle: start the show afresh.
   m_size = size;
   m_screen->Resize(size.width, size.height);
-  m_cycle->FormClose();
-  m_cycle->FormCreate();
-  m_cycle->FormShow();
+  m_session->Restart();
 }
 
 void HostedWindow::Step() {
@@ -174,11 +149,11 @@ void HostedWindow::Step() {
                       : exposed;
     }
   }
-  if (damage) Repaint(*damage);
+  if (damage) m_session->Repaint(*damage);
   if (m_timerDue && Clock::now() >= *m_timerDue) {
     // Like a periodic timer: a tick that paints restarts it itself.
     m_timerDue = Clock::now() + m_interval;
-    m_cycle->TimerTick();
+    m_session->Tick();
   }
   XFlush(m_display);
   int timeout = -1;
@@ -198,27 +173,10 @@ class NoPasswordHere final : public core::PasswordProvider {
   core::PasswordAnswer Verify() override { return core::PasswordAnswer::Verified; }
 };
 
-core::DialogModel LoadedSettings(const core::HostOptions& options) {
-  core::DialogModel dialog;
-  const auto path = SettingsFilePath();
-  core::AtomicFileStore store(path ? *path : std::filesystem::path("/nonexistent/Dalvane.INI"));
-  core::LoadSettings(dialog, core::IniFile(store, std::string(core::kSettingsFileName)), DefaultPictureFolder());
-  if (options.delaySeconds) dialog.spnSpeed.SetValue(*options.delaySeconds);
-  if (options.speed) dialog.SetTrackSpeed(*options.speed);
-  if (options.noTransitions) dialog.SetTrackEffect(false);
-  return dialog;
-}
-
 }  // namespace
 
-int RunHostedShow(const core::HostOptions& options) {
+int RunHostedShow(Display* display, core::ShowSession& session, const core::HostOptions& options) {
   signal(SIGTERM, EndAtOnce);
-  fl_open_display();
-  Display* display = fl_display;
-  if (display == nullptr) {
-    std::fputs("dalvane: cannot open the X display\n", stderr);
-    return 1;
-  }
   const Window window = options.window ? static_cast<Window>(*options.window) : DefaultRootWindow(display);
   {
     XErrorTrap trap(display);
@@ -230,18 +188,14 @@ int RunHostedShow(const core::HostOptions& options) {
   }
   XSetErrorHandler(OnXError);
   XSetIOErrorHandler(OnConnectionLost);
-  const core::DialogModel dialog = LoadedSettings(options);
-  core::LiveDialogSettings settings(dialog);
-  fx::SeededRandom random(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-  core::FilePictureSource pictures(resources::ClosingJpeg());
   NoPasswordHere password;
   HostedWindow host(display, window);
-  core::ShowCycle cycle(core::ShowServices{host, settings, pictures, password, random, '/'});
-  host.SetCycle(cycle);
-  cycle.FormCreate();
-  cycle.FormShow();
+  session.CreateShow(host, password);
+  host.Attach(session);
+  session.Start();
   // The window may be on screen already: draw the first picture without waiting for an Expose.
-  cycle.FormPaint();
+  const core::Size size = host.WindowSize();
+  session.Repaint({0, 0, size.width, size.height});
   while (true) host.Step();
 }
 

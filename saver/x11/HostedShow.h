@@ -3,12 +3,18 @@
 // ends the show with SIGTERM.
 #pragma once
 
+// Our own headers come before Xlib's, whose macros would rewrite names in them.
 #include "saver/core/HostOptions.h"
+#include "saver/core/ShowSession.h"
+
+#include <X11/Xlib.h>
 
 namespace dalvane::x11 {
 
-// Runs until SIGTERM, the window's destruction or the loss of the X
-// connection; returns the exit status.
-int RunHostedShow(const core::HostOptions& options);
+// Runs the session's show in the window the options name (the root window
+// when they name none) until SIGTERM, the window's destruction or the loss
+// of the X connection; returns the exit status. The session's settings are
+// loaded already.
+int RunHostedShow(Display* display, core::ShowSession& session, const core::HostOptions& options);
 
 }  // namespace dalvane::x11

@@ -37,10 +37,10 @@ GlyphButton* KindButton(int x, int y, int w, int h, const char* text, resources:
 }  // namespace
 
 SettingsDialog::SettingsDialog(core::DialogModel& model, core::LiveDialogSettings& live, core::Launcher& launcher,
-                               core::IniOpener openIni, SettingsDialogHooks hooks, Window hostWindow)
+                               core::TextStore& settingsFile, SettingsDialogHooks hooks, Window hostWindow)
     : Fl_Double_Window(kWidth, kHeight, "Dalvane Lite Settings"),
       m_model(model),
-      m_actions(model, live, *this, launcher, std::move(openIni), DALVANE_WEB_ADDRESS),
+      m_actions(model, live, *this, launcher, settingsFile, DALVANE_WEB_ADDRESS),
       m_hooks(std::move(hooks)),
       m_hostWindow(hostWindow) {
   labelfont(DialogFonts::SansBold());

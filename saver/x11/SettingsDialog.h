@@ -28,7 +28,7 @@ class SettingsDialog final : public Fl_Double_Window, public core::DialogFrame {
   static constexpr int kWidth = 421, kHeight = 299;
 
   SettingsDialog(core::DialogModel& model, core::LiveDialogSettings& live, core::Launcher& launcher,
-                 core::IniOpener openIni, SettingsDialogHooks hooks, Window hostWindow);
+                 core::TextStore& settingsFile, SettingsDialogHooks hooks, Window hostWindow);
 
   // Shows the dialog centred, transient for and modal to the host window.
   void ShowDialog();

@@ -33,7 +33,7 @@ ShowWindowX11::ShowWindowX11(Display* display, Window hostWindow)
                 "ScrnFrm"),
       m_display(display),
       m_hostWindow(hostWindow),
-      m_queue(display, [this] { return m_cycle != nullptr && m_cycle->InPasswordDialog(); }) {
+      m_queue(display, [this] { return m_session != nullptr && m_session->InPasswordDialog(); }) {
   box(FL_FLAT_BOX);
   color(FL_BLACK);
   border(0);
@@ -59,8 +59,8 @@ bool ShowWindowX11::Start(bool grabsRequired) {
     return false;
   }
   Fl::focus(this);
-  m_cycle->FormShow();
-  m_cycle->Activated();
+  m_session->Start();
+  m_session->Activated();
   Fl::add_timeout(kKeepOnTopSeconds, OnKeepOnTop, this);
   return true;
 }
@@ -96,21 +96,18 @@ void ShowWindowX11::Ungrab() {
 }
 
 int ShowWindowX11::handle(int event) {
-  if (m_cycle == nullptr || m_closed) return Fl_Window::handle(event);
-  // While the password prompt is up, input belongs to it, as to any modal
-  // dialog: the show must not ask again from inside its own question.
-  const bool prompting = m_cycle->InPasswordDialog();
+  if (m_session == nullptr || m_closed) return Fl_Window::handle(event);
   switch (event) {
     case FL_KEYDOWN:
     case FL_SHORTCUT:
-      if (!prompting) m_cycle->KeyDown();
+      m_session->KeyDown();
       return 1;
     case FL_PUSH:
-      if (!prompting) m_cycle->MouseDown();
+      m_session->MouseDown();
       return 1;
     case FL_MOVE:
     case FL_DRAG:
-      if (!prompting) m_cycle->MouseMove({Fl::event_x_root(), Fl::event_y_root()});
+      m_session->MouseMove({Fl::event_x_root(), Fl::event_y_root()});
       return 1;
     case FL_FOCUS:
     case FL_UNFOCUS:
@@ -123,20 +120,14 @@ int ShowWindowX11::handle(int event) {
 }
 
 void ShowWindowX11::draw() {
-  if (m_cycle == nullptr || !m_screen || !m_frame) {
+  if (m_session == nullptr || !m_screen) {
     Fl_Window::draw();
     return;
   }
-  // Repaint only what was exposed: black first, then the current frame with
-  // the next pattern, then the notice if one stands.
+  // Only what was exposed is repainted.
   int x = 0, y = 0, width = w(), height = h();
   fl_clip_box(0, 0, w(), h(), x, y, width, height);
-  const fx::Rect area{x, y, x + width, y + height};
-  m_screen->SetClip(area);
-  m_screen->FillBlack(area);
-  m_cycle->FormPaint();
-  m_screen->ClearClip();
-  DrawNotice();
+  m_session->Repaint({x, y, x + width, y + height});
 }
 
 core::Size ShowWindowX11::ScreenSize() const {
@@ -177,7 +168,7 @@ void ShowWindowX11::OnTimer(void* self) {
   auto* window = static_cast<ShowWindowX11*>(self);
   // A tick that paints switches the timer off and on again itself.
   Fl::repeat_timeout(window->m_timerSeconds, OnTimer, self);
-  window->m_cycle->TimerTick();
+  window->m_session->Tick();
 }
 
 void ShowWindowX11::OnKeepOnTop(void* self) {
@@ -207,33 +198,28 @@ void ShowWindowX11::UploadFrame(const core::Image& frame) {
 
 fx::Canvas& ShowWindowX11::FrameCanvas() { return m_frame->Canvas(); }
 
-fx::Canvas& ShowWindowX11::ScreenCanvas() { return Screen(); }
+fx::Canvas& ShowWindowX11::ScreenCanvas() { return *m_screen; }
 
-DrawableCanvas& ShowWindowX11::Screen() { return *m_screen; }
+void ShowWindowX11::FillBlack(const fx::Rect& area) {
+  if (m_screen) m_screen->FillBlack(area);
+}
 
-void ShowWindowX11::FillScreenBlack() {
-  if (m_screen) m_screen->FillBlack({0, 0, w(), h()});
+void ShowWindowX11::ClipScreen(std::optional<fx::Rect> area) {
+  if (!m_screen) return;
+  if (area) {
+    m_screen->SetClip(*area);
+  } else {
+    m_screen->ClearClip();
+  }
 }
 
 core::Size ShowWindowX11::MeasureNotice(const std::string& text) { return m_painter.Measure(text); }
 
-void ShowWindowX11::ShowNotice(const std::string& text, core::Point topLeft) {
-  m_notice = text;
-  m_noticeAt = topLeft;
-  if (shown()) {
-    make_current();
-    DrawNotice();
-    XFlush(m_display);
-  }
-}
-
-void ShowWindowX11::HideNotice() {
-  // The picture that replaces the notice paints over it.
-  m_notice.reset();
-}
-
-void ShowWindowX11::DrawNotice() {
-  if (m_notice) m_painter.Draw(*m_notice, m_noticeAt);
+void ShowWindowX11::DrawNotice(const core::Notice& notice) {
+  if (!shown()) return;
+  make_current();
+  m_painter.Draw(notice.text, notice.at);
+  XFlush(m_display);
 }
 
 core::Size ShowWindowX11::MeasureCaption(const std::string& text, int points) {
@@ -250,7 +236,7 @@ void ShowWindowX11::Close() {
   Fl::remove_timeout(OnKeepOnTop, this);
   Ungrab();
   hide();
-  m_cycle->FormHide();
+  m_session->Hidden();
 }
 
 void ShowWindowX11::SetScreenSaverRunning(bool running) {

@@ -4,8 +4,8 @@
 
 // Our own headers come before Xlib's: X.h defines macros such as None and
 // Below that would otherwise rewrite names in them.
-#include "saver/core/ShowCycle.h"
 #include "saver/core/ShowPlatform.h"
+#include "saver/core/ShowSession.h"
 #include "saver/x11/NoticePainter.h"
 #include "saver/x11/X11Canvas.h"
 #include "saver/x11/X11EventQueue.h"
@@ -25,8 +25,8 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowWindow {
   ShowWindowX11(Display* display, Window hostWindow);
   ~ShowWindowX11() override;
 
-  // The show logic this window drives; set once before Start.
-  void Attach(core::ShowCycle& cycle) { m_cycle = &cycle; }
+  // The show this window forwards its events to; set once before Start.
+  void Attach(core::ShowSession& session) { m_session = &session; }
 
   // Shows the window and starts the show. With grabsRequired, fails (false)
   // when the keyboard and pointer cannot be grabbed within a second.
@@ -51,10 +51,10 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowWindow {
   fx::Canvas& FrameCanvas() override;
   fx::Canvas& ScreenCanvas() override;
   fx::EventQueue& Queue() override { return m_queue; }
-  void FillScreenBlack() override;
+  void FillBlack(const fx::Rect& area) override;
+  void ClipScreen(std::optional<fx::Rect> area) override;
   core::Size MeasureNotice(const std::string& text) override;
-  void ShowNotice(const std::string& text, core::Point topLeft) override;
-  void HideNotice() override;
+  void DrawNotice(const core::Notice& notice) override;
   core::Size MeasureCaption(const std::string& text, int points) override;
   void DrawCaption(const std::string& text, const fx::Rect& bar, core::Point textAt, int points) override;
   void Close() override;
@@ -68,12 +68,10 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowWindow {
   static void OnKeepOnTop(void* self);
   bool Grab(bool required);
   void Ungrab();
-  void DrawNotice();
-  DrawableCanvas& Screen();
 
   Display* m_display;
   Window m_hostWindow;
-  core::ShowCycle* m_cycle = nullptr;
+  core::ShowSession* m_session = nullptr;
   X11EventQueue m_queue;
   std::unique_ptr<FramePixmap> m_frame;
   std::unique_ptr<DrawableCanvas> m_screen;
@@ -84,8 +82,6 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowWindow {
   bool m_grabbed = false;
   bool m_closed = false;
   NoticePainter m_painter;
-  std::optional<std::string> m_notice;
-  core::Point m_noticeAt;
 };
 
 }  // namespace dalvane::x11

@@ -14,9 +14,13 @@ class SpawnLauncher final : public core::Launcher {
   explicit SpawnLauncher(std::string opener = "xdg-open") : m_opener(std::move(opener)) {}
 
   bool ChangeDirectory(const std::string& folder) override;
-  void Open(const std::string& target) override;
+  // The desktop's opener takes documents and addresses alike.
+  void OpenDocument(const std::string& document) override { Open(document); }
+  void OpenAddress(const std::string& address) override { Open(address); }
 
  private:
+  void Open(const std::string& target);
+
   std::string m_opener;
 };
 

@@ -5,16 +5,14 @@
 #include <X11/Xft/Xft.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "resources/Resources.h"
 #include "saver/core/AtomicFileStore.h"
-#include "saver/core/IniFile.h"
-#include "saver/core/PasswordSetting.h"
-#include "saver/core/Settings.h"
+#include "saver/core/FilePictureSource.h"
 #include "saver/x11/AboutBox.h"
+#include "saver/x11/HostedShow.h"
 #include "saver/x11/HostWindow.h"
 #include "saver/x11/PamCheck.h"
 #include "saver/x11/PamPassword.h"
@@ -27,10 +25,22 @@
 #include "saver/x11/ShowWindowX11.h"
 
 namespace dalvane::x11 {
+namespace {
+
+// Without a home folder there is no settings file: loading gives the
+// defaults and saving reports the refused write.
+std::unique_ptr<core::TextStore> SettingsFileAt(const std::optional<std::filesystem::path>& path) {
+  if (!path) return std::make_unique<core::NoTextStore>();
+  return std::make_unique<core::AtomicFileStore>(*path);
+}
+
+}  // namespace
 
 X11Program::X11Program()
     : m_guard(std::make_unique<InstanceLock>(LockFilePath(getuid(), ProgramLockPlaces()))),
-      m_settingsPath(SettingsFilePath()) {}
+      m_settingsPath(SettingsFilePath()),
+      m_settingsFile(SettingsFileAt(m_settingsPath)),
+      m_session(std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/') {}
 
 X11Program::~X11Program() = default;
 
@@ -57,9 +67,8 @@ core::PasswordProviderState X11Program::OpenPasswordProvider() {
                                                  : core::PasswordProviderState::NotLoaded;
 }
 
-void X11Program::ChangePassword(std::string_view, std::int32_t ownerWindow) {
-  // Window ids are unsigned on X; the command line carries them as signed 32-bit numbers.
-  RunPasswordChangeDialog(static_cast<Window>(static_cast<std::uint32_t>(ownerWindow)));
+void X11Program::ChangePassword(std::string_view, core::WindowId ownerWindow) {
+  RunPasswordChangeDialog(static_cast<Window>(ownerWindow));
 }
 
 void X11Program::ClosePasswordProvider() {}
@@ -71,66 +80,58 @@ void X11Program::HideTaskbarButton() {
   // that set their own taskbar state; there is no hidden application window.
 }
 
-void X11Program::RunPreview(std::int32_t hostWindow) {
+void X11Program::RunPreview(core::WindowId hostWindow) {
   if (!OpenDisplay()) {
     std::fputs("dalvane: cannot open the display\n", stderr);
     m_exitStatus = 1;
     return;
   }
-  // Window ids are unsigned on X; the command line carries them as signed 32-bit numbers.
-  const auto window = static_cast<Window>(static_cast<std::uint32_t>(hostWindow));
-  const PreviewResult result = x11::RunPreview(m_display, window, resources::PreviewPicture());
+  const PreviewResult result = x11::RunPreview(m_display, static_cast<Window>(hostWindow), resources::PreviewPicture());
   if (result.status != 0) std::fprintf(stderr, "%s\n", result.error.c_str());
   m_exitStatus = result.status;
 }
 
+void X11Program::RunHostedShow(const core::HostOptions& options) {
+  if (!OpenDisplay()) {
+    std::fputs("dalvane: cannot open the X display\n", stderr);
+    m_exitStatus = 1;
+    return;
+  }
+  m_session.LoadSettings(*m_settingsFile, DefaultPictureFolder());
+  core::ApplyHostOptions(options, m_session.Settings());
+  m_exitStatus = x11::RunHostedShow(m_display, m_session, options);
+}
+
 void X11Program::SetApplicationTitle(std::string_view) {}
 
-void X11Program::CreateSlideShowForm() {
-  if (!m_dialogMade) m_mainIsShow = true;
-  // One generator for the whole program, seeded from the clock here.
-  m_random = std::make_unique<fx::SeededRandom>(
-      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-  m_pictures = std::make_unique<core::FilePictureSource>(resources::ClosingJpeg());
+void X11Program::CreateSlideShowForm(core::FormRole role) {
+  // Made hidden either way: the message loop shows a main one, the dialog's
+  // Test button a hidden one.
+  m_showIsMain = role == core::FormRole::Main;
   m_showWindow = std::make_unique<ShowWindowX11>(m_display, m_hostWindow);
   m_password = std::make_unique<PamPassword>(m_settingsPath, *m_showWindow);
-  m_cycle = std::make_unique<core::ShowCycle>(
-      core::ShowServices{*m_showWindow, m_liveSettings, *m_pictures, *m_password, *m_random, '/'});
-  m_showWindow->Attach(*m_cycle);
-  m_cycle->FormCreate();
+  m_session.CreateShow(*m_showWindow, *m_password);
+  m_showWindow->Attach(m_session);
 }
 
-void X11Program::WithSettingsFile(const std::function<void(core::IniFile&)>& use) {
-  // No home folder: a file that can be neither read nor written, so loading
-  // gives the defaults and saving reports the refused write.
-  core::AtomicFileStore store(m_settingsPath ? *m_settingsPath : std::filesystem::path("/nonexistent/Dalvane.INI"));
-  core::IniFile ini(store, std::string(core::kSettingsFileName));
-  use(ini);
-}
-
-void X11Program::CreateSettingsDialog() {
-  m_dialogMade = true;
-  WithSettingsFile([this](core::IniFile& ini) { core::LoadSettings(m_dialog, ini, DefaultPictureFolder()); });
-  // In the saver mode the dialog only holds the settings; its window is never made.
-  if (m_mainIsShow) return;
+void X11Program::CreateSettingsDialog(core::FormRole role) {
+  m_session.LoadSettings(*m_settingsFile, DefaultPictureFolder());
+  // A hidden dialog only holds the settings; its window is never made.
+  if (role == core::FormRole::Hidden) return;
   m_launcher = std::make_unique<SpawnLauncher>();
   m_settingsDialog = std::make_unique<SettingsDialog>(
-      m_dialog, m_liveSettings, *m_launcher,
-      [this](const std::function<void(core::IniFile&)>& use) { WithSettingsFile(use); },
+      m_session.Settings(), m_session.Live(), *m_launcher, *m_settingsFile,
       SettingsDialogHooks{[this] { StartTestShow(); }, [this] { ShowAboutBox(); }}, m_hostWindow);
 }
 
-void X11Program::CreateAboutBox() {
-  if (!m_mainIsShow) m_aboutBox = std::make_unique<AboutBox>();
-}
+void X11Program::CreateAboutBox() { m_aboutBox = std::make_unique<AboutBox>(); }
 
 void X11Program::ShowAboutBox() {
   if (m_aboutBox && m_settingsDialog) m_aboutBox->ShowModal(fl_xid(m_settingsDialog.get()));
 }
 
 bool X11Program::StartShowWindow() {
-  const bool passwordRequired = m_password->ReadUsePassword() == core::UsePassword::Yes;
-  if (m_showWindow->Start(passwordRequired)) return true;
+  if (m_showWindow->Start(m_session.PasswordRequired())) return true;
   std::fputs("dalvane: cannot grab the keyboard and pointer; a password is required, so the show does not start\n",
              stderr);
   return false;
@@ -142,7 +143,7 @@ void X11Program::StartTestShow() {
 }
 
 void X11Program::RunMessageLoop() {
-  if (m_mainIsShow) {
+  if (m_showIsMain) {
     RunShow();
   } else if (m_settingsDialog) {
     RunDialog();

@@ -3,19 +3,14 @@
 
 // Our own headers come before Xlib's: X.h defines macros such as None and
 // Below that would otherwise rewrite names in them.
-#include "effects/Random.h"
-#include "saver/core/DialogActions.h"
-#include "saver/core/DialogModel.h"
-#include "saver/core/FilePictureSource.h"
-#include "saver/core/LiveDialogSettings.h"
-#include "saver/core/ShowCycle.h"
+#include "saver/core/ShowSession.h"
 #include "saver/core/StartUp.h"
+#include "saver/core/TextStore.h"
 #include "saver/x11/InstanceLock.h"
 
 #include <X11/Xlib.h>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,15 +29,16 @@ class X11Program final : public core::StartUpPlatform {
 
   void CaptureHostWindow() override;
   core::PasswordProviderState OpenPasswordProvider() override;
-  void ChangePassword(std::string_view keyName, std::int32_t ownerWindow) override;
+  void ChangePassword(std::string_view keyName, core::WindowId ownerWindow) override;
   void ClosePasswordProvider() override;
   void InitialiseApplication() override;
   void HideTaskbarButton() override;
-  void RunPreview(std::int32_t hostWindow) override;
+  void RunPreview(core::WindowId hostWindow) override;
+  void RunHostedShow(const core::HostOptions& options) override;
   core::InstanceGuard& Guard() override { return *m_guard; }
   void SetApplicationTitle(std::string_view title) override;
-  void CreateSlideShowForm() override;
-  void CreateSettingsDialog() override;
+  void CreateSlideShowForm(core::FormRole role) override;
+  void CreateSettingsDialog(core::FormRole role) override;
   void CreateAboutBox() override;
   void RunMessageLoop() override;
   void ReportError(std::string_view message) override;
@@ -57,24 +53,19 @@ class X11Program final : public core::StartUpPlatform {
   bool StartShowWindow();
   void StartTestShow();
   void ShowAboutBox();
-  void WithSettingsFile(const std::function<void(core::IniFile&)>& use);
 
   Display* m_display = nullptr;
   Window m_hostWindow = 0;
   std::unique_ptr<InstanceLock> m_guard;
   std::optional<std::filesystem::path> m_settingsPath;
-  core::DialogModel m_dialog;
-  core::LiveDialogSettings m_liveSettings{m_dialog};
-  std::unique_ptr<fx::Random> m_random;
-  std::unique_ptr<core::FilePictureSource> m_pictures;
+  std::unique_ptr<core::TextStore> m_settingsFile;
+  core::ShowSession m_session;
   std::unique_ptr<PamPassword> m_password;
   std::unique_ptr<SpawnLauncher> m_launcher;
   std::unique_ptr<SettingsDialog> m_settingsDialog;
   std::unique_ptr<AboutBox> m_aboutBox;
   std::unique_ptr<ShowWindowX11> m_showWindow;
-  std::unique_ptr<core::ShowCycle> m_cycle;
-  bool m_mainIsShow = false;
-  bool m_dialogMade = false;
+  bool m_showIsMain = false;
   int m_exitStatus = 0;
 };
 

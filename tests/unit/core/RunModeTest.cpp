@@ -48,9 +48,12 @@ TEST(RunModeLetter, NamesEachMode) {
   EXPECT_EQ(RunModeLetter(RunMode::None), "");
 }
 
+// A handle's 32 bits, as a negative handle number stands for them.
+constexpr WindowId Bits(std::int32_t handle) { return static_cast<WindowId>(handle); }
+
 struct WindowIdCase {
   const char* text;
-  std::optional<std::int32_t> expected;
+  std::optional<WindowId> expected;
 };
 
 void PrintTo(const WindowIdCase& c, std::ostream* os) { *os << "'" << c.text << "'"; }
@@ -59,14 +62,15 @@ void PrintTo(const WindowIdCase& c, std::ostream* os) { *os << "'" << c.text << 
 class WindowIdParse : public ::testing::TestWithParam<WindowIdCase> {};
 
 TEST_P(WindowIdParse, AcceptsOnlyStrictDecimal) {
-  EXPECT_EQ(ParseWindowId(GetParam().text), GetParam().expected) << "text '" << GetParam().text << "'";
+  EXPECT_EQ(ParseWindowId(GetParam().text, WindowIdSyntax::SignedDecimal), GetParam().expected)
+      << "text '" << GetParam().text << "'";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WindowIdParse,
     ::testing::Values(WindowIdCase{"0", 0}, WindowIdCase{"25", 25}, WindowIdCase{"12345", 12345},
-                      WindowIdCase{"+7", 7}, WindowIdCase{"-5", -5}, WindowIdCase{"007", 7},
-                      WindowIdCase{"2147483647", 2147483647}, WindowIdCase{"-2147483648", INT32_MIN},
+                      WindowIdCase{"+7", 7}, WindowIdCase{"-5", Bits(-5)}, WindowIdCase{"007", 7},
+                      WindowIdCase{"2147483647", 2147483647}, WindowIdCase{"-2147483648", Bits(INT32_MIN)},
                       WindowIdCase{"abc", std::nullopt}, WindowIdCase{"0x5", std::nullopt},
                       WindowIdCase{"$A", std::nullopt}, WindowIdCase{" 12", std::nullopt},
                       WindowIdCase{"12 ", std::nullopt}, WindowIdCase{"$", std::nullopt},
@@ -75,6 +79,25 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowIdCase{"", std::nullopt}, WindowIdCase{"+", std::nullopt},
                       WindowIdCase{"-", std::nullopt}, WindowIdCase{"+-5", std::nullopt},
                       WindowIdCase{"--5", std::nullopt}, WindowIdCase{"12a", std::nullopt}));
+
+// A daemon's window ids: X's own, decimal or hex, never 0 and no sign.
+class DaemonWindowIdParse : public ::testing::TestWithParam<WindowIdCase> {};
+
+TEST_P(DaemonWindowIdParse, AcceptsDecimalOrHexIds) {
+  EXPECT_EQ(ParseWindowId(GetParam().text, WindowIdSyntax::DecimalOrHex), GetParam().expected)
+      << "text '" << GetParam().text << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DaemonWindowIdParse,
+    ::testing::Values(WindowIdCase{"0x1a00007", 0x1a00007}, WindowIdCase{"0X1A", 26},
+                      WindowIdCase{"27262983", 27262983}, WindowIdCase{"4294967295", 0xFFFFFFFFu},
+                      WindowIdCase{"0xFFFFFFFF", 0xFFFFFFFFu}, WindowIdCase{"0", std::nullopt},
+                      WindowIdCase{"0x0", std::nullopt}, WindowIdCase{"0x", std::nullopt},
+                      WindowIdCase{"", std::nullopt}, WindowIdCase{"12abc", std::nullopt},
+                      WindowIdCase{"-5", std::nullopt}, WindowIdCase{"+5", std::nullopt},
+                      WindowIdCase{" 1", std::nullopt}, WindowIdCase{"4294967296", std::nullopt},
+                      WindowIdCase{"0x100000000", std::nullopt}, WindowIdCase{"0x-1", std::nullopt}));
 
 TEST(InvalidIntegerMessage, QuotesTheText) {
   EXPECT_EQ(InvalidIntegerMessage("0x5"), "'0x5' is not a valid integer value");

@@ -43,9 +43,11 @@ struct RecordingFrame final : DialogFrame {
 struct RecordingLauncher final : Launcher {
   bool ChangeDirectory(const std::string& folder) override {
     calls.push_back("cd " + folder);
-    return true;
+    return folderExists;
   }
-  void Open(const std::string& target) override { calls.push_back("open " + target); }
+  void OpenDocument(const std::string& document) override { calls.push_back("open " + document); }
+  void OpenAddress(const std::string& address) override { calls.push_back("open " + address); }
+  bool folderExists = true;
   std::vector<std::string> calls;
 };
 
@@ -56,14 +58,7 @@ class DialogActionsTest : public ::testing::Test {
     LoadSettings(model, ini);
   }
 
-  DialogActions Actions() {
-    return DialogActions(model, live, frame, launcher,
-                         [this](const std::function<void(IniFile&)>& use) {
-                           IniFile ini(store, "Dalvane.INI");
-                           use(ini);
-                         },
-                         "https://example.org/saver");
-  }
+  DialogActions Actions() { return DialogActions(model, live, frame, launcher, store, "https://example.org/saver"); }
 
   MemoryStore store;
   DialogModel model;
@@ -160,6 +155,17 @@ TEST_F(DialogActionsTest, DocumentsOpenFromThePictureFolderAndWebOpensTheAddress
   actions.WebClick();
   EXPECT_EQ(launcher.calls, (std::vector<std::string>{"cd /srv/pictures", "open OrderForm.rtf", "cd /srv/pictures",
                                                       "open Readme.doc", "open https://example.org/saver"}));
+}
+
+TEST_F(DialogActionsTest, DocumentsOfAFolderThatCannotBeEnteredStayClosed) {
+  // The bare name would otherwise open whatever file of that name lies in
+  // the folder that happens to be current.
+  model.imageDir = "/no/such/folder";
+  launcher.folderExists = false;
+  DialogActions actions = Actions();
+  actions.OrderFormClick();
+  actions.ReadmeClick();
+  EXPECT_EQ(launcher.calls, (std::vector<std::string>{"cd /no/such/folder", "cd /no/such/folder"}));
 }
 
 TEST(SettingsFileTest, FolderInTheFilesPlaceIsUnreadableAndNeverReplaced) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,6 @@
 #include "saver/core/ShowPlatform.h"
 
 namespace dalvane::core::testing {
-
-struct NoticeCall {
-  std::string text;
-  Point at;
-};
 
 class FakeShowWindow final : public ShowWindow {
  public:
@@ -49,14 +45,23 @@ class FakeShowWindow final : public ShowWindow {
     return screenCanvas;
   }
   fx::EventQueue& Queue() override { return queue; }
-  void FillScreenBlack() override { log.push_back("fill black"); }
+  void FillBlack(const fx::Rect& area) override {
+    log.push_back("fill black");
+    blackAreas.push_back(area);
+  }
+  void ClipScreen(std::optional<fx::Rect> area) override {
+    log.push_back(area ? "clip" : "unclip");
+    clip = area;
+  }
   Size MeasureNotice(const std::string& text) override {
     int lines = 1;
     for (char c : text) lines += c == '\r';
     return {static_cast<int>(text.size()) * 2 / lines, noticeLineHeight * lines};
   }
-  void ShowNotice(const std::string& text, Point at) override { notices.push_back({text, at}); }
-  void HideNotice() override { log.push_back("hide notice"); }
+  void DrawNotice(const Notice& notice) override {
+    log.push_back("notice");
+    notices.push_back(notice);
+  }
   Size MeasureCaption(const std::string& text, int) override { return {static_cast<int>(text.size()), 10}; }
   void DrawCaption(const std::string&, const fx::Rect&, Point, int) override { log.push_back("caption"); }
   void Close() override {
@@ -78,8 +83,10 @@ class FakeShowWindow final : public ShowWindow {
   int uploads = 0;
   int noticeLineHeight = 19;
   Image lastUpload;
+  std::optional<fx::Rect> clip;
   std::vector<std::string> log;
-  std::vector<NoticeCall> notices;
+  std::vector<fx::Rect> blackAreas;
+  std::vector<Notice> notices;
   fx::MemoryCanvas frameCanvas;
   fx::RecordingCanvas screenCanvas;
   fx::QuietEventQueue queue;

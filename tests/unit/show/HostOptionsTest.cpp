@@ -76,5 +76,20 @@ TEST(HostOptions, SettingsOverrides) {
   EXPECT_TRUE(ParseHostOptions(bad, std::nullopt).error);
 }
 
+TEST(HostOptions, OverridesTakeThePlaceOfTheFilesSettingsWithinTheirRanges) {
+  DialogModel settings;
+  settings.spnSpeed.SetValue(8);
+  settings.SetTrackSpeed(150);
+  ApplyHostOptions(HostOptions{}, settings);
+  EXPECT_EQ(settings.spnSpeed.Value(), 8);
+  EXPECT_EQ(settings.TrackSpeed().Position(), 150);
+  EXPECT_TRUE(settings.TrackEffect().checked);
+  ApplyHostOptions(HostOptions{std::nullopt, 30, 1, true}, settings);
+  EXPECT_EQ(settings.spnSpeed.Value(), 10);
+  EXPECT_EQ(settings.TrackSpeed().Position(), 3);
+  EXPECT_FALSE(settings.TrackEffect().checked);
+  EXPECT_FALSE(settings.SpeedControlsEnabled());
+}
+
 }  // namespace
 }  // namespace dalvane::core

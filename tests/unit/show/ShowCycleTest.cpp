@@ -173,10 +173,10 @@ TEST_F(ShowCycleTest, DamagedPictureIsReportedAndTheNextGoodOneHidesTheNotice) {
   for (int tick = 0; tick < 4 && window.notices.empty(); ++tick) cycle.TimerTick();
   ASSERT_EQ(window.notices.size(), 1u);
   EXPECT_NE(window.notices[0].text.find("dalvane02.jpg    is damaged.\r"), std::string::npos);
-  EXPECT_TRUE(cycle.NoticeVisible());
+  EXPECT_TRUE(cycle.CurrentNotice().has_value());
   // Skip ahead to a good list picture: it hides the notice.
-  while (cycle.NoticeVisible() && pictures.loads.size() < 10) cycle.TimerTick();
-  EXPECT_FALSE(cycle.NoticeVisible());
+  while (cycle.CurrentNotice().has_value() && pictures.loads.size() < 10) cycle.TimerTick();
+  EXPECT_FALSE(cycle.CurrentNotice().has_value());
 }
 
 TEST_F(ShowCycleTest, RepaintReplaysTheFrameWithTheNextPattern) {

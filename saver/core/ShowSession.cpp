@@ -1,0 +1,76 @@
+// Assembling the show and routing the window's events to it.
+#include "saver/core/ShowSession.h"
+
+#include <chrono>
+#include <string>
+
+#include "saver/core/IniFile.h"
+#include "saver/core/Settings.h"
+
+namespace dalvane::core {
+
+std::uint64_t ClockSeed() {
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+ShowSession::ShowSession(std::unique_ptr<PictureSource> pictures, char pathSeparator, SeedSource seed)
+    : m_pictures(std::move(pictures)), m_pathSeparator(pathSeparator), m_seed(std::move(seed)) {}
+
+void ShowSession::LoadSettings(TextStore& settingsFile, std::string_view defaultImageDir) {
+  const IniFile ini(settingsFile, std::string(kSettingsFileName));
+  core::LoadSettings(m_settings, ini, defaultImageDir);
+}
+
+void ShowSession::CreateShow(ShowWindow& window, PasswordProvider& password) {
+  // One generator for the whole program, seeded once, here.
+  m_random.emplace(m_seed());
+  m_window = &window;
+  m_password = &password;
+  m_cycle.emplace(ShowServices{window, m_live, *m_pictures, password, *m_random, m_pathSeparator});
+  m_cycle->FormCreate();
+}
+
+bool ShowSession::PasswordRequired() {
+  return m_password->ReadUsePassword() == UsePassword::Yes;
+}
+
+void ShowSession::Start() { m_cycle->FormShow(); }
+
+void ShowSession::Repaint(const fx::Rect& area) {
+  m_window->ClipScreen(area);
+  m_window->FillBlack(area);
+  // Only what needs painting: the replayed transition is held to the area.
+  if (m_cycle->HasFrame()) m_cycle->FormPaint();
+  m_window->ClipScreen(std::nullopt);
+  if (const std::optional<Notice>& notice = m_cycle->CurrentNotice()) m_window->DrawNotice(*notice);
+}
+
+void ShowSession::Tick() { m_cycle->TimerTick(); }
+
+void ShowSession::KeyDown() {
+  if (!InputGoesToPrompt()) m_cycle->KeyDown();
+}
+
+void ShowSession::MouseDown() {
+  if (!InputGoesToPrompt()) m_cycle->MouseDown();
+}
+
+void ShowSession::MouseMove(Point position) {
+  if (!InputGoesToPrompt()) m_cycle->MouseMove(position);
+}
+
+void ShowSession::Activated() { m_cycle->Activated(); }
+
+void ShowSession::Deactivated() { m_cycle->Deactivated(); }
+
+void ShowSession::CloseRequested() { m_cycle->CloseForm(); }
+
+void ShowSession::Hidden() { m_cycle->FormHide(); }
+
+void ShowSession::Restart() {
+  m_cycle->FormClose();
+  m_cycle->FormCreate();
+  m_cycle->FormShow();
+}
+
+}  // namespace dalvane::core

@@ -1,0 +1,79 @@
+// One show, assembled once: the settings the dialog holds and the show reads
+// live, the program's one generator, the picture source and the show cycle.
+// A front end makes its show window, hands it over, and forwards the
+// window's events here; what the events do is decided here and in ShowCycle.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "effects/Random.h"
+#include "saver/core/DialogModel.h"
+#include "saver/core/LiveDialogSettings.h"
+#include "saver/core/ShowCycle.h"
+#include "saver/core/ShowPlatform.h"
+#include "saver/core/TextStore.h"
+
+namespace dalvane::core {
+
+// The generator's seed, taken from the clock.
+std::uint64_t ClockSeed();
+
+class ShowSession {
+ public:
+  using SeedSource = std::function<std::uint64_t()>;
+
+  // pathSeparator: what joins the picture folder and a picture's name.
+  ShowSession(std::unique_ptr<PictureSource> pictures, char pathSeparator, SeedSource seed = ClockSeed);
+
+  // The settings dialog's value holders, which the show reads as they stand.
+  DialogModel& Settings() { return m_settings; }
+  LiveDialogSettings& Live() { return m_live; }
+  // The settings dialog's creation: the settings file into the value holders.
+  void LoadSettings(TextStore& settingsFile, std::string_view defaultImageDir);
+
+  // The slide show form's creation, once: seeds the generator and readies
+  // the show on this window. The window forwards its events from then on.
+  void CreateShow(ShowWindow& window, PasswordProvider& password);
+  // Whether ending the show will ask for the password.
+  bool PasswordRequired();
+
+  // The window's events.
+  void Start();
+  // Black first, then the current frame with the next pattern, then the notice.
+  void Repaint(const fx::Rect& area);
+  void Tick();
+  void KeyDown();
+  void MouseDown();
+  void MouseMove(Point position);
+  void Activated();
+  void Deactivated();
+  // The system asks the window to close.
+  void CloseRequested();
+  void Hidden();
+  // The window has another size: a new frame and picture rectangle, and the show afresh.
+  void Restart();
+
+  bool InPasswordDialog() const { return m_cycle && m_cycle->InPasswordDialog(); }
+  const ShowCycle& Cycle() const { return *m_cycle; }
+
+ private:
+  // While the password prompt is up, input belongs to it, as to any modal
+  // dialog: the show must not ask again from inside its own question.
+  bool InputGoesToPrompt() const { return m_cycle->InPasswordDialog(); }
+
+  DialogModel m_settings;
+  LiveDialogSettings m_live{m_settings};
+  std::unique_ptr<PictureSource> m_pictures;
+  char m_pathSeparator;
+  SeedSource m_seed;
+  std::optional<fx::SeededRandom> m_random;
+  ShowWindow* m_window = nullptr;
+  PasswordProvider* m_password = nullptr;
+  std::optional<ShowCycle> m_cycle;
+};
+
+}  // namespace dalvane::core

@@ -1,0 +1,183 @@
+// The show as the front ends drive it: assembled once, repainted in one
+// order, input held back while the password prompt is up.
+#include "saver/core/ShowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../core/Fakes.h"
+#include "FakeShow.h"
+#include "saver/core/Settings.h"
+
+namespace dalvane::core {
+namespace {
+
+using testing::FakePassword;
+using testing::FakePictures;
+using testing::FakeShowWindow;
+
+class ShowSessionTest : public ::testing::Test {
+ protected:
+  ShowSessionTest() {
+    auto source = std::make_unique<FakePictures>();
+    pictures = source.get();
+    for (int k = 1; k <= 4; ++k) pictures->status["dalvane0" + std::to_string(k) + ".jpg"] = PictureStatus::Loaded;
+    session.emplace(std::move(source), '/', [this] {
+      ++seeds;
+      return std::uint64_t{11};
+    });
+    testing::MemoryStore file("[Config]\nDelay=3\nSpeed=300\nImageDir=/pics\n");
+    session->LoadSettings(file, "/default");
+  }
+
+  void CreateAndStart() {
+    session->CreateShow(window, password);
+    session->Start();
+  }
+  // The log with only the steps of a repaint left in it.
+  std::vector<std::string> RepaintSteps() const {
+    std::vector<std::string> steps;
+    std::copy_if(window.log.begin(), window.log.end(), std::back_inserter(steps), [](const std::string& entry) {
+      return entry == "clip" || entry == "fill black" || entry == "transition" || entry == "unclip" ||
+             entry == "notice";
+    });
+    return steps;
+  }
+
+  FakeShowWindow window{{64, 48}};
+  FakePassword password;
+  FakePictures* pictures = nullptr;
+  int seeds = 0;
+  std::optional<ShowSession> session;
+};
+
+TEST_F(ShowSessionTest, SettingsComeFromTheFileAndReachTheShowLive) {
+  EXPECT_EQ(session->Live().DelaySeconds(), 3);
+  session->Settings().spnSpeed.SetValue(5);  // changed on screen, not saved
+  CreateAndStart();
+  EXPECT_EQ(window.timerInterval, 5000);
+  ASSERT_FALSE(pictures->loads.empty());
+  EXPECT_EQ(pictures->loads[0].rfind("/pics/dalvane0", 0), 0u) << pictures->loads[0];
+}
+
+TEST_F(ShowSessionTest, WithoutASettingsFileTheDefaultsHold) {
+  NoTextStore none;
+  session->LoadSettings(none, "/default");
+  EXPECT_EQ(session->Live().DelaySeconds(), 8);
+  EXPECT_EQ(session->Live().Speed(), 150);
+  EXPECT_EQ(session->Live().ImageDir(), "/default");
+}
+
+TEST_F(ShowSessionTest, GeneratorIsSeededOnceWhenTheShowIsCreated) {
+  EXPECT_EQ(seeds, 0);
+  CreateAndStart();
+  session->Restart();
+  session->Start();
+  EXPECT_EQ(seeds, 1);
+}
+
+TEST_F(ShowSessionTest, RepaintIsBlackThenTheFrameThenTheNotice) {
+  // A password that cannot be checked leaves a notice over a good picture.
+  password.use = UsePassword::Yes;
+  password.answer = PasswordAnswer::Unavailable;
+  CreateAndStart();
+  session->KeyDown();
+  ASSERT_TRUE(session->Cycle().CurrentNotice());
+  const Notice standing = *session->Cycle().CurrentNotice();
+  window.log.clear();
+  window.notices.clear();
+  const fx::Rect area{8, 4, 40, 30};
+  session->Repaint(area);
+  EXPECT_EQ(RepaintSteps(), (std::vector<std::string>{"clip", "fill black", "transition", "unclip", "notice"}));
+  EXPECT_EQ(window.blackAreas.back(), area);
+  ASSERT_EQ(window.notices.size(), 1u);
+  EXPECT_EQ(window.notices[0].text, standing.text);
+  EXPECT_EQ(window.notices[0].at, standing.at);
+  EXPECT_FALSE(window.clip);
+}
+
+TEST_F(ShowSessionTest, RepaintReplaysTheFrameWithTheNextPattern) {
+  CreateAndStart();
+  const int before = session->Cycle().Pictures().EffectPos();
+  window.log.clear();
+  session->Repaint({0, 0, 64, 48});
+  EXPECT_EQ(RepaintSteps(), (std::vector<std::string>{"clip", "fill black", "transition", "unclip"}));
+  EXPECT_EQ(session->Cycle().Pictures().EffectPos(), before + 1);
+}
+
+TEST_F(ShowSessionTest, RepaintWithoutAShowIsBlackOnly) {
+  session->CreateShow(window, password);
+  session->Repaint({0, 0, 64, 48});
+  EXPECT_EQ(RepaintSteps(), (std::vector<std::string>{"clip", "fill black", "unclip"}));
+  // A closed show's window is black too and uses up no pattern.
+  session->Start();
+  session->CloseRequested();
+  const int before = session->Cycle().Pictures().EffectPos();
+  window.log.clear();
+  session->Repaint({0, 0, 64, 48});
+  EXPECT_EQ(RepaintSteps(), (std::vector<std::string>{"clip", "fill black", "unclip"}));
+  EXPECT_EQ(session->Cycle().Pictures().EffectPos(), before);
+}
+
+TEST_F(ShowSessionTest, InputWhileThePromptIsUpGoesToThePrompt) {
+  password.use = UsePassword::Yes;
+  password.answer = PasswordAnswer::Rejected;
+  CreateAndStart();
+  password.duringPrompt = [this] {
+    session->KeyDown();
+    session->MouseDown();
+    for (int x = 0; x < 5; ++x) session->MouseMove({500 + 100 * x, 500});
+  };
+  session->KeyDown();
+  EXPECT_EQ(password.prompts, 1);
+  EXPECT_FALSE(window.closed);
+  // Once the prompt is gone, a key asks again.
+  password.duringPrompt = nullptr;
+  session->KeyDown();
+  EXPECT_EQ(password.prompts, 2);
+}
+
+TEST_F(ShowSessionTest, PasswordRequiredFollowsTheSetting) {
+  session->CreateShow(window, password);
+  for (const UsePassword use : {UsePassword::SettingsMissing, UsePassword::ValueMissing, UsePassword::No}) {
+    password.use = use;
+    EXPECT_FALSE(session->PasswordRequired());
+  }
+  password.use = UsePassword::Yes;
+  EXPECT_TRUE(session->PasswordRequired());
+}
+
+TEST_F(ShowSessionTest, CloseRequestClosesTheFormAndHidingBalancesTheCursor) {
+  CreateAndStart();
+  window.log.clear();
+  session->CloseRequested();
+  EXPECT_EQ(window.log, (std::vector<std::string>{"release frame", "saver stopped", "restore host", "close"}));
+  session->Hidden();
+  EXPECT_FALSE(window.timerOn);
+  EXPECT_EQ(window.cursorCount, 0);
+}
+
+TEST_F(ShowSessionTest, RestartTakesTheWindowsNewSize) {
+  CreateAndStart();
+  window.screen = {80, 60};
+  window.log.clear();
+  session->Restart();
+  EXPECT_EQ(window.log.front(), "release frame");
+  EXPECT_NE(std::find(window.log.begin(), window.log.end(), "create frame"), window.log.end());
+  EXPECT_EQ(window.lastUpload.width, 80);
+  EXPECT_EQ(window.lastUpload.height, 60);
+}
+
+TEST_F(ShowSessionTest, TicksLoadTheNextPicture) {
+  CreateAndStart();
+  const std::size_t before = pictures->loads.size();
+  session->Tick();
+  EXPECT_EQ(pictures->loads.size(), before + 1);
+}
+
+}  // namespace
+}  // namespace dalvane::core
