@@ -13,8 +13,8 @@
 #include <time.h>
 #include <vector>
 
-#include "effects/MemoryCanvas.h"
-#include "effects/RecordingCanvas.h"
+#include "testing/MemoryCanvas.h"
+#include "testing/RecordingCanvas.h"
 #include "effects/RunEffect.h"
 
 namespace dalvane::fx {

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 // Our headers before Xlib's, whose macros (None, Below) would rewrite them.
-#include "effects/RecordingCanvas.h"
+#include "testing/RecordingCanvas.h"
 #include "effects/RunEffect.h"
 #include "saver/x11/X11Canvas.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "effects/MemoryCanvas.h"
+#include "testing/MemoryCanvas.h"
 
 namespace dalvane::tool {
 

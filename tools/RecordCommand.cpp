@@ -8,9 +8,9 @@
 #include "ArgParse.h"
 #include "Commands.h"
 #include "ImageWriters.h"
-#include "effects/MemoryCanvas.h"
-#include "effects/QuietEventQueue.h"
-#include "effects/RecordingCanvas.h"
+#include "testing/MemoryCanvas.h"
+#include "testing/QuietEventQueue.h"
+#include "testing/RecordingCanvas.h"
 #include "effects/RunEffect.h"
 
 namespace dalvane::tool {

@@ -3,8 +3,8 @@
 
 #include "ArgParse.h"
 #include "Commands.h"
-#include "effects/QuietEventQueue.h"
-#include "effects/RecordingCanvas.h"
+#include "testing/QuietEventQueue.h"
+#include "testing/RecordingCanvas.h"
 #include "effects/RunEffect.h"
 
 namespace dalvane::tool {

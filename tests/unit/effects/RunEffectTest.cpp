@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Fakes.h"
-#include "effects/QuietEventQueue.h"
-#include "effects/RecordingCanvas.h"
+#include "testing/QuietEventQueue.h"
+#include "testing/RecordingCanvas.h"
 #include "effects/RunEffect.h"
 
 namespace dalvane::fx::test {

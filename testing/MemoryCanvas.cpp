@@ -1,5 +1,5 @@
 // Clipped one-to-one and nearest-neighbour copies between memory canvases.
-#include "effects/MemoryCanvas.h"
+#include "testing/MemoryCanvas.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../core/Fakes.h"
+#include "Fakes.h"
 #include "FakeShow.h"
 #include "saver/core/Settings.h"
 

@@ -1,9 +1,9 @@
 // The in-memory canvas: clipped copies, scaling, and whole transitions.
 #include <gtest/gtest.h>
 
-#include "effects/MemoryCanvas.h"
-#include "effects/QuietEventQueue.h"
-#include "effects/RecordingCanvas.h"
+#include "testing/MemoryCanvas.h"
+#include "testing/QuietEventQueue.h"
+#include "testing/RecordingCanvas.h"
 #include "effects/RunEffect.h"
 
 namespace dalvane::fx {

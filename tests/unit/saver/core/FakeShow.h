@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "effects/MemoryCanvas.h"
-#include "effects/QuietEventQueue.h"
-#include "effects/RecordingCanvas.h"
+#include "testing/MemoryCanvas.h"
+#include "testing/QuietEventQueue.h"
+#include "testing/RecordingCanvas.h"
 #include "saver/core/ShowPlatform.h"
 
 namespace dalvane::core::testing {
