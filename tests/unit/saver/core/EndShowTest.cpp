@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "FakeShow.h"
 #include "saver/core/ShowCycle.h"
@@ -87,6 +88,35 @@ struct PasswordCase {
   bool notice;
 };
 
+// Named and printed from the values: gtest's default prints the struct's
+// bytes, padding included, so the test names would change between builds.
+const char* Name(UsePassword use) {
+  switch (use) {
+    case UsePassword::SettingsMissing: return "SettingsMissing";
+    case UsePassword::ValueMissing: return "ValueMissing";
+    case UsePassword::No: return "No";
+    case UsePassword::Yes: return "Yes";
+  }
+  return "?";
+}
+
+const char* Name(PasswordAnswer answer) {
+  switch (answer) {
+    case PasswordAnswer::Verified: return "Verified";
+    case PasswordAnswer::Rejected: return "Rejected";
+    case PasswordAnswer::AccountRefused: return "AccountRefused";
+    case PasswordAnswer::ProviderMissing: return "ProviderMissing";
+    case PasswordAnswer::Unavailable: return "Unavailable";
+  }
+  return "?";
+}
+
+std::string Describe(const PasswordCase& c) { return std::string("Use") + Name(c.use) + "Answer" + Name(c.answer); }
+
+void PrintTo(const PasswordCase& c, std::ostream* os) { *os << Describe(c); }
+
+std::string PasswordCaseName(const ::testing::TestParamInfo<PasswordCase>& info) { return Describe(info.param); }
+
 class PasswordTest : public EndShowTest, public ::testing::WithParamInterface<PasswordCase> {};
 
 TEST_P(PasswordTest, AnswerDecidesWhetherTheShowEnds) {
@@ -113,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PasswordCase{UsePassword::Yes, PasswordAnswer::Rejected, false, 1, false},
                       PasswordCase{UsePassword::Yes, PasswordAnswer::ProviderMissing, true, 1, false},
                       PasswordCase{UsePassword::Yes, PasswordAnswer::Unavailable, false, 1, true},
-                      PasswordCase{UsePassword::Yes, PasswordAnswer::AccountRefused, false, 1, true}));
+                      PasswordCase{UsePassword::Yes, PasswordAnswer::AccountRefused, false, 1, true}),
+    PasswordCaseName);
 
 TEST_F(EndShowTest, RefusedAccountSaysWhyTheShowGoesOn) {
   password.use = UsePassword::Yes;
