@@ -51,53 +51,50 @@ TEST(RunModeLetter, NamesEachMode) {
 // A handle's 32 bits, as a negative handle number stands for them.
 constexpr WindowId Bits(std::int32_t handle) { return static_cast<WindowId>(handle); }
 
+constexpr auto kHandle = WindowIdSyntax::SignedDecimal;  // "/p 1234"
+constexpr auto kXId = WindowIdSyntax::DecimalOrHex;      // a daemon's "--window-id 0x1a00007"
+
 struct WindowIdCase {
   const char* text;
+  WindowIdSyntax syntax;
   std::optional<WindowId> expected;
 };
 
-void PrintTo(const WindowIdCase& c, std::ostream* os) { *os << "'" << c.text << "'"; }
+void PrintTo(const WindowIdCase& c, std::ostream* os) {
+  *os << "'" << c.text << "' as " << (c.syntax == kHandle ? "a handle" : "an X id");
+}
 
 
 class WindowIdParse : public ::testing::TestWithParam<WindowIdCase> {};
 
-TEST_P(WindowIdParse, AcceptsOnlyStrictDecimal) {
-  EXPECT_EQ(ParseWindowId(GetParam().text, WindowIdSyntax::SignedDecimal), GetParam().expected)
-      << "text '" << GetParam().text << "'";
+TEST_P(WindowIdParse, AcceptsOnlyItsOwnSyntax) {
+  EXPECT_EQ(ParseWindowId(GetParam().text, GetParam().syntax), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WindowIdParse,
-    ::testing::Values(WindowIdCase{"0", 0}, WindowIdCase{"25", 25}, WindowIdCase{"12345", 12345},
-                      WindowIdCase{"+7", 7}, WindowIdCase{"-5", Bits(-5)}, WindowIdCase{"007", 7},
-                      WindowIdCase{"2147483647", 2147483647}, WindowIdCase{"-2147483648", Bits(INT32_MIN)},
-                      WindowIdCase{"abc", std::nullopt}, WindowIdCase{"0x5", std::nullopt},
-                      WindowIdCase{"$A", std::nullopt}, WindowIdCase{" 12", std::nullopt},
-                      WindowIdCase{"12 ", std::nullopt}, WindowIdCase{"$", std::nullopt},
-                      WindowIdCase{"-$1", std::nullopt}, WindowIdCase{"2147483648", std::nullopt},
-                      WindowIdCase{"-2147483649", std::nullopt}, WindowIdCase{"$FFFFFFFF", std::nullopt},
-                      WindowIdCase{"", std::nullopt}, WindowIdCase{"+", std::nullopt},
-                      WindowIdCase{"-", std::nullopt}, WindowIdCase{"+-5", std::nullopt},
-                      WindowIdCase{"--5", std::nullopt}, WindowIdCase{"12a", std::nullopt}));
-
-// A daemon's window ids: X's own, decimal or hex, never 0 and no sign.
-class DaemonWindowIdParse : public ::testing::TestWithParam<WindowIdCase> {};
-
-TEST_P(DaemonWindowIdParse, AcceptsDecimalOrHexIds) {
-  EXPECT_EQ(ParseWindowId(GetParam().text, WindowIdSyntax::DecimalOrHex), GetParam().expected)
-      << "text '" << GetParam().text << "'";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, DaemonWindowIdParse,
-    ::testing::Values(WindowIdCase{"0x1a00007", 0x1a00007}, WindowIdCase{"0X1A", 26},
-                      WindowIdCase{"27262983", 27262983}, WindowIdCase{"4294967295", 0xFFFFFFFFu},
-                      WindowIdCase{"0xFFFFFFFF", 0xFFFFFFFFu}, WindowIdCase{"0", std::nullopt},
-                      WindowIdCase{"0x0", std::nullopt}, WindowIdCase{"0x", std::nullopt},
-                      WindowIdCase{"", std::nullopt}, WindowIdCase{"12abc", std::nullopt},
-                      WindowIdCase{"-5", std::nullopt}, WindowIdCase{"+5", std::nullopt},
-                      WindowIdCase{" 1", std::nullopt}, WindowIdCase{"4294967296", std::nullopt},
-                      WindowIdCase{"0x100000000", std::nullopt}, WindowIdCase{"0x-1", std::nullopt}));
+    ::testing::Values(
+        // Handles: strict decimal in the signed 32-bit range.
+        WindowIdCase{"0", kHandle, 0}, WindowIdCase{"25", kHandle, 25}, WindowIdCase{"12345", kHandle, 12345},
+        WindowIdCase{"+7", kHandle, 7}, WindowIdCase{"-5", kHandle, Bits(-5)}, WindowIdCase{"007", kHandle, 7},
+        WindowIdCase{"2147483647", kHandle, 2147483647}, WindowIdCase{"-2147483648", kHandle, Bits(INT32_MIN)},
+        WindowIdCase{"abc", kHandle, std::nullopt}, WindowIdCase{"0x5", kHandle, std::nullopt},
+        WindowIdCase{"$A", kHandle, std::nullopt}, WindowIdCase{" 12", kHandle, std::nullopt},
+        WindowIdCase{"12 ", kHandle, std::nullopt}, WindowIdCase{"$", kHandle, std::nullopt},
+        WindowIdCase{"-$1", kHandle, std::nullopt}, WindowIdCase{"2147483648", kHandle, std::nullopt},
+        WindowIdCase{"-2147483649", kHandle, std::nullopt}, WindowIdCase{"$FFFFFFFF", kHandle, std::nullopt},
+        WindowIdCase{"", kHandle, std::nullopt}, WindowIdCase{"+", kHandle, std::nullopt},
+        WindowIdCase{"-", kHandle, std::nullopt}, WindowIdCase{"+-5", kHandle, std::nullopt},
+        WindowIdCase{"--5", kHandle, std::nullopt}, WindowIdCase{"12a", kHandle, std::nullopt},
+        // X ids: decimal or hex, never 0 and no sign.
+        WindowIdCase{"0x1a00007", kXId, 0x1a00007}, WindowIdCase{"0X1A", kXId, 26},
+        WindowIdCase{"27262983", kXId, 27262983}, WindowIdCase{"4294967295", kXId, 0xFFFFFFFFu},
+        WindowIdCase{"0xFFFFFFFF", kXId, 0xFFFFFFFFu}, WindowIdCase{"0", kXId, std::nullopt},
+        WindowIdCase{"0x0", kXId, std::nullopt}, WindowIdCase{"0x", kXId, std::nullopt},
+        WindowIdCase{"", kXId, std::nullopt}, WindowIdCase{"12abc", kXId, std::nullopt},
+        WindowIdCase{"-5", kXId, std::nullopt}, WindowIdCase{"+5", kXId, std::nullopt},
+        WindowIdCase{" 1", kXId, std::nullopt}, WindowIdCase{"4294967296", kXId, std::nullopt},
+        WindowIdCase{"0x100000000", kXId, std::nullopt}, WindowIdCase{"0x-1", kXId, std::nullopt}));
 
 TEST(InvalidIntegerMessage, QuotesTheText) {
   EXPECT_EQ(InvalidIntegerMessage("0x5"), "'0x5' is not a valid integer value");
