@@ -25,7 +25,7 @@ std::string FindWordProcessor() {
 
 }  // namespace
 
-void OpenInWordProcessor(const std::string& document) {
+void Win32Launcher::OpenDocument(const std::string& document) {
   const std::string program = FindWordProcessor();
   if (program.empty()) return;
   // Both quoted: either may hold blanks.
@@ -44,7 +44,7 @@ void OpenInWordProcessor(const std::string& document) {
 
 bool Win32Launcher::ChangeDirectory(const std::string& folder) { return SetCurrentDirectoryA(folder.c_str()) != 0; }
 
-void OpenAddress(const std::string& address) {
+void Win32Launcher::OpenAddress(const std::string& address) {
   ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 

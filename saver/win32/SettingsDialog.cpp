@@ -15,20 +15,6 @@ constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 constexpr COLORREF kWarningRed = RGB(255, 0, 0);
 
-// What each button does: one action each. Enter and Esc arrive as the Save
-// (IDOK) and Cancel (IDCANCEL) commands.
-struct ButtonAction {
-  ControlId id;
-  void (core::DialogActions::*click)();
-};
-
-constexpr ButtonAction kButtonActions[] = {
-    {kIdSave, &core::DialogActions::SaveClick},        {kIdCancel, &core::DialogActions::CancelClick},
-    {kIdTest, &core::DialogActions::TestClick},        {kIdAbout, &core::DialogActions::AboutClick},
-    {kIdOrder, &core::DialogActions::OrderFormClick},  {kIdReadme, &core::DialogActions::ReadmeClick},
-    {kIdWeb, &core::DialogActions::WebClick},
-};
-
 void RegisterDialogClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSA windowClass{};
   if (GetClassInfoA(instance, kClassName, &windowClass)) return;
@@ -185,25 +171,29 @@ LRESULT SettingsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
   }
 }
 
+// The one place commands are dispatched: one action per button. Enter and
+// Esc arrive as the Save (IDOK) and Cancel (IDCANCEL) commands.
 void SettingsDialog::OnCommand(int id, int notification) {
-  for (const ButtonAction& button : kButtonActions) {
-    if (button.id == id) {
-      (m_actions.*button.click)();
+  switch (id) {
+    case kIdSave: m_actions.SaveClick(); return;
+    case kIdCancel: m_actions.CancelClick(); return;
+    case kIdTest: m_actions.TestClick(); return;
+    case kIdAbout: m_actions.AboutClick(); return;
+    case kIdOrder: m_actions.OrderFormClick(); return;
+    case kIdReadme: m_actions.ReadmeClick(); return;
+    case kIdWeb: m_actions.WebClick(); return;
+    case kIdTrackEffect:
+      m_model.SetTrackEffect(SendMessageA(Control(kIdTrackEffect), BM_GETCHECK, 0, 0) == BST_CHECKED);
+      ApplyEnabled();
       return;
-    }
-  }
-  OnValueChange(id, notification);
-}
-
-// The controls whose values the model follows as they change.
-void SettingsDialog::OnValueChange(int id, int notification) {
-  if (id == kIdTrackEffect) {
-    m_model.SetTrackEffect(SendMessageA(Control(kIdTrackEffect), BM_GETCHECK, 0, 0) == BST_CHECKED);
-    ApplyEnabled();
-  } else if (id == kIdDelayEdit && notification == EN_CHANGE && !m_syncing) {
-    char text[32] = {};
-    GetWindowTextA(Control(kIdDelayEdit), text, sizeof text);
-    m_model.spnSpeed.SetText(text);
+    case kIdDelayEdit:
+      if (notification == EN_CHANGE && !m_syncing) {
+        char text[32] = {};
+        GetWindowTextA(Control(kIdDelayEdit), text, sizeof text);
+        m_model.spnSpeed.SetText(text);
+      }
+      return;
+    default: return;
   }
 }
 

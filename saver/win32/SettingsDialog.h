@@ -46,7 +46,6 @@ class SettingsDialog final : public BaseWindow<SettingsDialog>, public core::Dia
   void FromModel();
   void ApplyEnabled();
   void OnCommand(int id, int notification);
-  void OnValueChange(int id, int notification);
   int DefaultButton() const;
   HWND Control(ControlId id) const { return GetDlgItem(m_hwnd, id); }
 

@@ -124,9 +124,8 @@ void Win32Program::RunPreview(core::WindowId hostWindow) {
 }
 
 void Win32Program::RunHostedShow(const core::HostOptions&) {
-  // Windows starts its screen savers with their own switches only; the
-  // command line is never read for a daemon's conventions here.
-  ReportError("The show cannot run inside another program's window on this system.");
+  // Windows starts its screen savers by their own switches only: the command
+  // line is never read for a daemon's conventions here.
   m_exitStatus = core::kBadCommandLineStatus;
 }
 
@@ -150,11 +149,9 @@ void Win32Program::CreateSettingsDialog(core::FormRole role) {
   if (role == core::FormRole::Hidden) return;
   m_settingsDialog = std::make_unique<SettingsDialog>(
       m_instance, m_hostWindow, m_applicationWindow,
-      DialogServices{m_session.Settings(), m_session.Live(), *m_settingsFile, m_launcher, [this] { StartTestShow(); }});
-}
-
-void Win32Program::StartTestShow() {
-  if (m_showWindow && !m_showWindow->Visible()) m_showWindow->Start();
+      DialogServices{m_session.Settings(), m_session.Live(), *m_settingsFile, m_launcher, [this] {
+        if (!m_showWindow->Visible()) m_showWindow->Start();
+      }});
 }
 
 void Win32Program::RunMessageLoop() {

@@ -42,8 +42,6 @@ class Win32Program final : public core::StartUpPlatform {
   int ExitStatus() const { return m_exitStatus; }
 
  private:
-  void StartTestShow();
-
   HINSTANCE m_instance;
   HWND m_hostWindow = nullptr;
   HWND m_applicationWindow = nullptr;
