@@ -29,11 +29,15 @@ fx::Rect PictureRect(int width, int height) {
 }
 
 void StretchInto(Image& frame, const Image& picture, const fx::Rect& dst) {
+  StretchInto(frame, picture, dst, {0, 0, frame.width, frame.height});
+}
+
+void StretchInto(Image& frame, const Image& picture, const fx::Rect& dst, const fx::Rect& clip) {
   if (picture.Empty() || dst.Width() <= 0 || dst.Height() <= 0) return;
-  const int left = std::max(dst.left, 0);
-  const int right = std::min(dst.right, frame.width);
-  const int top = std::max(dst.top, 0);
-  const int bottom = std::min(dst.bottom, frame.height);
+  const int left = std::max({dst.left, clip.left, 0});
+  const int right = std::min({dst.right, clip.right, frame.width});
+  const int top = std::max({dst.top, clip.top, 0});
+  const int bottom = std::min({dst.bottom, clip.bottom, frame.height});
   if (left >= right || top >= bottom) return;
 
   std::vector<int> columnMap(static_cast<std::size_t>(right - left));
@@ -62,24 +66,25 @@ void StretchInto(Image& frame, const Image& picture, const fx::Rect& dst) {
   }
 }
 
-void ComposeFrame(Image& frame, const Image& picture) {
-  const fx::Rect rect = PictureRect(frame.width, frame.height);
-  if (picture.Empty()) {
-    std::fill(frame.pixels.begin(), frame.pixels.end(), kBlack);
-    return;
-  }
+void ComposeInto(Image& frame, const Image& picture, const fx::Rect& area) {
+  const fx::Rect local = PictureRect(area.Width(), area.Height());
+  const fx::Rect rect{area.left + local.left, area.top + local.top, area.left + local.right, area.top + local.bottom};
+  const int left = std::max(area.left, 0);
+  const int right = std::min(area.right, frame.width);
   // Black only where the picture will not land: the stretch overwrites the
   // rest, and filling a whole screen first would cost as much again.
-  for (int y = 0; y < frame.height; ++y) {
+  for (int y = std::max(area.top, 0); y < std::min(area.bottom, frame.height) && left < right; ++y) {
     Pixel* row = frame.Row(y);
-    if (y < rect.top || y >= rect.bottom) {
-      std::fill(row, row + frame.width, kBlack);
+    if (picture.Empty() || y < rect.top || y >= rect.bottom) {
+      std::fill(row + left, row + right, kBlack);
     } else {
-      std::fill(row, row + std::clamp(rect.left, 0, frame.width), kBlack);
-      std::fill(row + std::clamp(rect.right, 0, frame.width), row + frame.width, kBlack);
+      std::fill(row + left, row + std::clamp(rect.left, left, right), kBlack);
+      std::fill(row + std::clamp(rect.right, left, right), row + right, kBlack);
     }
   }
-  StretchInto(frame, picture, rect);
+  StretchInto(frame, picture, rect, area);
 }
+
+void ComposeFrame(Image& frame, const Image& picture) { ComposeInto(frame, picture, {0, 0, frame.width, frame.height}); }
 
 }  // namespace dalvane::core

@@ -16,12 +16,17 @@ int VerticalOffset(int width, int height);
 fx::Rect PictureRect(int width, int height);
 
 // Draws the whole picture scaled onto the whole of dst. dst may reach beyond
-// the frame; the parts outside are cut off. Pixels of the frame outside dst
-// are left as they are.
+// the frame, or beyond clip; the parts outside are cut off. Pixels of the
+// frame outside dst are left as they are.
 void StretchInto(Image& frame, const Image& picture, const fx::Rect& dst);
+void StretchInto(Image& frame, const Image& picture, const fx::Rect& dst, const fx::Rect& clip);
 
-// Stretches the picture into the frame's PictureRect; the rest of the frame,
-// or all of it for an empty picture, becomes black.
+// Stretches the picture into the PictureRect of one area of the frame (a
+// monitor's part of it); the rest of the area, or all of it for an empty
+// picture, becomes black. Nothing outside the area is touched.
+void ComposeInto(Image& frame, const Image& picture, const fx::Rect& area);
+
+// The same with the whole frame as the area.
 void ComposeFrame(Image& frame, const Image& picture);
 
 }  // namespace dalvane::core

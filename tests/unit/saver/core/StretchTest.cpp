@@ -146,5 +146,35 @@ TEST(ComposeFrame, TallScreenCutsThePictureTopAndBottom) {
   for (int y = 0; y < 8; ++y) EXPECT_EQ(frame.At(3, y), static_cast<Pixel>(y + 1)) << y;
 }
 
+TEST(ComposeInto, EachAreaGetsItsOwnPictureRectangleAndNothingSpills) {
+  // Two areas of one frame, side by side like two monitors: a flat 16 x 10
+  // one (black bands of one row) and a tall 8 x 8 one whose picture is cut
+  // top and bottom at its own edges. A band of untouched pixels lies below.
+  Image frame(24, 12, kUntouched);
+  ComposeInto(frame, Image(4, 4, 0x00FFFFFF), {0, 0, 16, 10});
+  Image tall(8, 10);
+  for (int y = 0; y < 10; ++y) std::fill(tall.Row(y), tall.Row(y) + 8, static_cast<Pixel>(y));
+  ComposeInto(frame, tall, {16, 2, 24, 10});
+  for (int y = 0; y < 12; ++y) {
+    const Pixel flat = y >= 10 ? kUntouched : (y == 0 || y == 9) ? kBlack : 0x00FFFFFFu;
+    EXPECT_EQ(frame.At(0, y), flat) << y;
+    EXPECT_EQ(frame.At(15, y), flat) << y;
+    const Pixel cut = (y < 2 || y >= 10) ? kUntouched : static_cast<Pixel>(y - 2 + 1);
+    EXPECT_EQ(frame.At(16, y), cut) << y;
+    EXPECT_EQ(frame.At(23, y), cut) << y;
+  }
+}
+
+TEST(ComposeInto, EmptyPictureBlackensOnlyItsArea) {
+  Image frame(8, 6, kUntouched);
+  ComposeInto(frame, Image(), {2, 1, 6, 4});
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const bool inside = x >= 2 && x < 6 && y >= 1 && y < 4;
+      EXPECT_EQ(frame.At(x, y), inside ? kBlack : kUntouched) << x << "," << y;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dalvane::core
