@@ -57,7 +57,9 @@ class ShowSession {
   // The window has another size: a new frame and picture rectangle, and the show afresh.
   void Restart();
 
+  // The engine reads it at every block, from the window's event queue.
   bool InPasswordDialog() const { return m_cycle && m_cycle->InPasswordDialog(); }
+  // A read-out for tests.
   const ShowCycle& Cycle() const { return *m_cycle; }
 
  private:
