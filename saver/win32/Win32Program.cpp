@@ -9,7 +9,6 @@
 #include <string>
 
 #include "saver/core/FilePictureSource.h"
-#include "saver/core/Settings.h"
 #include "saver/win32/Preview.h"
 #include "saver/win32/SettingsDialog.h"
 #include "saver/win32/ShowWindowWin32.h"
