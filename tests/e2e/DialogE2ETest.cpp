@@ -275,14 +275,16 @@ TEST_F(DialogE2ETest, DialogsAskForNoTaskbarEntryAndOnlyACloseBox) {
   ClickAt(336 + 37, 62 + 12);
   Window about = 0;
   ASSERT_TRUE(WaitUntil(3000ms, [&] { return (about = FindTopLevel(display, kAboutTitle)) != 0; }));
-  std::this_thread::sleep_for(200ms);
   constexpr long kFunctionsFlag = 1, kDecorationsFlag = 2, kMove = 4, kClose = 32;
   constexpr long kMinimiseButton = 32, kMaximiseButton = 64;
   for (const auto& [name, shown] : {std::pair{"settings", window}, std::pair{"about", about}}) {
     SCOPED_TRACE(name);
-    const std::vector<std::string> states = AtomNames(display, shown, "_NET_WM_STATE");
-    EXPECT_TRUE(Has(states, "_NET_WM_STATE_SKIP_TASKBAR"));
-    EXPECT_TRUE(Has(states, "_NET_WM_STATE_SKIP_PAGER"));
+    // The hints are written just after the window maps.
+    EXPECT_TRUE(WaitUntil(2000ms, [&, shown = shown] {
+      const std::vector<std::string> states = AtomNames(display, shown, "_NET_WM_STATE");
+      return Has(states, "_NET_WM_STATE_SKIP_TASKBAR") && Has(states, "_NET_WM_STATE_SKIP_PAGER") &&
+             LongValues(display, shown, "_MOTIF_WM_HINTS").size() >= 3;
+    }));
     const std::vector<long> motif = LongValues(display, shown, "_MOTIF_WM_HINTS");
     ASSERT_GE(motif.size(), 3u);
     EXPECT_TRUE(motif[0] & kFunctionsFlag);

@@ -167,10 +167,13 @@ TEST_F(PasswordE2ETest, PasswordChangeDialogIsOwnedByTheCallerAndClosesOnSuccess
     // The owner is named just after the window maps.
     EXPECT_TRUE(WaitUntil(2000ms, [&] { return XGetTransientForHint(display, dialog, &transientFor) != 0; }));
     EXPECT_EQ(transientFor, owner);
-    // No taskbar or pager entry, as for every dialog of the saver.
-    const std::vector<std::string> states = AtomNames(display, dialog, "_NET_WM_STATE");
+    // No taskbar or pager entry, as for every dialog of the saver; these
+    // states too are written once the window has mapped.
     for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
-      EXPECT_NE(std::find(states.begin(), states.end(), state), states.end()) << state;
+      EXPECT_TRUE(WaitUntil(2000ms, [&] {
+        const std::vector<std::string> states = AtomNames(display, dialog, "_NET_WM_STATE");
+        return std::find(states.begin(), states.end(), state) != states.end();
+      })) << state;
     }
     const Box box = RootGeometry(display, dialog);
     MovePointer(display, box.x + 20, box.y + 20);
