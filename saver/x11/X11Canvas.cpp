@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace dalvane::x11 {
 
@@ -64,10 +65,18 @@ void DrawableCanvas::CopyRect(const fx::Rect& dst, const fx::Canvas& source, con
   }
 }
 
-struct FramePixmap::SharedImage {
+// Two bands of frame rows in one shared segment: while the server reads one
+// band into the Pixmap, the next is copied into the other. A whole frame's
+// segment would double the show's memory and cost as much again to touch.
+struct FramePixmap::SharedBands {
   XShmSegmentInfo info{};
   XImage* image = nullptr;
+  int bandRows = 0;
 };
+
+namespace {
+constexpr std::size_t kSharedBandBytes = std::size_t{512} * 1024;
+}  // namespace
 
 FramePixmap::FramePixmap(Display* display, Window window, int width, int height)
     : m_display(display),
@@ -115,56 +124,70 @@ void FramePixmap::Upload(const core::Image& frame) {
   UploadConverted(frame);
 }
 
+FramePixmap::SharedBands* FramePixmap::MakeSharedBands(int width, int height) {
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(core::Pixel);
+  const int bandRows = std::clamp(static_cast<int>(kSharedBandBytes / rowBytes), 1, height);
+  auto shared = std::make_unique<SharedBands>();
+  shared->bandRows = bandRows;
+  shared->image = XShmCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, nullptr,
+                                  &shared->info, static_cast<unsigned>(width), static_cast<unsigned>(2 * bandRows));
+  if (shared->image == nullptr) return nullptr;
+  if (shared->image->bits_per_pixel != 32) {
+    XDestroyImage(shared->image);
+    return nullptr;
+  }
+  const std::size_t bytes = static_cast<std::size_t>(shared->image->bytes_per_line) * 2 * bandRows;
+  shared->info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  void* address = shared->info.shmid >= 0 ? shmat(shared->info.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+  if (address == reinterpret_cast<void*>(-1)) {
+    if (shared->info.shmid >= 0) shmctl(shared->info.shmid, IPC_RMID, nullptr);
+    XDestroyImage(shared->image);
+    return nullptr;
+  }
+  shared->info.shmaddr = shared->image->data = static_cast<char*>(address);
+  shared->info.readOnly = False;
+  const bool attached = XShmAttach(m_display, &shared->info) != 0;
+  XSync(m_display, False);
+  // Marked for removal now, so the segment goes away with the last detach.
+  shmctl(shared->info.shmid, IPC_RMID, nullptr);
+  if (!attached) {
+    shmdt(address);
+    shared->image->data = nullptr;
+    XDestroyImage(shared->image);
+    return nullptr;
+  }
+  return shared.release();
+}
+
 bool FramePixmap::UploadShared(const core::Image& frame) {
   if (m_sharedFailed || !ServerIsLocal(m_display) || !XShmQueryExtension(m_display)) {
     m_sharedFailed = true;
     return false;
   }
+  if (m_shared == nullptr) m_shared = MakeSharedBands(frame.width, frame.height);
   if (m_shared == nullptr) {
-    auto* shared = new SharedImage;
-    shared->image = XShmCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, nullptr,
-                                    &shared->info, static_cast<unsigned>(frame.width),
-                                    static_cast<unsigned>(frame.height));
-    if (shared->image == nullptr || shared->image->bits_per_pixel != 32) {
-      if (shared->image != nullptr) XDestroyImage(shared->image);
-      delete shared;
-      m_sharedFailed = true;
-      return false;
-    }
-    const std::size_t bytes = static_cast<std::size_t>(shared->image->bytes_per_line) * frame.height;
-    shared->info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    void* address = shared->info.shmid >= 0 ? shmat(shared->info.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
-    if (address == reinterpret_cast<void*>(-1)) {
-      if (shared->info.shmid >= 0) shmctl(shared->info.shmid, IPC_RMID, nullptr);
-      XDestroyImage(shared->image);
-      delete shared;
-      m_sharedFailed = true;
-      return false;
-    }
-    shared->info.shmaddr = shared->image->data = static_cast<char*>(address);
-    shared->info.readOnly = False;
-    const bool attached = XShmAttach(m_display, &shared->info) != 0;
-    XSync(m_display, False);
-    // Marked for removal now, so the segment goes away with the last detach.
-    shmctl(shared->info.shmid, IPC_RMID, nullptr);
-    if (!attached) {
-      shmdt(address);
-      shared->image->data = nullptr;
-      XDestroyImage(shared->image);
-      delete shared;
-      m_sharedFailed = true;
-      return false;
-    }
-    m_shared = shared;
+    m_sharedFailed = true;
+    return false;
   }
   XImage* image = m_shared->image;
-  for (int y = 0; y < frame.height; ++y) {
-    std::memcpy(image->data + static_cast<std::size_t>(y) * image->bytes_per_line, frame.Row(y),
-                static_cast<std::size_t>(frame.width) * sizeof(core::Pixel));
+  const int bandRows = m_shared->bandRows;
+  const std::size_t rowBytes = static_cast<std::size_t>(frame.width) * sizeof(core::Pixel);
+  for (int top = 0, band = 0; top < frame.height; top += bandRows, band ^= 1) {
+    const int rows = std::min(bandRows, frame.height - top);
+    const int imageTop = band * bandRows;
+    // The last put from this half came two bands ago; the previous band's
+    // sync has seen it done, so the copy overlaps only the other half's put.
+    for (int y = 0; y < rows; ++y) {
+      std::memcpy(image->data + static_cast<std::size_t>(imageTop + y) * image->bytes_per_line, frame.Row(top + y),
+                  rowBytes);
+    }
+    XSync(m_display, False);
+    XShmPutImage(m_display, m_pixmap, m_canvas.Context(), image, 0, imageTop, 0, top,
+                 static_cast<unsigned>(frame.width), static_cast<unsigned>(rows), False);
+    // Sent now, so the server reads this band while the next one is copied.
+    XFlush(m_display);
   }
-  XShmPutImage(m_display, m_pixmap, m_canvas.Context(), image, 0, 0, 0, 0, static_cast<unsigned>(frame.width),
-               static_cast<unsigned>(frame.height), False);
-  // The segment is reused by the next upload: wait until the server has read it.
+  // The next upload writes into the segment again: the server must have read it.
   XSync(m_display, False);
   return true;
 }

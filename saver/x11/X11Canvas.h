@@ -40,7 +40,7 @@ class DrawableCanvas : public fx::Canvas {
   int m_height;
 };
 
-// The frame Pixmap and its upload path (XShm when the server offers it).
+// The frame Pixmap and its upload path (XShm in bands when the server offers it).
 class FramePixmap {
  public:
   FramePixmap(Display* display, Window window, int width, int height);
@@ -60,8 +60,9 @@ class FramePixmap {
   DrawableCanvas m_canvas;
   int m_depth;
   Visual* m_visual;
-  struct SharedImage;
-  SharedImage* m_shared = nullptr;
+  struct SharedBands;
+  SharedBands* MakeSharedBands(int width, int height);
+  SharedBands* m_shared = nullptr;
   bool m_sharedFailed = false;
 };
 
