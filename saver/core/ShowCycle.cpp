@@ -59,7 +59,7 @@ void ShowCycle::FormShow() {
   m_pictures.StartShow(m_services.random);
   m_plainNext = true;
   LoadIt();
-  if (!m_skipPicture && !m_lowColour) ComposeFrame(m_frame, m_picture);
+  if (!m_skipPicture && !m_lowColour) ComposePicture();
   window.UploadFrame(m_frame);
   window.SetTimerEnabled(true);
 }
@@ -149,8 +149,15 @@ void ShowCycle::ShowNotice(const std::string& text) {
 }
 
 void ShowCycle::ComposeAndUpload() {
-  ComposeFrame(m_frame, m_picture);
+  ComposePicture();
   m_services.window.UploadFrame(m_frame);
+}
+
+void ShowCycle::ComposePicture() {
+  ComposeFrame(m_frame, m_picture);
+  // Once in the frame the picture is not needed again; kept, it would stay
+  // in memory beside the next one while that one decodes.
+  m_picture = Image();
 }
 
 void ShowCycle::CaptionIt() {

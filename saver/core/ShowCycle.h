@@ -84,6 +84,7 @@ class ShowCycle {
   void LoadIt();
   void ShowNotice(const std::string& text);
   void ComposeAndUpload();
+  void ComposePicture();
   void CaptionIt();
 
   ShowServices m_services;
