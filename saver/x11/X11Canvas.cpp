@@ -67,7 +67,8 @@ void DrawableCanvas::CopyRect(const fx::Rect& dst, const fx::Canvas& source, con
 
 // Two bands of frame rows in one shared segment: while the server reads one
 // band into the Pixmap, the next is copied into the other. A whole frame's
-// segment would double the show's memory and cost as much again to touch.
+// segment would double the show's memory and cost as much again to touch;
+// much smaller bands would cost a round trip to the server each.
 struct FramePixmap::SharedBands {
   XShmSegmentInfo info{};
   XImage* image = nullptr;
@@ -75,7 +76,7 @@ struct FramePixmap::SharedBands {
 };
 
 namespace {
-constexpr std::size_t kSharedBandBytes = std::size_t{512} * 1024;
+constexpr std::size_t kSharedBandBytes = std::size_t{1024} * 1024;
 }  // namespace
 
 FramePixmap::FramePixmap(Display* display, Window window, int width, int height)
