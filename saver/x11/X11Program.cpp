@@ -23,6 +23,7 @@
 #include "saver/x11/SpawnLauncher.h"
 #include "saver/x11/SettingsLocation.h"
 #include "saver/x11/ShowWindowX11.h"
+#include "saver/x11/ToolkitDisplay.h"
 
 namespace dalvane::x11 {
 namespace {
@@ -46,8 +47,7 @@ X11Program::~X11Program() = default;
 
 bool X11Program::OpenDisplay() {
   if (m_display != nullptr) return true;
-  fl_open_display();
-  m_display = fl_display;
+  m_display = OpenToolkitDisplay();
   if (m_display != nullptr && DefaultDepth(m_display, DefaultScreen(m_display)) == 8) {
     // On a 256-colour display Xft's render path draws every glyph as a solid
     // block; its core-protocol path without smoothing draws the text right.

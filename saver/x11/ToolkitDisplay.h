@@ -1,0 +1,21 @@
+// Opening the X connection FLTK works on, in fewer round trips than FLTK's own.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <span>
+
+namespace dalvane::x11 {
+
+// The atoms FLTK 1.3 asks the server for one by one when it takes over a
+// connection. Asked for together beforehand, they are answered from Xlib's
+// atom cache, which spares the start some forty round trips.
+std::span<const char* const> ToolkitAtomNames();
+
+// Opens the display as FLTK's own opening does (locale for input, error
+// handlers that warn, or end the program when the connection is lost) and
+// hands it to FLTK; ends the program with FLTK's message when there is no
+// display. Returns the toolkit's display when it is open already.
+Display* OpenToolkitDisplay();
+
+}  // namespace dalvane::x11
