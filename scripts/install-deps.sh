@@ -1,21 +1,40 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a stage needs, skipping the work when all are there.
-# Usage: scripts/install-deps.sh build|run|test [more stages...]
+# Usage: scripts/install-deps.sh build|run|test|package|windows [more stages...]
+#
+# Each stage names every package it uses itself: nothing is left to a
+# Recommends (apt runs with --no-install-recommends) or to what a base
+# system happens to hold beyond Debian's essential packages. A package whose
+# use is not plain from its name says why it is there.
 set -euo pipefail
 
 packages_for() {
   case "$1" in
-    build) echo cmake ninja-build g++ pkg-config libjpeg62-turbo-dev libfltk1.3-dev \
-                libx11-dev libxext-dev libxss-dev libxtst-dev libpam0g-dev \
-                libpng-dev libgif-dev \
-                fonts-liberation fontconfig ;;
-    run)   echo xvfb x11-utils xdotool imagemagick xdg-utils fonts-dejavu-core ;;
-    test)  echo libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils \
-                imagemagick desktop-file-utils libxml2-utils dpkg-dev \
-                xscreensaver xdg-utils openbox clang libclang-rt-14-dev ;;
+    # Compilers and the libraries the programs link.
+    build) echo cmake ninja-build g++ \
+                libjpeg62-turbo-dev libfltk1.3-dev libpam0g-dev \
+                libx11-dev libxext-dev libxss-dev libxft-dev libfontconfig-dev \
+                libpng-dev libgif-dev ;;  # dalvane-tool writes PNG and GIF
+    # What the programs use at run time besides their libraries, and what
+    # run.sh uses to show them without a display (Xvfb, xdpyinfo, import, xdotool).
+    # fontconfig builds the cache the font look-ups read.
+    run)   echo fonts-liberation fonts-dejavu-core fontconfig xdg-utils \
+                xvfb x11-utils xdotool imagemagick ;;
+    # The tests and benchmarks, on top of the build and run stages.
+    # libxtst-dev: the end-to-end tests send input with XTest; procps: pgrep
+    # and pkill in the XScreenSaver daemon test; openbox: the window manager
+    # test; clang and its runtime libraries: the libFuzzer smoke run.
+    test)  echo libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev \
+                desktop-file-utils libxml2-utils xscreensaver procps openbox \
+                clang libclang-rt-14-dev ;;
+    # CPack's Debian generator: dpkg-shlibdeps works out the Depends line and
+    # needs file to tell the programs among the packaged files.
+    package) echo dpkg-dev file ;;
     # Cross-build for Windows and run it under Wine (64-bit only).
     # g++ and libjpeg build the picture generator for the build machine;
-    # nsis makes the installer.
+    # nasm assembles libjpeg-turbo's SIMD code; dpkg-dev unpacks its source
+    # package; googletest brings the test framework's sources for the cross
+    # build; imagemagick makes the program icon; nsis makes the installer.
     windows) echo g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
                   g++ libjpeg62-turbo-dev nsis \
                   nasm cmake ninja-build dpkg-dev googletest xvfb xdotool x11-utils \
