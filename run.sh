@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds the saver and starts the slide show: on $DISPLAY when there is one,
 # else on a private Xvfb, saving screenshots into out/.
+# The show has a build tree of its own without the tests and benchmarks, so
+# it needs none of their packages and leaves build/ to ./test.sh.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh build run
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$(nproc)" --target dalvane
-saver=build/saver/x11/dalvane
+tree=build/run
+cmake -S . -B "$tree" -G Ninja -DDALVANE_BUILD_TESTS=OFF -DDALVANE_BUILD_BENCH=OFF >/dev/null
+cmake --build "$tree" -j "$(nproc)" --target dalvane
+saver=$tree/saver/x11/dalvane
 
 if [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; then
   echo "Starting the slide show on $DISPLAY: any key, click or mouse move ends it."
