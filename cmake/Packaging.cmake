@@ -16,7 +16,10 @@ if(NOT WIN32)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${DALVANE_WEB_ADDRESS}")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_STRIP_FILES ON)
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver, xdg-utils")
+  # The daemon that runs the saver, the opener of documents and web pages,
+  # and the fonts the texts are laid out for (Liberation Sans has Arial's
+  # metrics); without the fonts fontconfig picks stand-ins.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver, xdg-utils, fonts-liberation, fonts-dejavu-core")
 
   # The PAM service is the administrator's to change: dpkg keeps their edits.
   file(WRITE ${PROJECT_BINARY_DIR}/packaging/conffiles "${DALVANE_PAM_DIR}/dalvane\n")
