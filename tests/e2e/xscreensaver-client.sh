@@ -11,6 +11,10 @@ command -v xscreensaver >/dev/null || skip "xscreensaver is not installed"
 command -v setpriv >/dev/null || skip "setpriv is not installed"
 
 nobody=65534
+# A chroot unpacked with its root folder closed to other users lets nobody
+# run no program at all: a state of the machine, not of the saver.
+setpriv --reuid=$nobody --regid=$nobody --clear-groups true 2>/dev/null ||
+  skip "user nobody cannot run programs here (is / closed to other users?)"
 work=$(mktemp -d /tmp/dalvane-xss.XXXXXX)
 xvfb="" daemon=""
 cleanup() {
