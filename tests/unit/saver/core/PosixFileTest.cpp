@@ -1,5 +1,6 @@
 // Files only POSIX systems make: a named pipe, a file we may not read.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -25,6 +27,18 @@ TEST(LoadPicture, NamedPipeIsDamagedWithoutWaitingForAWriter) {
   EXPECT_EQ(LoadPicture(path).status, PictureStatus::Damaged);
 }
 
+// Runs check in a child as user nobody: its exit code, or -1 when it died.
+int ExitCodeAsNobody(const std::function<int()>& check) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(3);
+    std::_Exit(check());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 TEST(LoadPicture, UnreadableFileIsDamaged) {
   test::TempFolder temp("unreadable");
   const auto path = temp.Path() / "dalvane02.jpg";
@@ -35,12 +49,15 @@ TEST(LoadPicture, UnreadableFileIsDamaged) {
     return;
   }
   // Root reads any file: look at it as an ordinary user would, in a child.
-  EXPECT_EXIT(
-      {
-        if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(3);
-        std::_Exit(LoadPicture(path).status == PictureStatus::Damaged ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+  constexpr int kFolderOutOfReach = 4;
+  const int code = ExitCodeAsNobody([&] {
+    // A folder the user cannot even reach (a chroot whose / is closed to
+    // others) makes the file missing to it, not unreadable.
+    if (access(temp.Path().c_str(), X_OK) != 0) return kFolderOutOfReach;
+    return LoadPicture(path).status == PictureStatus::Damaged ? 0 : 1;
+  });
+  if (code == kFolderOutOfReach) GTEST_SKIP() << "user nobody cannot reach " << temp.Path();
+  EXPECT_EQ(code, 0);
 }
 
 // The picture is swapped for a pipe and back again while the show loads it:
