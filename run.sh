@@ -18,19 +18,13 @@ fi
 
 # No display: run the show headless for a few pictures and keep screenshots.
 mkdir -p out
-display=""
-for number in $(seq 90 140); do
-  [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]] && continue
-  display=":$number"
-  break
-done
-[[ -n "$display" ]] || { echo "no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source scripts/private-xvfb.sh
 home=$(mktemp -d)
-cleanup() { kill "$xvfb" 2>/dev/null || true; rm -rf "$home"; }
+private_xvfb_pid=""
+cleanup() { [[ -n $private_xvfb_pid ]] && kill "$private_xvfb_pid" 2>/dev/null; rm -rf "$home"; }
 trap cleanup EXIT
-for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+private_xvfb 1024x768x24 || { echo "Xvfb did not start" >&2; exit 1; }
+display=$private_xvfb_display
 
 # A fresh home: the settings file is missing, so the show uses its defaults
 # except for a short delay, which keeps this demonstration brief.

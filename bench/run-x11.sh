@@ -11,14 +11,9 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
 fi
 cmake --build "$build" --target x11_transition_bench ||
   { echo "bench/run-x11.sh: no benchmarks in $build (configure it with -DDALVANE_BUILD_BENCH=ON)" >&2; exit 1; }
-display=""
-for number in $(seq 400 440); do
-  [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]] && continue
-  display=":$number"; break
-done
-[[ -n $display ]] || { echo "bench/run-x11.sh: no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb' EXIT
-for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source scripts/private-xvfb.sh
+private_xvfb_pid=""
+trap '[[ -n $private_xvfb_pid ]] && kill $private_xvfb_pid' EXIT
+private_xvfb 1024x768x24 || { echo "bench/run-x11.sh: Xvfb did not start" >&2; exit 1; }
+display=$private_xvfb_display
 DISPLAY=$display "$build/bench/x11_transition_bench" --benchmark_counters_tabular=true

@@ -2,14 +2,13 @@
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -17,44 +16,63 @@ extern char** environ;
 namespace dalvane::e2e {
 
 namespace {
-bool DisplayInUse(int number) {
-  struct stat info {};
-  return stat(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), &info) == 0 ||
-         stat(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), &info) == 0;
+
+// The descriptor Xvfb writes its display number to.
+constexpr int kDisplayFd = 3;
+
+// The first line the server writes, or "" when it writes none in time.
+std::string ReadNumber(int fd, std::chrono::milliseconds within) {
+  const auto deadline = std::chrono::steady_clock::now() + within;
+  std::string line;
+  while (true) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd ready{fd, POLLIN, 0};
+    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return "";
+    char c = 0;
+    if (read(fd, &c, 1) != 1) return "";  // the server ended before it was ready
+    if (c == '\n') return line;
+    line += c;
+  }
 }
+
 }  // namespace
 
 XvfbServer::XvfbServer(const std::string& geometry) {
-  // Start from a number tied to our pid so parallel test processes rarely collide.
-  const int base = 200 + static_cast<int>(getpid() % 500);
-  for (int attempt = 0; attempt < 40 && m_display == nullptr; ++attempt) {
-    const int number = base + attempt;
-    if (DisplayInUse(number)) continue;
-    m_name = ":" + std::to_string(number);
-    std::vector<std::string> args = {"Xvfb", m_name, "-screen", "0", geometry, "-nolisten", "tcp", "-noreset"};
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-      m_display = XOpenDisplay(m_name.c_str());
-      if (m_display != nullptr) break;
-      int status = 0;
-      if (waitpid(m_pid, &status, WNOHANG) == m_pid) break;  // lost a race for the number
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (m_display == nullptr) {
-      kill(m_pid, SIGTERM);
-      waitpid(m_pid, nullptr, 0);
-      m_pid = -1;
-    }
+  // The server picks a free display number itself: a number that looks free
+  // in /tmp may belong to a server of another chroot or container, which
+  // still answers on the shared abstract socket.
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return;
+  // Above kDisplayFd, so that the dup2 below always makes a new descriptor.
+  const int writeEnd = fcntl(ends[1], F_DUPFD_CLOEXEC, kDisplayFd + 1);
+  close(ends[1]);
+  std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(kDisplayFd), "-screen", "0", geometry,
+                                   "-nolisten", "tcp", "-noreset"};
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, writeEnd, kDisplayFd);
+  const int spawned = writeEnd < 0 ? -1 : posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (writeEnd >= 0) close(writeEnd);
+  const std::string number = spawned == 0 ? ReadNumber(ends[0], std::chrono::seconds(10)) : "";
+  close(ends[0]);
+  if (spawned != 0) {
+    m_pid = -1;
+    return;
+  }
+  if (!number.empty()) {
+    m_name = ":" + number;
+    m_display = XOpenDisplay(m_name.c_str());
+  }
+  if (m_display == nullptr) {
+    kill(m_pid, SIGTERM);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
   }
 }
 

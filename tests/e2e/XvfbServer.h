@@ -1,4 +1,4 @@
-// A private X server for one test: Xvfb on a free display number, killed at the end.
+// A private X server for one test: Xvfb on a display number it picks itself, killed at the end.
 #pragma once
 
 #include <sys/types.h>

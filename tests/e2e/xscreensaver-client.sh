@@ -39,14 +39,11 @@ mkdir -p "$work/home/.config/dalvane"
 printf '[Config]\nDelay=10\nSpeed=300\n' > "$work/home/.config/dalvane/Dalvane.INI"
 chown -R $nobody:$nobody "$work/home"
 
-for number in $(seq 300 340); do
-  [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]] && continue
-  display=":$number"; break
-done
 # -ac: the daemon runs as another user than the server.
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp -ac >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/../../scripts/private-xvfb.sh"
+private_xvfb 800x600x24 -ac || { echo "FAIL: Xvfb did not start"; exit 1; }
+xvfb=$private_xvfb_pid
+display=$private_xvfb_display
 
 as_nobody() {
   setpriv --reuid=$nobody --regid=$nobody --clear-groups \
