@@ -13,8 +13,9 @@ private_xvfb() {
   Xvfb -displayfd 9 -screen 0 "$geometry" -nolisten tcp "$@" 9>"$number_file" >/dev/null 2>&1 &
   private_xvfb_pid=$!
   for _ in $(seq 100); do
-    number=$(tr -dc '0-9' <"$number_file")
-    [[ -n $number ]] && break
+    # Only a whole line counts: the number may still be half written.
+    read -r number <"$number_file" && [[ $number =~ ^[0-9]+$ ]] && break
+    number=""
     kill -0 "$private_xvfb_pid" 2>/dev/null || break
     sleep 0.1
   done
