@@ -1,0 +1,82 @@
+// Paced transitions on a real X server with the show's own event queue:
+// wall time and CPU time of one transition per Speed, at the screen's size.
+// Usage: x11_pacing_bench [pattern] [speed...]   (run it under Xvfb)
+#include "effects/RunEffect.h"
+#include "saver/x11/X11Canvas.h"
+#include "saver/x11/X11EventQueue.h"
+
+#include <X11/Xlib.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace dalvane;
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct ShowScreen {
+  Display* display = nullptr;
+  Window window = 0;
+  int width = 0;
+  int height = 0;
+  std::unique_ptr<x11::FramePixmap> frame;
+  std::unique_ptr<x11::DrawableCanvas> canvas;
+
+  explicit ShowScreen(Display* d) : display(d) {
+    width = DisplayWidth(d, DefaultScreen(d));
+    height = DisplayHeight(d, DefaultScreen(d));
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    window = XCreateWindow(d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(width),
+                           static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                           CWOverrideRedirect, &attributes);
+    XMapWindow(d, window);
+    frame = std::make_unique<x11::FramePixmap>(d, window, width, height);
+    canvas = std::make_unique<x11::DrawableCanvas>(d, window, width, height);
+    XSync(d, False);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "no X display\n");
+    return 1;
+  }
+  const int pattern = argc > 1 ? std::atoi(argv[1]) : 1;
+  std::vector<int> speeds;
+  for (int i = 2; i < argc; ++i) speeds.push_back(std::atoi(argv[i]));
+  if (speeds.empty()) speeds = {3, 150, 300};
+
+  ShowScreen screen(display);
+  const std::uint8_t block = screen.width < 800 ? 5 : 8;
+  x11::X11EventQueue queue(display, [] { return false; });
+  fx::SeededRandom random(1);
+  std::printf("%dx%d pattern %d\n%6s %10s %10s\n", screen.width, screen.height, pattern, "speed", "wall_s", "cpu_s");
+  for (const int speed : speeds) {
+    const auto delay = static_cast<std::int16_t>(30100 - 100 * speed);
+    const double cpuStart = CpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    fx::RunEffect(static_cast<std::uint8_t>(pattern), screen.frame->Canvas(), *screen.canvas, block, delay, 0, 0,
+                  queue, random);
+    XSync(display, False);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%6d %10.3f %10.3f\n", speed, wall, CpuSeconds() - cpuStart);
+    std::fflush(stdout);
+  }
+  XCloseDisplay(display);
+  return 0;
+}
