@@ -1,6 +1,6 @@
 // Transition engine speed: a hurried transition of every pattern against a
 // baseline that makes the same copies with plain row memcpy, in one run;
-// then one paced transition at Speed 150 with real 1 ms sleeps.
+// then one paced transition at Speed 150 with real waits.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,7 +13,9 @@
 #include <time.h>
 #include <vector>
 
+#include "effects/BlockCopier.h"
 #include "testing/MemoryCanvas.h"
+#include "testing/QuietEventQueue.h"
 #include "testing/RecordingCanvas.h"
 #include "effects/RunEffect.h"
 
@@ -31,22 +33,33 @@ class InputWaiting final : public EventQueue {
  public:
   std::optional<Message> Peek(std::uint32_t, std::uint32_t) override { return Message{msg::kKeyDown, 'A'}; }
   void ProcessMessages() override {}
-  void Sleep1ms() override { ++sleeps; }
+  PaceClock& Clock() override { return m_clock; }
   bool InPasswordDialog() const override { return false; }
-  long sleeps = 0;
+
+ private:
+  JumpingClock m_clock;
 };
 
-// Nothing waiting; sleeps for real, as a front end would.
-class RealSleepQueue final : public EventQueue {
+// The steady clock, waited on for real as a front end would.
+class SteadyClock final : public PaceClock {
+ public:
+  PaceTime Now() const override { return std::chrono::steady_clock::now().time_since_epoch(); }
+  void WaitUntil(PaceTime due) override {
+    ++waits;
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(due)));
+  }
+  long waits = 0;
+};
+
+// Nothing waiting; paced by the steady clock.
+class RealWaitQueue final : public EventQueue {
  public:
   std::optional<Message> Peek(std::uint32_t, std::uint32_t) override { return std::nullopt; }
   void ProcessMessages() override {}
-  void Sleep1ms() override {
-    ++sleeps;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  PaceClock& Clock() override { return clock; }
   bool InPasswordDialog() const override { return false; }
-  long sleeps = 0;
+  SteadyClock clock;
 };
 
 MemoryCanvas& Source() {
@@ -120,12 +133,15 @@ void EngineAgainstBaseline(benchmark::State& state, int pattern) {
 
 void PacedSpeed150(benchmark::State& state) {
   MemoryCanvas target(kWidth, kHeight);
-  RealSleepQueue queue;
+  RealWaitQueue queue;
   for (auto _ : state) {
     SeededRandom random(kSeed);
     RunEffect(1, Source(), target, kBlock, kSpeed150Delay, 0, 0, queue, random);
   }
-  state.counters["sleeps"] = benchmark::Counter(static_cast<double>(queue.sleeps), benchmark::Counter::kAvgIterations);
+  const auto blocks = static_cast<std::int64_t>(CopiesOf(1).size());
+  state.counters["nominal_ms"] = std::chrono::duration<double, std::milli>(
+      NominalDuration(blocks * (kSpeed150Delay + 1))).count();
+  state.counters["waits"] = benchmark::Counter(static_cast<double>(queue.clock.waits), benchmark::Counter::kAvgIterations);
 }
 
 // Keeps each pattern's ratio so the table can be printed after the run.

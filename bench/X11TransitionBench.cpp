@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 // Our headers before Xlib's, whose macros (None, Below) would rewrite them.
+#include "testing/QuietEventQueue.h"
 #include "testing/RecordingCanvas.h"
 #include "effects/RunEffect.h"
 #include "saver/x11/X11Canvas.h"
@@ -30,8 +31,11 @@ class InputWaiting final : public fx::EventQueue {
     return fx::Message{fx::msg::kKeyDown, 'A'};
   }
   void ProcessMessages() override {}
-  void Sleep1ms() override {}
+  fx::PaceClock& Clock() override { return m_clock; }
   bool InPasswordDialog() const override { return false; }
+
+ private:
+  fx::JumpingClock m_clock;
 };
 
 struct Screen {

@@ -9,17 +9,6 @@ constexpr std::uint32_t kFirstMessage = 0;
 constexpr std::uint32_t kLastKeyMessage = msg::kKeyLast;
 constexpr std::uint32_t kLastMouseMessage = msg::kMouseWheel;
 
-// Makes the compiler keep every counting step without a memory round trip:
-// the pacing is a busy count by design, so it must not be folded away.
-inline void KeepStep(std::int32_t& value) {
-#if defined(__GNUC__) || defined(__clang__)
-  asm volatile("" : "+r"(value));
-#else
-  volatile std::int32_t kept = value;
-  value = kept;
-#endif
-}
-
 bool IsEnterOrEscape(const Message& message) {
   const auto low = message.wParam & 0xFF;
   return low == key::kReturn || low == key::kEscape;
@@ -29,7 +18,18 @@ bool IsEnterOrEscape(const Message& message) {
 
 BlockCopier::BlockCopier(const Grid& grid, const Canvas& source, Canvas& target, EventQueue& queue,
                          Random& random, Flags flags)
-    : m_grid(grid), m_source(source), m_target(target), m_queue(queue), m_random(random), m_flags(flags) {}
+    : m_grid(grid),
+      m_source(source),
+      m_target(target),
+      m_queue(queue),
+      m_random(random),
+      m_flags(flags),
+      m_clock(queue.Clock()),
+      m_start(m_clock.Now()) {}
+
+BlockCopier::~BlockCopier() {
+  if (m_pacing) m_clock.PacingEnds();
+}
 
 void BlockCopier::CopyBlock(int c, int r) {
   Poll();
@@ -50,14 +50,24 @@ void BlockCopier::CopyBand(const Rect& dstBand, const Rect& srcBand) {
 
 std::uint32_t BlockCopier::RandomBelow(std::uint32_t n) { return m_random.Below(n); }
 
+bool BlockCopier::UnderPasswordDialog() const {
+  return m_flags.dialogInputSeen == 0 && m_queue.InPasswordDialog();
+}
+
 void BlockCopier::Poll() {
-  if (m_flags.dialogInputSeen == 0 && m_queue.InPasswordDialog()) {
+  if (UnderPasswordDialog()) {
     PollUnderPasswordDialog();
-  } else if (m_flags.inputSeen == 0 && m_queue.Peek(kFirstMessage, kLastMouseMessage)) {
-    // Any waiting message counts, and it stays for the show's own handlers.
-    m_flags.blockDelay = 0;
-    m_flags.inputSeen = 1;
+  } else {
+    PollForInput();
   }
+}
+
+bool BlockCopier::PollForInput() {
+  if (m_flags.inputSeen != 0 || !m_queue.Peek(kFirstMessage, kLastMouseMessage)) return false;
+  // Any waiting message counts, and it stays for the show's own handlers.
+  m_flags.blockDelay = 0;
+  m_flags.inputSeen = 1;
+  return true;
 }
 
 // The dialog needs its keystrokes handled between blocks, but the keys and
@@ -73,7 +83,11 @@ void BlockCopier::PollUnderPasswordDialog() {
     Hurry();
     return;
   }
+  // Time spent in the handlers (a whole nested transition, say) is not this
+  // transition's own: its schedule moves on by as much, as the count did.
+  const PaceTime before = m_clock.Now();
   m_queue.ProcessMessages();
+  m_start += m_clock.Now() - before;
 }
 
 void BlockCopier::Hurry() {
@@ -82,17 +96,30 @@ void BlockCopier::Hurry() {
   m_flags.dialogInputSeen = 1;
 }
 
+// The count itself is arithmetic: only the sleeps it reaches take time, each
+// one due a fixed period after the one before, counted from the start. A
+// wait that ends late delays one block; the blocks after it are due already
+// and catch up, so a coarse sleep never stretches the whole transition.
 void BlockCopier::Pace() {
-  std::int32_t counter = m_pacingCounter;
-  for (std::int32_t step = 0; step <= m_flags.blockDelay; ++step) {
-    ++counter;
-    KeepStep(counter);
-    if (counter == kStepsPerSleep) {
-      m_queue.Sleep1ms();
-      counter = 0;
+  if (m_flags.blockDelay < 0) return;
+  const std::int64_t steps = std::int64_t{m_pacingCounter} + m_flags.blockDelay + 1;
+  m_pacingCounter = static_cast<std::int32_t>(steps % kStepsPerSleep);
+  if (steps < kStepsPerSleep) return;
+  m_sleeps += steps / kStepsPerSleep;
+  WaitUntilDue(m_start + m_sleeps * kSleepPeriod);
+}
+
+void BlockCopier::WaitUntilDue(PaceTime due) {
+  while (m_clock.Now() < due) {
+    if (!m_pacing) {
+      m_clock.PacingStarts();
+      m_pacing = true;
     }
+    m_clock.WaitUntil(due);
+    // Woken early, perhaps by input: once seen, it hurries this block too.
+    // Under the password dialog its keystrokes wait for the next block.
+    if (m_clock.Now() < due && !UnderPasswordDialog() && PollForInput()) return;
   }
-  m_pacingCounter = counter;
 }
 
 }  // namespace dalvane::fx

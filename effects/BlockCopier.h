@@ -1,5 +1,6 @@
 // The one place where a transition touches the world: before each block it
-// polls the queue for input, spends its pacing steps, then copies.
+// polls the queue for input, counts its pacing steps and waits for the sleeps
+// they reach to fall due, then copies.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +9,24 @@
 #include "effects/Canvas.h"
 #include "effects/EventQueue.h"
 #include "effects/Grid.h"
+#include "effects/PaceClock.h"
 #include "effects/Random.h"
 
 namespace dalvane::fx {
 
-// Counting steps between two one-millisecond sleeps.
+// Counting steps between two sleeps.
 inline constexpr std::int32_t kStepsPerSleep = 25000;
+
+// How long the steps up to a sleep and the sleep itself last together. The
+// pace was a busy count ending in a one-millisecond sleep: 25,000 steps of
+// counting plus the sleep and its usual overshoot took about 1.28 ms on the
+// machine the speeds were tuned on (Speed 150 at 1024 x 768: 7,558 sleeps in
+// about 9.7 s). Fixed here, so a transition lasts as long on every machine,
+// and no processor time is burnt counting.
+inline constexpr PaceTime kSleepPeriod = std::chrono::microseconds(1283);
+
+// The length the counting gives a transition of `steps` counting steps in all.
+constexpr PaceTime NominalDuration(std::int64_t steps) { return steps / kStepsPerSleep * kSleepPeriod; }
 
 // Holds all the state of one RunEffect call, so a call nested inside message
 // handling has its own and leaves the outer one untouched.
@@ -27,6 +40,9 @@ class BlockCopier final : public PatternSink {
 
   BlockCopier(const Grid& grid, const Canvas& source, Canvas& target, EventQueue& queue, Random& random,
               Flags flags);
+  ~BlockCopier() override;
+  BlockCopier(const BlockCopier&) = delete;
+  BlockCopier& operator=(const BlockCopier&) = delete;
 
   void CopyBlock(int c, int r) override;
   Rect BandRect(int n) override;
@@ -34,10 +50,13 @@ class BlockCopier final : public PatternSink {
   std::uint32_t RandomBelow(std::uint32_t n) override;
 
  private:
+  bool UnderPasswordDialog() const;
   void Poll();
+  bool PollForInput();  // true when it has just found input
   void PollUnderPasswordDialog();
   void Hurry();
   void Pace();
+  void WaitUntilDue(PaceTime due);
 
   const Grid& m_grid;
   const Canvas& m_source;
@@ -45,7 +64,11 @@ class BlockCopier final : public PatternSink {
   EventQueue& m_queue;
   Random& m_random;
   Flags m_flags;
+  PaceClock& m_clock;
   std::int32_t m_pacingCounter = 0;
+  std::int64_t m_sleeps = 0;  // sleeps the count has reached in this call
+  PaceTime m_start;           // when the count started, moved on by time spent handling messages
+  bool m_pacing = false;      // the clock has been told that this call waits
 };
 
 }  // namespace dalvane::fx

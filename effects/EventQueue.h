@@ -1,4 +1,4 @@
-// The engine's view of the GUI thread's message queue.
+// The engine's view of the GUI thread's message queue and its clock.
 //
 // Message numbers and wParam values keep the Windows numbering on every
 // platform so the engine's polling rules are written once; front ends
@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <optional>
+
+#include "effects/PaceClock.h"
 
 namespace dalvane::fx {
 
@@ -55,8 +57,9 @@ class EventQueue {
   // Handles every waiting message and returns when none is left.
   virtual void ProcessMessages() = 0;
 
-  // Gives up the processor for about one millisecond.
-  virtual void Sleep1ms() = 0;
+  // The GUI thread's clock, which transitions are paced by: a transition
+  // waits between its blocks on the thread that owns this queue.
+  virtual PaceClock& Clock() = 0;
 
   // True exactly while the password prompt is up over the show.
   virtual bool InPasswordDialog() const = 0;

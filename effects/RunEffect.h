@@ -11,7 +11,8 @@
 namespace dalvane::fx {
 
 // Synchronous: returns when the whole pattern has been copied. blockDelay is
-// the number of counting steps per block less one (negative: none);
+// the number of counting steps per block less one (negative: none), and each
+// kStepsPerSleep steps counted take one kSleepPeriod of the queue's clock;
 // inputSeen and dialogInputSeen start the call's own input flags (0 from the
 // show). The queue is peeked, never drained, except while the password
 // dialog is up. A blockSize of 0 draws nothing.

@@ -12,8 +12,6 @@ std::optional<fx::Message> Win32EventQueue::Peek(std::uint32_t first, std::uint3
 
 void Win32EventQueue::ProcessMessages() { ProcessPendingMessages(); }
 
-void Win32EventQueue::Sleep1ms() { Sleep(1); }
-
 void ProcessPendingMessages() {
   MSG message{};
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -4,9 +4,6 @@
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
-#include <chrono>
-#include <thread>
-
 namespace dalvane::x11 {
 
 namespace {
@@ -142,11 +139,5 @@ std::optional<fx::Message> X11EventQueue::Peek(std::uint32_t first, std::uint32_
 }
 
 void X11EventQueue::ProcessMessages() { Fl::check(); }
-
-void X11EventQueue::Sleep1ms() {
-  // Let the server show what has been copied so far before we pause.
-  XFlush(m_display);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
 
 }  // namespace dalvane::x11

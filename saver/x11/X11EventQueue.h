@@ -4,6 +4,7 @@
 // Our own headers come before Xlib's: X.h defines macros such as None and
 // Below that would otherwise rewrite names in them.
 #include "effects/EventQueue.h"
+#include "saver/x11/X11PaceClock.h"
 
 #include <X11/Xlib.h>
 
@@ -22,17 +23,18 @@ unsigned VirtualKeyFor(KeySym symbol);
 class X11EventQueue final : public fx::EventQueue {
  public:
   X11EventQueue(Display* display, std::function<bool()> inPasswordDialog)
-      : m_display(display), m_inPasswordDialog(std::move(inPasswordDialog)) {}
+      : m_display(display), m_inPasswordDialog(std::move(inPasswordDialog)), m_clock(display) {}
 
   // Scans the queue without taking anything out of it.
   std::optional<fx::Message> Peek(std::uint32_t first, std::uint32_t last) override;
   void ProcessMessages() override;
-  void Sleep1ms() override;
+  fx::PaceClock& Clock() override { return m_clock; }
   bool InPasswordDialog() const override { return m_inPasswordDialog(); }
 
  private:
   Display* m_display;
   std::function<bool()> m_inPasswordDialog;
+  X11PaceClock m_clock;
 };
 
 }  // namespace dalvane::x11

@@ -1,9 +1,10 @@
-// Fakes shared by the engine tests: a scripted queue, a visit recorder and a
-// random source that replays fixed draws.
+// Fakes shared by the engine tests: a scripted queue with a fake clock, a
+// visit recorder and a random source that replays fixed draws.
 #pragma once
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -16,6 +17,45 @@
 
 namespace dalvane::fx::test {
 
+// A clock that moves only while it is waited on. By default a wait lasts
+// until the time asked for; `waitEnd` gives another platform's behaviour,
+// such as a coarse timer whose every sleep lasts a whole tick. A message
+// that arrives during a wait ends it then, as a platform's wait ends when
+// the thread's queue gets something.
+class FakeClock final : public PaceClock {
+ public:
+  using WaitEnd = std::function<PaceTime(PaceTime now, PaceTime due)>;
+  struct Arrival {
+    PaceTime at;
+    std::function<void()> arrive;
+  };
+  PaceTime now{};
+  WaitEnd waitEnd;
+  std::optional<Arrival> arrival;
+  int waits = 0;
+  int pacingStarts = 0;
+  int pacingDepth = 0;
+  std::function<void()> onWait;  // runs after each wait, at the new time
+
+  PaceTime Now() const override { return now; }
+  void WaitUntil(PaceTime due) override {
+    ++waits;
+    const PaceTime end = waitEnd ? waitEnd(now, due) : std::max(now, due);
+    if (arrival && arrival->at <= end) {
+      now = std::max(now, arrival->at);
+      std::exchange(arrival, std::nullopt)->arrive();
+      return;
+    }
+    now = end;
+    if (onWait) onWait();
+  }
+  void PacingStarts() override {
+    ++pacingStarts;
+    ++pacingDepth;
+  }
+  void PacingEnds() override { --pacingDepth; }
+};
+
 class ScriptedQueue final : public EventQueue {
  public:
   std::vector<Message> waiting;
@@ -23,7 +63,7 @@ class ScriptedQueue final : public EventQueue {
   bool passwordDialog = false;
   int peeks = 0;
   int processCalls = 0;
-  long sleeps = 0;
+  FakeClock clock;
   std::function<void()> onProcess;  // runs inside ProcessMessages, before the queue is emptied
 
   std::optional<Message> Peek(std::uint32_t first, std::uint32_t last) override {
@@ -39,7 +79,7 @@ class ScriptedQueue final : public EventQueue {
     handled.insert(handled.end(), waiting.begin(), waiting.end());
     waiting.clear();
   }
-  void Sleep1ms() override { ++sleeps; }
+  PaceClock& Clock() override { return clock; }
   bool InPasswordDialog() const override { return passwordDialog; }
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Fakes.h"
+#include "effects/BlockCopier.h"
 #include "testing/QuietEventQueue.h"
 #include "testing/RecordingCanvas.h"
 #include "effects/RunEffect.h"
@@ -22,9 +23,13 @@ class Engine : public testing::Test {
   SeededRandom random{5};
   static constexpr std::size_t kBlocks = 24;
 
-  void Run(std::uint8_t pattern, std::int16_t delay, std::int32_t inputSeen = 0) {
+  // Runs the pattern and gives how long it took on the fake clock, in sleep periods.
+  long Run(std::uint8_t pattern, std::int16_t delay, std::int32_t inputSeen = 0) {
+    const PaceTime start = queue.clock.now;
     RunEffect(pattern, source, target, 8, delay, inputSeen, 0, queue, random);
+    return PeriodsSince(start);
   }
+  long PeriodsSince(PaceTime start) const { return static_cast<long>((queue.clock.now - start) / kSleepPeriod); }
 };
 
 TEST_F(Engine, CopiesEachBlockFromTheSameRectangleOfTheSource) {
@@ -52,21 +57,23 @@ TEST(EngineLimits, WidestGridIsCoveredWithoutWrapping) {
 
 TEST_F(Engine, PlainCopyIsOneCopyEvenWithInputWaitingAndNeverPollsOrSleeps) {
   queue.waiting = {kLetterKey};
-  Run(0, 29800);
+  const long periods = Run(0, 29800);
   ASSERT_EQ(target.Copies().size(), 1u);
   EXPECT_EQ(target.Copies().front().dst, (Rect{0, 0, 40, 24}));
   EXPECT_EQ(target.Copies().front().src, (Rect{0, 0, 40, 24}));
   EXPECT_EQ(queue.peeks, 0);
-  EXPECT_EQ(queue.sleeps, 0);
+  EXPECT_EQ(periods, 0);
+  EXPECT_EQ(queue.clock.waits, 0);
 }
 
 TEST_F(Engine, NumbersAboveTheLastPatternDoNothingAtAll) {
   for (int pattern : {37, 100, 255}) {
     queue.waiting = {kLetterKey};
-    Run(static_cast<std::uint8_t>(pattern), 24999);
+    const long periods = Run(static_cast<std::uint8_t>(pattern), 24999);
     EXPECT_TRUE(target.Copies().empty()) << pattern;
     EXPECT_EQ(queue.peeks, 0) << pattern;
-    EXPECT_EQ(queue.sleeps, 0) << pattern;
+    EXPECT_EQ(periods, 0) << pattern;
+    EXPECT_EQ(queue.clock.waits, 0) << pattern;
   }
 }
 
@@ -75,7 +82,8 @@ TEST_F(Engine, ZeroBlockSizeDrawsNothing) {
   EXPECT_TRUE(target.Copies().empty());
 }
 
-TEST_F(Engine, PacingSleepsOnceForEveryFullCountOverTheWholeCall) {
+// Only the sleeps the count reaches take time: one period each.
+TEST_F(Engine, PacingTakesOnePeriodForEveryFullCountOverTheWholeCall) {
   struct PaceCase {
     std::int16_t delay;
     long sleeps;
@@ -89,22 +97,20 @@ TEST_F(Engine, PacingSleepsOnceForEveryFullCountOverTheWholeCall) {
       {12499, 12},                                  // 12500 a block: a sleep every second block
   };
   for (const PaceCase& c : cases) {
-    queue.sleeps = 0;
-    Run(1, c.delay);
-    EXPECT_EQ(queue.sleeps, c.sleeps) << "delay " << c.delay;
+    EXPECT_EQ(Run(1, c.delay), c.sleeps) << "delay " << c.delay;
   }
 }
 
 TEST_F(Engine, BandStepsArePacedLikeBlocks) {
-  Run(34, 24999);  // R = 4: R (R + 3) / 2 band steps
-  EXPECT_EQ(queue.sleeps, 14);
+  EXPECT_EQ(Run(34, 24999), 14);  // R = 4: R (R + 3) / 2 band steps
 }
 
 TEST_F(Engine, InputWaitingBeforeTheCallHurriesFromTheFirstBlockAndStaysWaiting) {
   queue.waiting = {Message{msg::kMouseMove, 0}};
-  Run(15, 24999);
+  const long periods = Run(15, 24999);
   EXPECT_EQ(target.Copies().size(), kBlocks);
-  EXPECT_EQ(queue.sleeps, 0);  // one step a block, far from a full count
+  EXPECT_EQ(periods, 0);  // one step a block, far from a full count
+  EXPECT_EQ(queue.clock.waits, 0);
   EXPECT_EQ(queue.peeks, 1);   // no more looking once hurried
   EXPECT_EQ(queue.processCalls, 0);
   ASSERT_EQ(queue.waiting.size(), 1u);
@@ -118,17 +124,15 @@ TEST_F(Engine, AnyMessageUpToTheMouseWheelHurriesButNotAbove) {
   };
   for (const Case c : {Case{msg::kPaint, 0}, Case{msg::kTimer, 0}, Case{msg::kMouseWheel, 0},
                        Case{msg::kMouseWheel + 1, static_cast<long>(kBlocks)}}) {
-    queue.sleeps = 0;
     queue.waiting = {Message{c.number, 0}};
-    Run(3, 24999);
-    EXPECT_EQ(queue.sleeps, c.sleeps) << "message " << c.number;
+    EXPECT_EQ(Run(3, 24999), c.sleeps) << "message " << c.number;
   }
 }
 
 TEST_F(Engine, InputArrivingMidwayHurriesTheRestWithoutChangingTheOrder) {
   RecordingCanvas calm(Rect{0, 0, 40, 24});
   RunEffect(9, source, calm, 8, 24999, 0, 0, queue, random);
-  queue.sleeps = 0;
+  const PaceTime start = queue.clock.now;
 
   // Input turns up while the fourth block is being copied.
   class ArrivalCanvas final : public Canvas {
@@ -145,7 +149,7 @@ TEST_F(Engine, InputArrivingMidwayHurriesTheRestWithoutChangingTheOrder) {
   } arriving(queue, target);
   RunEffect(9, source, arriving, 8, 24999, 0, 0, queue, random);
 
-  EXPECT_EQ(queue.sleeps, 4);
+  EXPECT_EQ(PeriodsSince(start), 4);
   ASSERT_EQ(target.Copies().size(), calm.Copies().size());
   for (std::size_t i = 0; i < calm.Copies().size(); ++i) EXPECT_EQ(target.Copies()[i].dst, calm.Copies()[i].dst);
   EXPECT_EQ(queue.waiting.size(), 1u);
@@ -154,8 +158,7 @@ TEST_F(Engine, InputArrivingMidwayHurriesTheRestWithoutChangingTheOrder) {
 TEST_F(Engine, InputSeenAtTheStartKeepsTheGivenDelay) {
   // The caller's flag only skips the looking; it does not change the pace.
   queue.waiting = {kLetterKey};
-  Run(1, 24999, 1);
-  EXPECT_EQ(queue.sleeps, static_cast<long>(kBlocks));
+  EXPECT_EQ(Run(1, 24999, 1), static_cast<long>(kBlocks));
   EXPECT_EQ(queue.peeks, 0);
 }
 
@@ -173,15 +176,15 @@ TEST_P(UnderPasswordDialog, OnlyEnterEscapeOrTheLeftButtonAloneHurry) {
   const DialogCase& c = GetParam();
   queue.passwordDialog = true;
   queue.waiting = {c.message};
-  Run(1, 24999);
+  const long periods = Run(1, 24999);
   EXPECT_EQ(target.Copies().size(), kBlocks);
   if (c.hurries) {
-    EXPECT_EQ(queue.sleeps, 0);
+    EXPECT_EQ(periods, 0);
     EXPECT_EQ(queue.processCalls, 0);
     ASSERT_EQ(queue.waiting.size(), 1u);  // left for the dialog
     EXPECT_EQ(queue.waiting.front().number, c.message.number);
   } else {
-    EXPECT_EQ(queue.sleeps, static_cast<long>(kBlocks));
+    EXPECT_EQ(periods, static_cast<long>(kBlocks));
     EXPECT_EQ(queue.processCalls, static_cast<int>(kBlocks));  // handled between blocks
     ASSERT_EQ(queue.handled.size(), 1u);
     EXPECT_EQ(queue.handled.front().number, c.message.number);
@@ -227,6 +230,7 @@ TEST_F(Engine, NestedCallFromMessageHandlingLeavesTheOuterOrderIntact) {
     RunEffect(4, source, target, 8, 24999, 0, 0, queue, random);
     nestedCopies = target.Copies().size();
   };
+  const PaceTime start = queue.clock.now;
   RunEffect(17, source, target, 8, 24999, 0, 0, queue, random);
 
   ASSERT_EQ(nestedCopies, kBlocks);
@@ -234,7 +238,11 @@ TEST_F(Engine, NestedCallFromMessageHandlingLeavesTheOuterOrderIntact) {
   for (std::size_t i = 0; i < alone.Copies().size(); ++i) {
     EXPECT_EQ(target.Copies()[kBlocks + i].dst, alone.Copies()[i].dst) << "outer copy " << i;
   }
-  EXPECT_EQ(queue.sleeps, 2 * static_cast<long>(kBlocks));  // both calls paced in full
+  // Both calls paced in full: the time the nested one took is not taken
+  // from the outer one's schedule. Each had its own pacing bracket.
+  EXPECT_EQ(PeriodsSince(start), 2 * static_cast<long>(kBlocks));
+  EXPECT_EQ(queue.clock.pacingStarts, 2);
+  EXPECT_EQ(queue.clock.pacingDepth, 0);
 }
 
 }  // namespace

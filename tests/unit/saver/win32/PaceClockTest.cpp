@@ -1,0 +1,98 @@
+// The Windows pacing clock: each kind of timer waits until the time asked
+// for and no longer than a tick after it, a message cuts a wait short, and a
+// show transition at the default speed lasts its nominal time.
+#include "saver/win32/Win32PaceClock.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "effects/BlockCopier.h"
+#include "testing/MemoryCanvas.h"
+#include "effects/RunEffect.h"
+#include "saver/win32/Win32EventQueue.h"
+
+namespace dalvane::win32 {
+namespace {
+
+using std::chrono::milliseconds;
+using Timer = Win32PaceClock::Timer;
+
+const char* NameOf(Timer timer) {
+  switch (timer) {
+    case Timer::HighResolution: return "HighResolution";
+    case Timer::RaisedPeriod: return "RaisedPeriod";
+    case Timer::None: return "None";
+  }
+  return "?";
+}
+
+class PaceClockTimers : public testing::TestWithParam<Timer> {};
+
+TEST_P(PaceClockTimers, WaitsUntilTheWakeTickAfterTheDueTime) {
+  Win32PaceClock clock(GetParam());
+  // Wine may or may not know the high-resolution flag; the others always work.
+  if (GetParam() == Timer::HighResolution) {
+    EXPECT_NE(clock.InUse(), Timer::None);
+  } else {
+    EXPECT_EQ(clock.InUse(), GetParam());
+  }
+  clock.PacingStarts();
+  for (int i = 0; i < 10; ++i) {
+    const fx::PaceTime due = clock.Now() + milliseconds(7);
+    clock.WaitUntil(due);
+    const fx::PaceTime woke = clock.Now();
+    EXPECT_GE(woke, due) << NameOf(clock.InUse());
+    // A whole coarse tick late at most, on a loaded machine.
+    EXPECT_LT(woke, fx::WakeTickFor(due) + milliseconds(16)) << NameOf(clock.InUse());
+  }
+  clock.PacingEnds();
+}
+
+TEST_P(PaceClockTimers, AMessageForTheThreadEndsTheWait) {
+  Win32PaceClock clock(GetParam());
+  MSG message{};
+  PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // gives the thread its queue
+  const DWORD thread = GetCurrentThreadId();
+  std::thread poster([thread] {
+    std::this_thread::sleep_for(milliseconds(50));
+    PostThreadMessageA(thread, WM_USER, 0, 0);
+  });
+  const fx::PaceTime start = clock.Now();
+  clock.WaitUntil(start + milliseconds(3000));
+  const fx::PaceTime woke = clock.Now();
+  poster.join();
+  EXPECT_LT(woke - start, milliseconds(1500)) << NameOf(clock.InUse());
+  EXPECT_TRUE(PeekMessageA(&message, nullptr, WM_USER, WM_USER, PM_REMOVE));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PaceClockTimers, testing::Values(Timer::HighResolution, Timer::RaisedPeriod, Timer::None),
+                         [](const testing::TestParamInfo<Timer>& info) { return std::string(NameOf(info.param)); });
+
+// Speed 150 on a 1024 x 768 screen, with the show's own queue and clock.
+TEST(Win32Pacing, ADefaultSpeedTransitionLastsItsNominalTime) {
+  constexpr int kWidth = 1024;
+  constexpr int kHeight = 768;
+  constexpr std::int16_t kSpeed150 = 15100;
+  const fx::PaceTime nominal = fx::NominalDuration(std::int64_t{129} * 97 * (kSpeed150 + 1));
+  fx::MemoryCanvas source(kWidth, kHeight, 0x00FFFFFF);
+  fx::MemoryCanvas target(kWidth, kHeight);
+  Win32EventQueue queue([] { return false; });
+  fx::SeededRandom random(1);
+  const fx::PaceTime start = queue.Clock().Now();
+  fx::RunEffect(1, source, target, 8, kSpeed150, 0, 0, queue, random);
+  const double seconds = std::chrono::duration<double>(queue.Clock().Now() - start).count();
+  const double nominalSeconds = std::chrono::duration<double>(nominal).count();
+  RecordProperty("seconds", std::to_string(seconds));
+  std::printf("transition: %.3f s, nominal %.3f s\n", seconds, nominalSeconds);
+  EXPECT_NEAR(seconds, nominalSeconds, nominalSeconds * 0.15);
+  EXPECT_EQ(target.Pixel(kWidth - 1, kHeight - 1), 0x00FFFFFFu);
+}
+
+}  // namespace
+}  // namespace dalvane::win32
