@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a stage needs, skipping the work when all are there.
-# Usage: scripts/install-deps.sh build|run|test|package|windows [more stages...]
+# Usage: scripts/install-deps.sh build|run|test|package|bench|windows [more stages...]
 #
 # Each stage names every package it uses itself: nothing is left to a
 # Recommends (apt runs with --no-install-recommends) or to what a base
@@ -30,6 +30,10 @@ packages_for() {
     # CPack's Debian generator: dpkg-shlibdeps works out the Depends line and
     # needs file to tell the programs among the packaged files.
     package) echo dpkg-dev file ;;
+    # bench/peers.sh: the programs it measures the show against, with
+    # software GL for the GL one; Google Benchmark, as the bench folder
+    # builds only with it.
+    bench) echo feh xscreensaver-data xscreensaver-gl libgl1-mesa-dri libbenchmark-dev ;;
     # Cross-build for Windows and run it under Wine (64-bit only).
     # g++ and libjpeg build the picture generator for the build machine;
     # nasm assembles libjpeg-turbo's SIMD code; dpkg-dev unpacks its source
