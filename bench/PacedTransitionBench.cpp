@@ -1,6 +1,9 @@
-// Paced transitions on a real X server with the show's own event queue:
-// wall time and CPU time of one transition per Speed, at the screen's size.
+// Paced transitions on a real X server with the show's own event queue and
+// clock: wall time and CPU time of one transition per Speed at the screen's
+// size, beside the time its count gives it (nominal).
 // Usage: x11_pacing_bench [pattern] [speed...]   (run it under Xvfb)
+#include "effects/QuietEventQueue.h"
+#include "effects/RecordingCanvas.h"
 #include "effects/RunEffect.h"
 #include "saver/x11/X11Canvas.h"
 #include "saver/x11/X11EventQueue.h"
@@ -48,6 +51,16 @@ struct ShowScreen {
   }
 };
 
+// A dry run on a clock that jumps to each due time ends at the nominal time.
+double NominalSeconds(int pattern, int width, int height, std::uint8_t block, std::int16_t delay) {
+  const fx::RecordingCanvas source(fx::Rect{0, 0, width, height});
+  fx::RecordingCanvas target(fx::Rect{0, 0, width, height});
+  fx::QuietEventQueue queue;
+  fx::SeededRandom random(1);
+  fx::RunEffect(static_cast<std::uint8_t>(pattern), source, target, block, delay, 0, 0, queue, random);
+  return std::chrono::duration<double>(queue.Clock().Now()).count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,7 +78,8 @@ int main(int argc, char** argv) {
   const std::uint8_t block = screen.width < 800 ? 5 : 8;
   x11::X11EventQueue queue(display, [] { return false; });
   fx::SeededRandom random(1);
-  std::printf("%dx%d pattern %d\n%6s %10s %10s\n", screen.width, screen.height, pattern, "speed", "wall_s", "cpu_s");
+  std::printf("%dx%d pattern %d\n%6s %10s %10s %10s %8s\n", screen.width, screen.height, pattern, "speed", "wall_s",
+              "cpu_s", "nominal_s", "ratio");
   for (const int speed : speeds) {
     const auto delay = static_cast<std::int16_t>(30100 - 100 * speed);
     const double cpuStart = CpuSeconds();
@@ -74,7 +88,9 @@ int main(int argc, char** argv) {
                   queue, random);
     XSync(display, False);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%6d %10.3f %10.3f\n", speed, wall, CpuSeconds() - cpuStart);
+    const double cpu = CpuSeconds() - cpuStart;
+    const double nominal = NominalSeconds(pattern, screen.width, screen.height, block, delay);
+    std::printf("%6d %10.3f %10.3f %10.3f %8.3f\n", speed, wall, cpu, nominal, nominal > 0 ? wall / nominal : 0.0);
     std::fflush(stdout);
   }
   XCloseDisplay(display);
