@@ -9,11 +9,12 @@ namespace dalvane::fx {
 // Monotonic time from an origin of the clock's choosing.
 using PaceTime = std::chrono::nanoseconds;
 
-// How often at most a platform clock wakes the thread while it paces. On a
-// busy virtual machine a wake-up costs as much processor time as dozens of
-// block copies, and a transition falls due about every millisecond; several
-// wake-ups to a screen refresh still show the picture growing smoothly.
-inline constexpr PaceTime kWakeInterval = std::chrono::milliseconds(4);
+// How often at most a platform clock wakes the thread while it paces. A
+// wake-up (sleep, flush, wake) costs about 100 us of processor time on a busy
+// virtual machine, as much as dozens of block copies, and a default-speed
+// transition falls due every 1.3 ms. Two wake-ups to each refresh of a 60 Hz
+// screen still show the picture growing smoothly, for a sixth of the cost.
+inline constexpr PaceTime kWakeInterval = std::chrono::milliseconds(8);
 
 // The first tick of kWakeInterval at or after `due`.
 constexpr PaceTime WakeTickFor(PaceTime due) {

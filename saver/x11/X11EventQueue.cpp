@@ -131,9 +131,7 @@ Bool MatchFirstInRange(Display*, XEvent* event, XPointer argument) {
 }  // namespace
 
 std::optional<fx::Message> X11EventQueue::Peek(std::uint32_t first, std::uint32_t last) {
-  // Reads what the server has sent without flushing: the clock flushes the
-  // drawing before each sleep, and a flush a block would cost a system call each.
-  if (XEventsQueued(m_display, QueuedAfterReading) == 0) return std::nullopt;
+  if (XEventsQueued(m_display, QueuedAlready) == 0 && !m_clock.ReadServer()) return std::nullopt;
   PeekRange range{first, last, std::nullopt};
   XEvent unused;
   XCheckIfEvent(m_display, &unused, MatchFirstInRange, reinterpret_cast<XPointer>(&range));

@@ -25,7 +25,8 @@ class X11EventQueue final : public fx::EventQueue {
   X11EventQueue(Display* display, std::function<bool()> inPasswordDialog)
       : m_display(display), m_inPasswordDialog(std::move(inPasswordDialog)), m_clock(display) {}
 
-  // Scans the queue without taking anything out of it.
+  // Scans the queue without taking anything out of it; what the server has
+  // sent is read into it as often as the clock finds worth it.
   std::optional<fx::Message> Peek(std::uint32_t first, std::uint32_t last) override;
   void ProcessMessages() override;
   fx::PaceClock& Clock() override { return m_clock; }

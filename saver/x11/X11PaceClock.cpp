@@ -31,7 +31,16 @@ void X11PaceClock::WaitUntil(fx::PaceTime due) {
   pollfd connection{ConnectionNumber(m_display), POLLIN, 0};
   const timespec timeout = ToTimespec(left);
   // A signal may end the sleep early too; the caller then waits again.
-  if (ppoll(&connection, 1, &timeout, nullptr) > 0) XEventsQueued(m_display, QueuedAfterReading);
+  const int ready = ppoll(&connection, 1, &timeout, nullptr);
+  if (ready >= 0) m_lastLook = Now();
+  if (ready > 0) XEventsQueued(m_display, QueuedAfterReading);
+}
+
+bool X11PaceClock::ReadServer() {
+  const fx::PaceTime now = Now();
+  if (now - m_lastLook < kServerReadInterval) return XEventsQueued(m_display, QueuedAlready) > 0;
+  m_lastLook = now;
+  return XEventsQueued(m_display, QueuedAfterReading) > 0;
 }
 
 }  // namespace dalvane::x11

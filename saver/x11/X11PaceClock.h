@@ -1,5 +1,8 @@
 // The pacing clock of the X front end: CLOCK_MONOTONIC, and a sleep that the
-// X connection ends as soon as anything arrives on it.
+// X connection ends as soon as anything arrives on it. It also keeps the
+// connection's reads down: a read or a flush for every block would cost a
+// system call each, so the drawing is flushed before each sleep, and the
+// server is read at most once per kServerReadInterval besides.
 #pragma once
 
 // Our own headers come before Xlib's: X.h defines macros such as None and
@@ -20,8 +23,16 @@ class X11PaceClock final : public fx::PaceClock {
   // until the server sends something, which is then read into the queue.
   void WaitUntil(fx::PaceTime due) override;
 
+  // Reads what the server has sent into the queue, unless the connection was
+  // looked at (read, or slept on) less than kServerReadInterval ago. True when
+  // events wait in the queue after it.
+  bool ReadServer();
+
+  static constexpr fx::PaceTime kServerReadInterval = std::chrono::milliseconds(1);
+
  private:
   Display* m_display;
+  fx::PaceTime m_lastLook{};
 };
 
 }  // namespace dalvane::x11
