@@ -41,6 +41,14 @@ class X11Pacing : public testing::Test {
   void TearDown() override {
     if (display != nullptr) XCloseDisplay(display);
   }
+  // Takes the window's own notices out, so the queue holds only what a test sends.
+  void DrainQueue() {
+    XSync(display, False);
+    while (XPending(display) > 0) {
+      XEvent skipped;
+      XNextEvent(display, &skipped);
+    }
+  }
 
   static constexpr int kWidth = 1024;
   static constexpr int kHeight = 768;
@@ -62,11 +70,7 @@ TEST_F(X11Pacing, WaitsUntilTheWakeTickAfterTheDueTime) {
 
 TEST_F(X11Pacing, AnEventFromTheServerEndsTheWaitAndWaitsInTheQueue) {
   X11PaceClock clock(display);
-  XSync(display, False);
-  while (XPending(display) > 0) {
-    XEvent skipped;
-    XNextEvent(display, &skipped);
-  }
+  DrainQueue();
   const std::string name = server.Name();
   const Window target = window;
   auto sender = std::async(std::launch::async, [name, target] {
@@ -85,6 +89,30 @@ TEST_F(X11Pacing, AnEventFromTheServerEndsTheWaitAndWaitsInTheQueue) {
   sender.get();
   EXPECT_LT(woke - start, milliseconds(1500));
   EXPECT_GT(XEventsQueued(display, QueuedAlready), 0);
+}
+
+// Between sleeps the queue reads the server at most once a millisecond, but
+// it does read it: a key press sent meanwhile is found at once.
+TEST_F(X11Pacing, APeekFindsAKeyPressTheServerSentMeanwhile) {
+  X11EventQueue queue(display, [] { return false; });
+  DrainQueue();
+  EXPECT_FALSE(queue.Peek(0, fx::msg::kMouseWheel));
+  Display* other = XOpenDisplay(server.Name().c_str());
+  XEvent event{};
+  event.xkey.type = KeyPress;
+  event.xkey.window = window;
+  XSendEvent(other, window, False, NoEventMask, &event);
+  XSync(other, False);
+  XCloseDisplay(other);
+  const auto start = std::chrono::steady_clock::now();
+  std::optional<fx::Message> found;
+  while (!found && std::chrono::steady_clock::now() - start < milliseconds(500)) {
+    found = queue.Peek(0, fx::msg::kMouseWheel);
+  }
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->number, fx::msg::kKeyDown);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(100));
+  EXPECT_TRUE(queue.Peek(fx::msg::kKeyDown, fx::msg::kKeyDown));  // still waiting
 }
 
 TEST_F(X11Pacing, DrawingIsOnTheScreenWhileTheThreadSleeps) {
