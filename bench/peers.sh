@@ -7,18 +7,19 @@
 # while (about 30 minutes with the defaults).
 #
 # Usage: bench/peers.sh [--runs N] [--cpu-runs N] [--seconds S] [--sizes "WxH ..."]
-#                       [--only "NAME ..."] [--build DIR]
+#                       [--only "NAME ..."] [--build DIR] [--compare DIR]
 #   --runs      launches per program and size for the first picture (7)
 #   --cpu-runs  of those, how many run --seconds long for CPU and memory (2)
 #   --seconds   length of those runs (60); CPU is given per 60 s whatever it is
 #   --sizes     screen sizes ("1920x1080 1024x768")
 #   --only      programs by name: dalvane150 dalvane300 feh-zoom feh slidescreen glslideshow
+#   --compare   another build folder (another branch, say): adds its show at Speed 150
 # Quick check: bench/peers.sh --runs 3 --cpu-runs 1 --seconds 15 --sizes 1024x768
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-runs=7 cpu_runs=2 seconds=60 sizes="1920x1080 1024x768" build=build
+runs=7 cpu_runs=2 seconds=60 sizes="1920x1080 1024x768" build=build compare=""
 only="dalvane150 dalvane300 feh-zoom feh slidescreen glslideshow"
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -28,7 +29,8 @@ while [[ $# -gt 0 ]]; do
     --sizes) sizes=$2 ;;
     --only) only=$2 ;;
     --build) build=$2 ;;
-    *) sed -n '2,18s/^# \{0,1\}//p' "$0" >&2; exit 2 ;;
+    --compare) compare=$(cd "$2" && pwd) ;;
+    *) sed -n '2,19s/^# \{0,1\}//p' "$0" >&2; exit 2 ;;
   esac
   shift 2
 done
@@ -78,6 +80,12 @@ label[slidescreen]='XScreenSaver `slidescreen`'
 command[slidescreen]="$hacks/slidescreen -root"
 label[glslideshow]='XScreenSaver `glslideshow` (software GL)'
 command[glslideshow]="env LIBGL_ALWAYS_SOFTWARE=1 $hacks/glslideshow -root"
+if [[ -n "$compare" ]]; then
+  [[ -x "$compare/saver/x11/dalvane" ]] || { echo "no $compare/saver/x11/dalvane" >&2; exit 2; }
+  label[compare150]="\`dalvane /s\`, Speed 150, from $compare"
+  command[compare150]="env XDG_CONFIG_HOME=$work/config150 $compare/saver/x11/dalvane /s"
+  only="$only compare150"
+fi
 for name in "${!command[@]}"; do window[$name]=4500; done
 window[glslideshow]=9000
 for name in $only; do
