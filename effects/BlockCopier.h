@@ -18,12 +18,13 @@ namespace dalvane::fx {
 inline constexpr std::int32_t kStepsPerSleep = 25000;
 
 // How long the steps up to a sleep and the sleep itself last together. The
-// pace was a busy count ending in a one-millisecond sleep: 25,000 steps of
-// counting plus the sleep and its usual overshoot took about 1.28 ms on the
-// machine the speeds were tuned on (Speed 150 at 1024 x 768: 7,558 sleeps in
-// about 9.7 s). Fixed here, so a transition lasts as long on every machine,
-// and no processor time is burnt counting.
-inline constexpr PaceTime kSleepPeriod = std::chrono::microseconds(1283);
+// pace was a busy count ending in a one-millisecond sleep, which lasted
+// 1.06-1.10 ms on the machine the speeds were checked on, the counting and
+// the copies between two sleeps adding 0.05-0.1 ms: a default-speed
+// transition at 1024 x 768 (7,558 sleeps) took 8.4-8.6 s on a quiet machine
+// and about 9.7 s on a busy one. 1.2 ms gives 9.07 s, within a tenth of
+// both, and the same length on every machine without a processor kept busy.
+inline constexpr PaceTime kSleepPeriod = std::chrono::microseconds(1200);
 
 // The length the counting gives a transition of `steps` counting steps in all.
 constexpr PaceTime NominalDuration(std::int64_t steps) { return steps / kStepsPerSleep * kSleepPeriod; }

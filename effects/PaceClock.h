@@ -12,7 +12,7 @@ using PaceTime = std::chrono::nanoseconds;
 // How often at most a platform clock wakes the thread while it paces. A
 // wake-up (sleep, flush, wake) costs about 100 us of processor time on a busy
 // virtual machine, as much as dozens of block copies, and a default-speed
-// transition falls due every 1.3 ms. Two wake-ups to each refresh of a 60 Hz
+// transition falls due every 1.2 ms. Two wake-ups to each refresh of a 60 Hz
 // screen still show the picture growing smoothly, for a sixth of the cost.
 inline constexpr PaceTime kWakeInterval = std::chrono::milliseconds(8);
 

@@ -77,8 +77,9 @@ PaceTime DurationOf(const Transition& t, const Sleeps& sleeps = kExact) {
   return queue.clock.now;
 }
 
-// What the busy count gave on the machine the pace was tuned on, idle, with
-// the show's own queue on a 24-bit Xvfb: pattern 1, 1 ms sleeps.
+// What the busy count with 1 ms sleeps gave with the show's own X queue on a
+// 24-bit Xvfb, pattern 1: with the machine to itself (the show and the X
+// server at real-time priority), and at the default speed on a busy day too.
 struct MeasuredCase {
   Transition transition;
   double seconds;
@@ -86,7 +87,9 @@ struct MeasuredCase {
 
 TEST(PacingDuration, TransitionsLastAsLongAsTheBusyCountMadeThem) {
   const MeasuredCase cases[] = {
-      {{1024, 768, 150}, 9.7},
+      {{1024, 768, 150}, 8.63},  {{1024, 768, 150}, 9.7},   {{1024, 768, 3}, 16.82},
+      {{1024, 768, 50}, 14.22},  {{1024, 768, 100}, 11.39}, {{1024, 768, 200}, 5.78},
+      {{1024, 768, 250}, 2.98},  {{640, 480, 150}, 8.62},   {{1920, 1080, 150}, 22.09},
   };
   for (const MeasuredCase& c : cases) {
     const Transition& t = c.transition;
