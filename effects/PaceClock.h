@@ -12,9 +12,11 @@ using PaceTime = std::chrono::nanoseconds;
 // How often at most a platform clock wakes the thread while it paces. A
 // wake-up (sleep, flush, wake) costs about 100 us of processor time on a busy
 // virtual machine, as much as dozens of block copies, and a default-speed
-// transition falls due every 1.2 ms. Two wake-ups to each refresh of a 60 Hz
-// screen still show the picture growing smoothly, for a sixth of the cost.
-inline constexpr PaceTime kWakeInterval = std::chrono::milliseconds(8);
+// transition falls due every 1.2 ms. One wake-up to each refresh of a 60 Hz
+// screen is as often as the screen can show the picture growing, for a
+// thirteenth of the cost; a show's minute of transitions then takes about
+// 0.3 s of processor time instead of 0.6 s at twice the rate.
+inline constexpr PaceTime kWakeInterval = std::chrono::milliseconds(16);
 
 // The first tick of kWakeInterval at or after `due`.
 constexpr PaceTime WakeTickFor(PaceTime due) {
