@@ -8,10 +8,10 @@
 //
 // The screen is read every --interval ms (2) for --window ms (4000) after the
 // start, in the centre quarter of the screen, where every program puts its
-// picture. The picture is what stands there at the end of the window; it has
-// arrived once 90% of the sampled pixels that it changes have moved at least
-// halfway from the black screen to their colour in it, so a fade counts from
-// its middle and a panning picture still counts.
+// picture. The picture is what stands there in the last fifth of the window;
+// it has arrived once the screen differs from the black it started from by
+// 90% as much as the picture does, summed over the sampled pixels, so a fade
+// counts near its end and a picture that pans or zooms still counts.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -44,6 +44,8 @@ using Samples = std::vector<std::uint8_t>;  // r, g, b of every sampled pixel
 constexpr int kSampleStep = 8;         // every 8th pixel in each direction
 constexpr int kVisibleChange = 48;     // sum of the channel differences
 constexpr double kArrivedShare = 0.9;  // "90% of the first picture"
+constexpr double kPictureFrom = 0.8;   // the picture: the last fifth of the window
+constexpr int kPictureSamples = 10;    // states of the screen averaged over it
 
 struct Options {
   int windowMs = 4000;
@@ -121,27 +123,32 @@ struct Frame {
   Samples samples;
 };
 
-int Distance(const Samples& a, const Samples& b, std::size_t pixel) {
-  int sum = 0;
-  for (std::size_t c = pixel * 3; c < pixel * 3 + 3; ++c) sum += std::abs(int{a[c]} - int{b[c]});
-  return sum;
+// How far the screen stands from the black it started from, over all samples.
+double Change(const Samples& screen, const Samples& before) {
+  long sum = 0;
+  for (std::size_t c = 0; c < screen.size(); ++c) sum += std::abs(int{screen[c]} - int{before[c]});
+  return static_cast<double>(sum);
 }
 
-// The first frame in which the picture of the last frame has arrived.
-std::optional<double> TimeToFirstPicture(const Samples& before, const std::vector<Frame>& frames) {
+// The screen as it stood at `ms`: the last different frame seen by then.
+const Frame& FrameAt(const std::vector<Frame>& frames, double ms) {
+  auto at = frames.begin();
+  for (auto next = frames.begin(); next != frames.end() && next->ms <= ms; ++next) at = next;
+  return *at;
+}
+
+// The first frame that shows the picture of the end of the window.
+std::optional<double> TimeToFirstPicture(const Samples& before, const std::vector<Frame>& frames, int windowMs) {
   if (frames.empty()) return std::nullopt;
-  const Samples& picture = frames.back().samples;
-  std::vector<std::size_t> changed;
-  for (std::size_t pixel = 0; pixel < before.size() / 3; ++pixel) {
-    if (Distance(picture, before, pixel) >= kVisibleChange) changed.push_back(pixel);
+  double picture = 0;
+  for (int i = 0; i < kPictureSamples; ++i) {
+    const double ms = windowMs * (kPictureFrom + (1 - kPictureFrom) * (i + 1) / kPictureSamples);
+    picture += Change(FrameAt(frames, ms).samples, before) / kPictureSamples;
   }
-  if (changed.empty()) return std::nullopt;
+  // Less than a tenth of the screen visibly changed: no picture came.
+  if (picture < static_cast<double>(before.size() / 3) * kVisibleChange / 10) return std::nullopt;
   for (const Frame& frame : frames) {
-    std::size_t arrived = 0;
-    for (const std::size_t pixel : changed) {
-      if (2 * Distance(frame.samples, before, pixel) >= Distance(picture, before, pixel)) ++arrived;
-    }
-    if (static_cast<double>(arrived) >= kArrivedShare * static_cast<double>(changed.size())) return frame.ms;
+    if (Change(frame.samples, before) >= kArrivedShare * picture) return frame.ms;
   }
   return std::nullopt;
 }
@@ -222,7 +229,7 @@ std::optional<Result> Measure(Display* display, const Options& options) {
   if (pid < 0) return std::nullopt;
   const std::vector<Frame> frames = WatchScreen(sampler, options, start);
   const Ending ending = EndAfter(pid, options.seconds, start);
-  return Result{TimeToFirstPicture(before, frames), ending};
+  return Result{TimeToFirstPicture(before, frames, options.windowMs), ending};
 }
 
 }  // namespace
