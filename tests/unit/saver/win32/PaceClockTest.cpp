@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -18,19 +19,23 @@
 #include "saver/win32/Win32EventQueue.h"
 
 namespace dalvane::win32 {
+
+const char* NameOf(Win32PaceClock::Timer timer) {
+  switch (timer) {
+    case Win32PaceClock::Timer::HighResolution: return "HighResolution";
+    case Win32PaceClock::Timer::RaisedPeriod: return "RaisedPeriod";
+    case Win32PaceClock::Timer::None: return "None";
+  }
+  return "?";
+}
+
+// Test names and failures show the timer by name.
+void PrintTo(Win32PaceClock::Timer timer, std::ostream* out) { *out << NameOf(timer); }
+
 namespace {
 
 using std::chrono::milliseconds;
 using Timer = Win32PaceClock::Timer;
-
-const char* NameOf(Timer timer) {
-  switch (timer) {
-    case Timer::HighResolution: return "HighResolution";
-    case Timer::RaisedPeriod: return "RaisedPeriod";
-    case Timer::None: return "None";
-  }
-  return "?";
-}
 
 class PaceClockTimers : public testing::TestWithParam<Timer> {};
 
