@@ -2,11 +2,11 @@
 // clock: wall time and CPU time of one transition per Speed at the screen's
 // size, beside the time its count gives it (nominal).
 // Usage: x11_pacing_bench [pattern] [speed...]   (run it under Xvfb)
-#include "effects/QuietEventQueue.h"
-#include "effects/RecordingCanvas.h"
 #include "effects/RunEffect.h"
 #include "saver/x11/X11Canvas.h"
 #include "saver/x11/X11EventQueue.h"
+#include "testing/QuietEventQueue.h"
+#include "testing/RecordingCanvas.h"
 
 #include <X11/Xlib.h>
 #include <sys/resource.h>
