@@ -5,18 +5,20 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "effects/BlockCopier.h"
-#include "testing/MemoryCanvas.h"
 #include "effects/RunEffect.h"
 #include "saver/win32/Win32EventQueue.h"
+#include "testing/MemoryCanvas.h"
 
 namespace dalvane::win32 {
 
@@ -37,6 +39,12 @@ namespace {
 using std::chrono::milliseconds;
 using Timer = Win32PaceClock::Timer;
 
+// The middle one of an odd number of durations.
+fx::PaceTime Median(std::vector<fx::PaceTime> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
 class PaceClockTimers : public testing::TestWithParam<Timer> {};
 
 TEST_P(PaceClockTimers, WaitsUntilTheWakeTickAfterTheDueTime) {
@@ -47,16 +55,25 @@ TEST_P(PaceClockTimers, WaitsUntilTheWakeTickAfterTheDueTime) {
   } else {
     EXPECT_EQ(clock.InUse(), GetParam());
   }
+  // Never before the time, and no later than a plain sleep to a tick, give
+  // or take half a tick: a coarse timer would be late by most of a tick. A
+  // loaded machine runs both late alike, so the test compares them.
   clock.PacingStarts();
-  for (int i = 0; i < 10; ++i) {
+  std::vector<fx::PaceTime> lateness;
+  std::vector<fx::PaceTime> plainLateness;
+  for (int i = 0; i < 11; ++i) {
     const fx::PaceTime due = clock.Now() + milliseconds(7);
     clock.WaitUntil(due);
     const fx::PaceTime woke = clock.Now();
     EXPECT_GE(woke, due) << NameOf(clock.InUse());
-    // A whole coarse tick late at most, on a loaded machine.
-    EXPECT_LT(woke, fx::WakeTickFor(due) + milliseconds(16)) << NameOf(clock.InUse());
+    lateness.push_back(woke - fx::WakeTickFor(due));
+    // The same wait as a plain sleep: how late this machine runs a thread now.
+    const fx::PaceTime tick = fx::WakeTickFor(clock.Now() + milliseconds(7));
+    std::this_thread::sleep_for(tick - clock.Now());
+    plainLateness.push_back(clock.Now() - tick);
   }
   clock.PacingEnds();
+  EXPECT_LT(Median(lateness), Median(plainLateness) + fx::kWakeInterval / 2) << NameOf(clock.InUse());
 }
 
 TEST_P(PaceClockTimers, AMessageForTheThreadEndsTheWait) {

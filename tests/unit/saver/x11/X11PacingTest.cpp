@@ -14,15 +14,23 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <future>
 #include <thread>
+#include <vector>
 
 namespace dalvane::x11 {
 namespace {
 
 using std::chrono::milliseconds;
+
+// The middle one of an odd number of durations.
+fx::PaceTime Median(std::vector<fx::PaceTime> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
 
 class X11Pacing : public testing::Test {
  protected:
@@ -57,15 +65,25 @@ class X11Pacing : public testing::Test {
   Window window = 0;
 };
 
+// Never before the tick, and no later than a plain sleep to a tick, give or
+// take half a tick: a clock that slept to a later tick would be a whole tick
+// behind. A loaded machine runs both late alike, so the test compares them.
 TEST_F(X11Pacing, WaitsUntilTheWakeTickAfterTheDueTime) {
   X11PaceClock clock(display);
-  for (int i = 0; i < 10; ++i) {
+  std::vector<fx::PaceTime> lateness;
+  std::vector<fx::PaceTime> plainLateness;
+  for (int i = 0; i < 11; ++i) {
     const fx::PaceTime due = clock.Now() + milliseconds(7);
     clock.WaitUntil(due);
     const fx::PaceTime woke = clock.Now();
     EXPECT_GE(woke, fx::WakeTickFor(due));
-    EXPECT_LT(woke, fx::WakeTickFor(due) + milliseconds(20));  // late only by scheduling, on a loaded machine
+    lateness.push_back(woke - fx::WakeTickFor(due));
+    // The same wait as a plain sleep: how late this machine runs a thread now.
+    const fx::PaceTime tick = fx::WakeTickFor(clock.Now() + milliseconds(7));
+    std::this_thread::sleep_for(tick - clock.Now());
+    plainLateness.push_back(clock.Now() - tick);
   }
+  EXPECT_LT(Median(lateness), Median(plainLateness) + fx::kWakeInterval / 2);
 }
 
 TEST_F(X11Pacing, AnEventFromTheServerEndsTheWaitAndWaitsInTheQueue) {
