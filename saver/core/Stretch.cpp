@@ -19,13 +19,18 @@ int SourceIndex(int i, int n, int sourceSize) {
 }  // namespace
 
 int VerticalOffset(int width, int height) {
-  const int quarterLess = static_cast<int>(std::trunc(width * 0.75));
-  return (quarterLess - height) / 2;  // C++ division rounds toward zero, as div does
+  const int fourThirdsHeight = static_cast<int>(std::trunc(width * 0.75));
+  return (height - fourThirdsHeight) / 2;  // C++ division rounds toward zero, as div does
 }
 
 fx::Rect PictureRect(int width, int height) {
   const int offset = VerticalOffset(width, height);
   return fx::Rect{0, offset, width, height - offset};
+}
+
+fx::Rect PictureRectIn(const fx::Rect& area) {
+  const fx::Rect local = PictureRect(area.Width(), area.Height());
+  return {area.left + local.left, area.top + local.top, area.left + local.right, area.top + local.bottom};
 }
 
 void StretchInto(Image& frame, const Image& picture, const fx::Rect& dst) {
@@ -67,8 +72,7 @@ void StretchInto(Image& frame, const Image& picture, const fx::Rect& dst, const 
 }
 
 void ComposeInto(Image& frame, const Image& picture, const fx::Rect& area) {
-  const fx::Rect local = PictureRect(area.Width(), area.Height());
-  const fx::Rect rect{area.left + local.left, area.top + local.top, area.left + local.right, area.top + local.bottom};
+  const fx::Rect rect = PictureRectIn(area);
   const int left = std::max(area.left, 0);
   const int right = std::min(area.right, frame.width);
   // Black only where the picture will not land: the stretch overwrites the

@@ -7,13 +7,18 @@
 
 namespace dalvane::core {
 
-// (Trunc(width * 0.75) - height) div 2: rows of black above and below the
-// picture on a screen flatter than 4:3, negative (rows cut off) on a taller one.
+// (height - Trunc(width * 0.75)) div 2: the rows between the screen's top
+// edge and a 4:3 picture as wide as the screen, centred. Positive (black
+// bands) on a screen taller than 4:3, negative (rows cut off) on a flatter
+// one, so the picture keeps its shape on every screen.
 int VerticalOffset(int width, int height);
 
 // The rectangle every picture is stretched to: the full width, and the height
 // less VerticalOffset at the top and at the bottom.
 fx::Rect PictureRect(int width, int height);
+
+// The same for one area of the frame (a monitor), in the frame's coordinates.
+fx::Rect PictureRectIn(const fx::Rect& area);
 
 // Draws the whole picture scaled onto the whole of dst. dst may reach beyond
 // the frame, or beyond clip; the parts outside are cut off. Pixels of the
