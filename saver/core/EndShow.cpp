@@ -73,7 +73,7 @@ void ShowCycle::FormClose() {
   ShowWindow& window = m_services.window;
   window.ReleaseFrame();
   m_frame = Image();
-  m_picture = Image();
+  for (MonitorShow& monitor : m_monitors) monitor.picture = Image();
   window.SetScreenSaverRunning(false);
   // A test run leaves the settings dialog's host alone.
   if (!m_services.settings.TestMode()) window.RestoreHostWindow();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "effects/RunEffect.h"
+#include "saver/core/AreaCanvas.h"
 #include "saver/core/Stretch.h"
 
 namespace dalvane::core {
@@ -13,6 +14,28 @@ namespace {
 // of the password dialog.
 constexpr std::int32_t kNoInputSeen = 0;
 constexpr std::int32_t kNoDialogInputSeen = 0;
+
+fx::Rect Intersection(const fx::Rect& a, const fx::Rect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+bool Meets(const fx::Rect& a, const fx::Rect& b) {
+  const fx::Rect common = Intersection(a, b);
+  return common.Width() > 0 && common.Height() > 0;
+}
+
+Size SizeOf(const fx::Rect& r) { return {r.Width(), r.Height()}; }
+
+// One area of a frame into another; what lies outside either is left out.
+void CopyArea(const Image& from, Image& to, const fx::Rect& area) {
+  const int left = std::max(area.left, 0);
+  const int right = std::min({area.right, from.width, to.width});
+  const int bottom = std::min({area.bottom, from.height, to.height});
+  if (left >= right) return;
+  for (int y = std::max(area.top, 0); y < bottom; ++y) {
+    std::copy(from.Row(y) + left, from.Row(y) + right, to.Row(y) + left);
+  }
+}
 }  // namespace
 
 int BlockDelayForSpeed(int speed) { return (301 - speed) * 100; }
@@ -29,15 +52,22 @@ ShowCycle::ShowCycle(ShowServices services) : m_services(services) {}
 
 void ShowCycle::FormCreate() {
   m_inPasswordDialog = false;
-  m_skipPicture = false;
-  m_lowColour = false;
-  if (m_services.window.IsEightBitDisplay()) {
-    m_lowColour = true;
-    m_skipPicture = true;
-  }
+  m_lowColour = m_services.window.IsEightBitDisplay();
   m_screen = m_services.window.ScreenSize();
-  m_verticalOffset = VerticalOffset(m_screen.width, m_screen.height);
+  LayOut();
   m_pictures = PictureList();
+}
+
+void ShowCycle::LayOut() {
+  const MonitorLayout layout = LayOutMonitors(m_screen.width, m_screen.height, m_services.window.Monitors());
+  // Monitors keep their place in the turns as long as there are as many.
+  m_monitors.resize(layout.monitors.size());
+  for (std::size_t k = 0; k < m_monitors.size(); ++k) {
+    m_monitors[k].layout = layout.monitors[k];
+    if (m_lowColour) m_monitors[k].skipPicture = true;
+  }
+  m_current = 0;
+  m_nextTurn %= m_monitors.size();
 }
 
 void ShowCycle::FormShow() {
@@ -52,81 +82,143 @@ void ShowCycle::FormShow() {
   m_noticeTop = 1;
   window.CursorStep(-1);
   m_screen = window.ScreenSize();
+  LayOut();
   window.CreateFrame(m_screen);
   m_frame = Image(m_screen.width, m_screen.height);
-  m_picture = Image();
   m_blockDelay = BlockDelayForSpeed(settings.Speed());
   m_pictures.StartShow(m_services.random);
-  m_plainNext = true;
-  LoadIt();
-  if (!m_skipPicture && !m_lowColour) ComposePicture();
+  // Every monitor starts with a picture of its own, the next in the order,
+  // and its first paint is a plain copy.
+  for (m_current = 0; m_current < m_monitors.size(); ++m_current) {
+    MonitorShow& monitor = Current();
+    monitor.picture = Image();
+    monitor.plainNext = true;
+    LoadTurn();
+    if (!monitor.skipPicture && !m_lowColour) ComposePicture(monitor);
+  }
+  m_current = 0;
+  m_nextTurn = 0;
   window.UploadFrame(m_frame);
   window.SetTimerEnabled(true);
 }
 
 void ShowCycle::TimerTick() {
-  if (m_pictures.ClosingDue()) {
-    m_picture = m_services.pictures.Closing(m_screen);
-    m_skipPicture = false;
-    m_caption.clear();
-    m_pictures.TakeClosingTurn();
-    if (!m_services.settings.TransitionsOn()) m_plainNext = true;
-  } else {
-    LoadIt();
-  }
-  if (!m_skipPicture && !m_lowColour) {
+  m_current = m_nextTurn;
+  m_nextTurn = (m_nextTurn + 1) % m_monitors.size();
+  MonitorShow& monitor = Current();
+  LoadTurn();
+  if (!monitor.skipPicture && !m_lowColour) {
     ComposeAndUpload();
-    FormPaint();
+    ShowWindow& window = m_services.window;
+    window.SetTimerEnabled(false);
+    PaintMonitor(monitor, std::nullopt);
+    // Switching the timer on restarts its interval: the next tick comes one
+    // delay after the transition has finished, however long it took.
+    window.SetTimerEnabled(true);
   }
 }
 
-void ShowCycle::FormPaint() {
+void ShowCycle::LoadTurn() {
+  if (!m_pictures.ClosingDue()) {
+    LoadIt();
+    return;
+  }
+  MonitorShow& monitor = Current();
+  monitor.picture = m_services.pictures.Closing(SizeOf(monitor.layout.area));
+  monitor.skipPicture = false;
+  monitor.caption.clear();
+  m_pictures.TakeClosingTurn();
+  if (!m_services.settings.TransitionsOn()) monitor.plainNext = true;
+}
+
+void ShowCycle::FormPaint(std::optional<fx::Rect> area) {
   ShowWindow& window = m_services.window;
-  if (m_lowColour) m_skipPicture = true;
   window.SetTimerEnabled(false);
-  std::uint8_t effectType = m_pictures.TakeNextEffect();
-  const std::uint8_t blockSize = BlockSizeForScreen(m_screen);
-  if (m_plainNext) {
-    effectType = 0;
-    m_plainNext = false;
+  for (MonitorShow& monitor : m_monitors) {
+    if (!area || Meets(*area, monitor.layout.area)) PaintMonitor(monitor, area);
   }
-  if (!m_skipPicture) {
-    fx::RunEffect(effectType, window.FrameCanvas(), window.ScreenCanvas(), blockSize,
-                  static_cast<std::int16_t>(m_blockDelay), kNoInputSeen, kNoDialogInputSeen, window.Queue(),
-                  m_services.random);
-    if (m_showCaptions) CaptionIt();
-  }
-  // Switching the timer on restarts its interval: the next tick comes one
-  // delay after the transition has finished, however long it took.
   window.SetTimerEnabled(true);
 }
 
+void ShowCycle::PaintMonitor(MonitorShow& monitor, std::optional<fx::Rect> area) {
+  ShowWindow& window = m_services.window;
+  if (m_lowColour) monitor.skipPicture = true;
+  std::uint8_t effectType = m_pictures.TakeNextEffect();
+  if (monitor.plainNext) {
+    effectType = 0;
+    monitor.plainNext = false;
+  }
+  if (monitor.skipPicture) return;
+  const fx::Rect& bounds = monitor.layout.area;
+  // Monitors share one window: a transition is held to its own monitor, or
+  // the grid's extra column and row would touch the neighbour's edge.
+  const bool shared = m_monitors.size() > 1;
+  if (shared) window.ClipScreen(area ? Intersection(*area, bounds) : bounds);
+  AreaCanvas source(window.FrameCanvas(), bounds);
+  AreaCanvas target(window.ScreenCanvas(), bounds);
+  fx::RunEffect(effectType, source, target, monitor.layout.blockSize, static_cast<std::int16_t>(m_blockDelay),
+                kNoInputSeen, kNoDialogInputSeen, window.Queue(), m_services.random);
+  if (shared) window.ClipScreen(area);
+  if (m_showCaptions) CaptionIt(monitor);
+}
+
+void ShowCycle::MonitorsChanged() {
+  std::vector<fx::Rect> before;
+  for (const MonitorShow& monitor : m_monitors) before.push_back(monitor.layout.area);
+  m_screen = m_services.window.ScreenSize();
+  LayOut();
+  if (m_frame.Empty()) return;  // no show running: the next one lays itself out
+  const Image previous = std::move(m_frame);
+  m_services.window.CreateFrame(m_screen);
+  m_frame = Image(m_screen.width, m_screen.height);
+  for (m_current = 0; m_current < m_monitors.size(); ++m_current) {
+    MonitorShow& monitor = Current();
+    monitor.plainNext = true;
+    // A monitor that stays where it was keeps what it shows; a new or moved
+    // one takes the next picture.
+    if (m_current < before.size() && before[m_current] == monitor.layout.area) {
+      CopyArea(previous, m_frame, monitor.layout.area);
+      continue;
+    }
+    LoadTurn();
+    if (!monitor.skipPicture && !m_lowColour) ComposePicture(monitor);
+  }
+  m_current = 0;
+  m_services.window.UploadFrame(m_frame);
+  // The notice moves with the primary monitor, back to its top.
+  if (m_notice) {
+    m_noticeTop = 1;
+    const Size label = m_services.window.MeasureNotice(m_notice->text);
+    m_notice = PlaceNotice(m_notice->text, label.height, label.width);
+  }
+}
+
 void ShowCycle::LoadIt() {
+  MonitorShow& monitor = Current();
   std::string reason = kReasonNotFound;
   bool damaged = false;
-  if (!m_lowColour) m_skipPicture = false;
+  if (!m_lowColour) monitor.skipPicture = false;
   const int position = m_pictures.PicturePos();
   const std::string path = m_pictureFolder + m_pictures.Name(position);
   bool found = false;
   if (!m_lowColour) {
-    PictureLoad load = m_services.pictures.Load(path, m_screen);
+    PictureLoad load = m_services.pictures.Load(path, SizeOf(monitor.layout.area));
     found = load.status != PictureStatus::NotFound;
     if (load.status == PictureStatus::Loaded) {
-      m_picture = std::move(load.image);
-      m_caption = m_pictures.Caption(position);
+      monitor.picture = std::move(load.image);
+      monitor.caption = m_pictures.Caption(position);
       // The picture that replaces the notice paints over it.
       m_notice.reset();
-      if (!m_services.settings.TransitionsOn()) m_plainNext = true;
+      if (!m_services.settings.TransitionsOn()) monitor.plainNext = true;
     } else if (load.status == PictureStatus::Damaged) {
       damaged = true;
-      m_skipPicture = true;
       reason = kReasonDamaged;
     }
   }
   if (!found || m_lowColour || damaged) {
-    m_skipPicture = true;
-    m_services.window.FillBlack({0, 0, m_screen.width, m_screen.height});
-    std::fill(m_frame.pixels.begin(), m_frame.pixels.end(), Pixel{0});
+    monitor.skipPicture = true;
+    m_services.window.FillBlack(monitor.layout.area);
+    ComposeInto(m_frame, Image(), monitor.layout.area);
     m_services.window.UploadFrame(m_frame);
     ShowNotice(m_lowColour ? std::string(kLowColourMessage)
                            : "File    " + path + reason + '\r' + kReinstallLine);
@@ -135,42 +227,50 @@ void ShowCycle::LoadIt() {
 }
 
 void ShowCycle::ShowNotice(const std::string& text) {
-  ShowWindow& window = m_services.window;
-  const Size label = window.MeasureNotice(text);
-  Point at{(m_screen.width - label.width) / 2, m_noticeTop};
+  const Size label = m_services.window.MeasureNotice(text);
+  m_notice = PlaceNotice(text, label.height, label.width);
+  m_services.window.DrawNotice(*m_notice);
+}
+
+// Notices stand on the primary monitor, walking down it one label at a time.
+Notice ShowCycle::PlaceNotice(const std::string& text, int labelHeight, int labelWidth) {
+  const fx::Rect& primary = m_monitors.front().layout.area;
+  Point at{primary.left + (primary.Width() - labelWidth) / 2, primary.top + m_noticeTop};
   // A notice that would reach past the bottom starts again at the top.
-  if (m_screen.height < label.height + m_noticeTop) {
-    at.y = 1;
+  if (primary.Height() < labelHeight + m_noticeTop) {
+    at.y = primary.top + 1;
     m_noticeTop = 1;
   }
-  m_noticeTop += label.height;
-  m_notice = Notice{text, at};
-  window.DrawNotice(*m_notice);
+  m_noticeTop += labelHeight;
+  return Notice{text, at};
 }
 
 void ShowCycle::ComposeAndUpload() {
-  ComposePicture();
+  ComposePicture(Current());
   m_services.window.UploadFrame(m_frame);
 }
 
-void ShowCycle::ComposePicture() {
-  ComposeFrame(m_frame, m_picture);
+void ShowCycle::ComposePicture(MonitorShow& monitor) {
+  ComposeInto(m_frame, monitor.picture, monitor.layout.area);
   // Once in the frame the picture is not needed again; kept, it would stay
   // in memory beside the next one while that one decodes.
-  m_picture = Image();
+  monitor.picture = Image();
 }
 
-void ShowCycle::CaptionIt() {
-  const int width = m_screen.width;
-  const int height = m_screen.height;
+// The bar stands on the bottom edge of the picture rectangle, or of the
+// monitor where the picture reaches below it.
+void ShowCycle::CaptionIt(const MonitorShow& monitor) {
+  const fx::Rect& area = monitor.layout.area;
+  const int width = area.Width();
+  const int height = area.Height();
   const int points = static_cast<int>(height * 0.023);
-  const Size text = m_services.window.MeasureCaption(m_caption, points);
+  const Size text = m_services.window.MeasureCaption(monitor.caption, points);
   const int bar = static_cast<int>(height * 0.07);
   const int margin = static_cast<int>(width * 0.07);
-  const int bottom = height - m_verticalOffset;
-  const fx::Rect barRect{margin, bottom - bar, width - margin, bottom};
-  const Point textAt{(width - text.width) / 2, bottom - bar + (bar - text.height) / 2};
-  m_services.window.DrawCaption(m_caption, barRect, textAt, points);
+  const int bottom = std::min(monitor.layout.picture.bottom, area.bottom);
+  const fx::Rect barRect{area.left + margin, bottom - bar, area.right - margin, bottom};
+  const Point textAt{area.left + (width - text.width) / 2, bottom - bar + (bar - text.height) / 2};
+  m_services.window.DrawCaption(monitor.caption, barRect, textAt, points);
 }
 
 }  // namespace dalvane::core

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "effects/Random.h"
 #include "saver/core/Image.h"
+#include "saver/core/MonitorLayout.h"
 #include "saver/core/PictureList.h"
 #include "saver/core/ShowPlatform.h"
 
@@ -50,9 +52,16 @@ class ShowCycle {
   void FormCreate();
   // Each time the show starts.
   void FormShow();
+  // Each tick brings a new picture to one monitor; the monitors take turns,
+  // so no two transitions ever run at once.
   void TimerTick();
-  // The tick's own paint and every repaint the system asks for.
-  void FormPaint();
+  // A repaint the system asks for: the current frame of every monitor that
+  // meets the area (all of them without one), each with the next pattern.
+  void FormPaint(std::optional<fx::Rect> area = std::nullopt);
+  // Monitors came or went: a new layout; a monitor that stays where it was
+  // keeps what it shows, a new or moved one loads the next picture. Every monitor's next
+  // paint is a plain copy; the caller repaints the whole window.
+  void MonitorsChanged();
 
   void KeyDown();
   void MouseDown();
@@ -76,34 +85,50 @@ class ShowCycle {
   const std::optional<Notice>& CurrentNotice() const { return m_notice; }
 
   // Read-outs for tests.
-  bool PlainNext() const { return m_plainNext; }
+  // Whether the next paint of the first monitor is a plain copy.
+  bool PlainNext() const { return m_monitors.front().plainNext; }
   int BlockDelay() const { return m_blockDelay; }
   const PictureList& Pictures() const { return m_pictures; }
+  std::size_t MonitorCount() const { return m_monitors.size(); }
 
  private:
+  // One monitor's part of the show.
+  struct MonitorShow {
+    MonitorArea layout;
+    Image picture;  // decoded, until it is in the frame
+    std::string caption;
+    bool skipPicture = false;  // nothing to compose, transfer or caption
+    bool plainNext = false;    // the next paint copies with pattern 0
+  };
+
+  void LayOut();
+  // Loads the closing picture or the next list picture for the current monitor.
+  void LoadTurn();
   void LoadIt();
   void ShowNotice(const std::string& text);
+  Notice PlaceNotice(const std::string& text, int labelHeight, int labelWidth);
   void ComposeAndUpload();
-  void ComposePicture();
-  void CaptionIt();
+  // Stretches the monitor's picture into its area of the frame, then lets the picture go.
+  void ComposePicture(MonitorShow& monitor);
+  void PaintMonitor(MonitorShow& monitor, std::optional<fx::Rect> area);
+  void CaptionIt(const MonitorShow& monitor);
+  MonitorShow& Current() { return m_monitors[m_current]; }
 
   ShowServices m_services;
   PictureList m_pictures;
-  Image m_picture;
   Image m_frame;
   Size m_screen;
+  std::vector<MonitorShow> m_monitors{1};
+  std::size_t m_current = 0;  // the monitor being loaded or painted
+  std::size_t m_nextTurn = 0;  // the monitor the next tick serves
 
   std::string m_pictureFolder;
-  std::string m_caption;
-  int m_verticalOffset = 0;
   int m_blockDelay = 0;
   int m_noticeTop = 1;
   int m_movesToIgnore = 0;
   Point m_lastMousePos{-1, -1};
 
   bool m_lowColour = false;
-  bool m_skipPicture = false;
-  bool m_plainNext = false;
   bool m_showCaptions = false;
   bool m_inPasswordDialog = false;
   std::optional<Notice> m_notice;

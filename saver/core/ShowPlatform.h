@@ -10,6 +10,7 @@
 #include "effects/EventQueue.h"
 #include "saver/core/Image.h"
 #include "saver/core/LoadPicture.h"
+#include "saver/core/MonitorLayout.h"
 
 namespace dalvane::core {
 
@@ -37,7 +38,12 @@ class ShowWindow {
  public:
   virtual ~ShowWindow() = default;
 
+  // The size of the area the window covers: the screen, or on Windows the
+  // virtual screen around all monitors.
   virtual Size ScreenSize() const = 0;
+  // The monitors within that area. A window that is one monitor (or sees
+  // no monitor list) reports none.
+  virtual MonitorSet Monitors() const { return {}; }
   // True on a display with exactly 8 bits per pixel.
   virtual bool IsEightBitDisplay() const = 0;
   virtual Point CursorPos() const = 0;

@@ -40,7 +40,7 @@ void ShowSession::Repaint(const fx::Rect& area) {
   m_window->ClipScreen(area);
   m_window->FillBlack(area);
   // Only what needs painting: the replayed transition is held to the area.
-  if (m_cycle->HasFrame()) m_cycle->FormPaint();
+  if (m_cycle->HasFrame()) m_cycle->FormPaint(area);
   m_window->ClipScreen(std::nullopt);
   if (const std::optional<Notice>& notice = m_cycle->CurrentNotice()) m_window->DrawNotice(*notice);
 }
@@ -66,6 +66,8 @@ void ShowSession::Deactivated() { m_cycle->Deactivated(); }
 void ShowSession::CloseRequested() { m_cycle->CloseForm(); }
 
 void ShowSession::Hidden() { m_cycle->FormHide(); }
+
+void ShowSession::MonitorsChanged() { m_cycle->MonitorsChanged(); }
 
 void ShowSession::Restart() {
   m_cycle->FormClose();

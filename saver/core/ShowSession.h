@@ -56,6 +56,9 @@ class ShowSession {
   void Hidden();
   // The window has another size: a new frame and picture rectangle, and the show afresh.
   void Restart();
+  // Monitors came or went (the window now covers the new screen): a new
+  // layout, the show going on. The window then repaints all of itself.
+  void MonitorsChanged();
 
   // The engine reads it at every block, from the window's event queue.
   bool InPasswordDialog() const { return m_cycle && m_cycle->InPasswordDialog(); }

@@ -22,6 +22,7 @@ class FakeShowWindow final : public ShowWindow {
         screenCanvas(fx::Rect{0, 0, screen.width, screen.height}) {}
 
   Size ScreenSize() const override { return screen; }
+  MonitorSet Monitors() const override { return monitors; }
   bool IsEightBitDisplay() const override { return eightBit; }
   Point CursorPos() const override { return cursor; }
   void CursorStep(int delta) override {
@@ -52,6 +53,7 @@ class FakeShowWindow final : public ShowWindow {
   void ClipScreen(std::optional<fx::Rect> area) override {
     log.push_back(area ? "clip" : "unclip");
     clip = area;
+    clips.push_back(area);
   }
   Size MeasureNotice(const std::string& text) override {
     int lines = 1;
@@ -74,6 +76,7 @@ class FakeShowWindow final : public ShowWindow {
   void RestoreHostWindow() override { log.push_back("restore host"); }
 
   Size screen;
+  MonitorSet monitors;
   bool eightBit;
   Point cursor{100, 100};
   int cursorCount = 0;
@@ -84,6 +87,7 @@ class FakeShowWindow final : public ShowWindow {
   int noticeLineHeight = 19;
   Image lastUpload;
   std::optional<fx::Rect> clip;
+  std::vector<std::optional<fx::Rect>> clips;
   std::vector<std::string> log;
   std::vector<fx::Rect> blackAreas;
   std::vector<Notice> notices;
@@ -120,7 +124,8 @@ class FakePictures final : public PictureSource {
     const auto found = status.find(name);
     if (found == status.end()) return {PictureStatus::NotFound, {}};
     if (found->second != PictureStatus::Loaded) return {found->second, {}};
-    return {PictureStatus::Loaded, Image(4, 3, kPicturePixel)};
+    const auto pixel = pixels.find(name);
+    return {PictureStatus::Loaded, Image(4, 3, pixel == pixels.end() ? kPicturePixel : pixel->second)};
   }
   Image Closing(Size) override {
     ++closings;
@@ -130,6 +135,7 @@ class FakePictures final : public PictureSource {
   static constexpr Pixel kPicturePixel = 0x00336699;
   static constexpr Pixel kClosingPixel = 0x00FFFFFF;
   std::map<std::string, PictureStatus> status;
+  std::map<std::string, Pixel> pixels;  // a listed picture's colour, if not kPicturePixel
   std::vector<std::string> loads;
   int closings = 0;
 };
