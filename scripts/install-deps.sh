@@ -13,7 +13,7 @@ packages_for() {
     # Compilers and the libraries the programs link.
     build) echo cmake ninja-build g++ \
                 libjpeg62-turbo-dev libfltk1.3-dev libpam0g-dev \
-                libx11-dev libxext-dev libxss-dev libxft-dev libfontconfig-dev \
+                libx11-dev libxext-dev libxss-dev libxft-dev libfontconfig-dev libxinerama-dev \
                 libpng-dev libgif-dev ;;  # dalvane-tool writes PNG and GIF
     # What the programs use at run time besides their libraries, and what
     # run.sh uses to show them without a display (Xvfb, xdpyinfo, import, xdotool).
@@ -23,10 +23,11 @@ packages_for() {
     # The tests and benchmarks, on top of the build and run stages.
     # libxtst-dev: the end-to-end tests send input with XTest; procps: pgrep
     # and pkill in the XScreenSaver daemon test; openbox: the window manager
-    # test; clang and its runtime libraries: the libFuzzer smoke run.
+    # test; clang and its runtime libraries: the libFuzzer smoke run;
+    # x11-xserver-utils: xrandr, which changes a test server's size.
     test)  echo libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev \
                 desktop-file-utils libxml2-utils xscreensaver procps openbox \
-                clang libclang-rt-14-dev ;;
+                clang libclang-rt-14-dev x11-xserver-utils ;;
     # CPack's Debian generator: dpkg-shlibdeps works out the Depends line and
     # needs file to tell the programs among the packaged files.
     package) echo dpkg-dev file ;;

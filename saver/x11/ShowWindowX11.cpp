@@ -4,6 +4,7 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
+#include <X11/extensions/Xinerama.h>
 #include <X11/extensions/scrnsaver.h>
 
 #include <algorithm>
@@ -42,6 +43,7 @@ ShowWindowX11::ShowWindowX11(Display* display, Window hostWindow)
 }
 
 ShowWindowX11::~ShowWindowX11() {
+  Fl::remove_handler(OnScreenEvent);
   Fl::remove_timeout(OnTimer, this);
   Fl::remove_timeout(OnKeepOnTop, this);
   Ungrab();
@@ -62,7 +64,27 @@ bool ShowWindowX11::Start(bool grabsRequired) {
   m_session->Start();
   m_session->Activated();
   Fl::add_timeout(kKeepOnTopSeconds, OnKeepOnTop, this);
+  Fl::remove_handler(OnScreenEvent);
+  Fl::add_handler(OnScreenEvent);
   return true;
+}
+
+int ShowWindowX11::OnScreenEvent(int event) {
+  if (event != FL_SCREEN_CONFIGURATION_CHANGED) return 0;
+  // The handler has no user data: find the show among FLTK's windows.
+  for (Fl_Window* window = Fl::first_window(); window != nullptr; window = Fl::next_window(window)) {
+    if (auto* show = dynamic_cast<ShowWindowX11*>(window)) show->ScreenChanged();
+  }
+  return 0;  // other handlers may want it too
+}
+
+// A monitor came or went, or the screen changed size: cover the new screen
+// and lay the show out again; it goes on.
+void ShowWindowX11::ScreenChanged() {
+  if (m_session == nullptr || m_closed || !shown()) return;
+  Maximise();
+  m_session->MonitorsChanged();
+  redraw();
 }
 
 bool ShowWindowX11::Grab(bool required) {
@@ -133,6 +155,21 @@ void ShowWindowX11::draw() {
 core::Size ShowWindowX11::ScreenSize() const {
   const int screen = DefaultScreen(m_display);
   return {DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
+}
+
+core::MonitorSet ShowWindowX11::Monitors() const {
+  core::MonitorSet set;
+  if (!XineramaIsActive(m_display)) return set;
+  int count = 0;
+  XineramaScreenInfo* screens = XineramaQueryScreens(m_display, &count);
+  for (int i = 0; i < count; ++i) {
+    const XineramaScreenInfo& s = screens[i];
+    set.monitors.push_back({s.x_org, s.y_org, s.x_org + s.width, s.y_org + s.height});
+  }
+  if (screens != nullptr) XFree(screens);
+  // On RandR servers Xinerama lists the primary monitor first.
+  set.primary = 0;
+  return set;
 }
 
 bool ShowWindowX11::IsEightBitDisplay() const { return DefaultDepth(m_display, DefaultScreen(m_display)) == 8; }

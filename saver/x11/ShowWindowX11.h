@@ -40,6 +40,7 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowWindow {
 
   // core::ShowWindow
   core::Size ScreenSize() const override;
+  core::MonitorSet Monitors() const override;
   bool IsEightBitDisplay() const override;
   core::Point CursorPos() const override;
   void CursorStep(int delta) override;
@@ -66,6 +67,9 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowWindow {
  private:
   static void OnTimer(void* self);
   static void OnKeepOnTop(void* self);
+  // FLTK passes on the server's screen change (RandR) to global handlers only.
+  static int OnScreenEvent(int event);
+  void ScreenChanged();
   bool Grab(bool required);
   void Ungrab();
 
