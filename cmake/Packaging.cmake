@@ -15,6 +15,9 @@ if(NOT WIN32)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${DALVANE_WEB_ADDRESS}")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # FLTK opens libXrandr at run time; without it the show never hears of a
+  # monitor plugged in or out. The linked libraries are added to this.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxrandr2")
   set(CPACK_STRIP_FILES ON)
   # The daemon that runs the saver, the opener of documents and web pages,
   # and the fonts the texts are laid out for (Liberation Sans has Arial's

@@ -44,8 +44,8 @@ ShowWindowWin32::ShowWindowWin32(HINSTANCE instance, HWND hostWindow, HWND owner
       m_queue([this] { return m_session != nullptr && m_session->InPasswordDialog(); }) {
   RegisterShowClass(instance, &Procedure);
   const core::Size screen = ScreenSize();
-  CreateWindowExA(WS_EX_TOPMOST, kClassName, "ScrnFrm", WS_POPUP, 0, 0, screen.width, screen.height, owner,
-                  nullptr, instance, this);
+  CreateWindowExA(WS_EX_TOPMOST, kClassName, "ScrnFrm", WS_POPUP, GetSystemMetrics(SM_XVIRTUALSCREEN),
+                  GetSystemMetrics(SM_YVIRTUALSCREEN), screen.width, screen.height, owner, nullptr, instance, this);
   m_ownDc = m_hwnd != nullptr ? GetDC(m_hwnd) : nullptr;
   m_noticeFont = MakeFont(16, "Arial");
   UseOwnDc();
@@ -106,6 +106,9 @@ LRESULT ShowWindowWin32::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_CLOSE:
       m_session->CloseRequested();
       return 0;
+    case WM_DISPLAYCHANGE:
+      DisplayChanged();
+      return Default(message, wParam, lParam);
     default:
       return Default(message, wParam, lParam);
   }
@@ -124,8 +127,53 @@ void ShowWindowWin32::Paint() {
   UseOwnDc();
 }
 
+void ShowWindowWin32::DisplayChanged() {
+  if (!Visible()) return;
+  Maximise();
+  UseOwnDc();
+  m_session->MonitorsChanged();
+  InvalidateRect(m_hwnd, nullptr, FALSE);
+}
+
 core::Size ShowWindowWin32::ScreenSize() const {
-  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  return {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+namespace {
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  auto* set = reinterpret_cast<core::MonitorSet*>(data);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(monitor, &info)) return TRUE;
+  if (info.dwFlags & MONITORINFOF_PRIMARY) set->primary = set->monitors.size();
+  const RECT& r = info.rcMonitor;
+  set->monitors.push_back({r.left, r.top, r.right, r.bottom});
+  return TRUE;
+}
+}  // namespace
+
+// Monitors in desktop coordinates; the window's corner is the virtual
+// screen's, left of or above the primary when a monitor lies there.
+core::MonitorSet ShowWindowWin32::Monitors() const {
+  core::MonitorSet set;
+  set.originX = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  set.originY = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&set));
+  return set;
+}
+
+void ShowWindowWin32::ClipScreen(std::optional<fx::Rect> area) {
+  HDC dc = m_screen.Dc();
+  if (dc == nullptr) return;
+  if (!area) {
+    SelectClipRgn(dc, nullptr);
+    return;
+  }
+  // The region is copied into the DC; within a paint the system still
+  // holds drawing to the area being repainted as well.
+  HRGN region = CreateRectRgn(area->left, area->top, area->right, area->bottom);
+  SelectClipRgn(dc, region);
+  DeleteObject(region);
 }
 
 bool ShowWindowWin32::IsEightBitDisplay() const {
@@ -221,7 +269,8 @@ void ShowWindowWin32::SetScreenSaverRunning(bool running) {
 
 void ShowWindowWin32::Maximise() {
   const core::Size screen = ScreenSize();
-  SetWindowPos(m_hwnd, HWND_TOPMOST, 0, 0, screen.width, screen.height, SWP_NOACTIVATE);
+  SetWindowPos(m_hwnd, HWND_TOPMOST, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+               screen.width, screen.height, SWP_NOACTIVATE);
 }
 
 void ShowWindowWin32::RaiseToTop() {

@@ -34,7 +34,9 @@ class ShowWindowWin32 final : public BaseWindow<ShowWindowWin32>, public core::S
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   // core::ShowWindow
+  // The virtual screen: every monitor.
   core::Size ScreenSize() const override;
+  core::MonitorSet Monitors() const override;
   bool IsEightBitDisplay() const override;
   core::Point CursorPos() const override;
   void CursorStep(int delta) override;
@@ -47,8 +49,8 @@ class ShowWindowWin32 final : public BaseWindow<ShowWindowWin32>, public core::S
   fx::Canvas& ScreenCanvas() override { return m_screen; }
   fx::EventQueue& Queue() override { return m_queue; }
   void FillBlack(const fx::Rect& area) override;
-  // The paint DC is clipped to what needs painting already.
-  void ClipScreen(std::optional<fx::Rect>) override {}
+  // Held within what needs painting too, inside a repaint.
+  void ClipScreen(std::optional<fx::Rect> area) override;
   core::Size MeasureNotice(const std::string& text) override;
   void DrawNotice(const core::Notice& notice) override;
   core::Size MeasureCaption(const std::string& text, int points) override;
@@ -61,6 +63,8 @@ class ShowWindowWin32 final : public BaseWindow<ShowWindowWin32>, public core::S
 
  private:
   void Paint();
+  // Monitors came or went: cover the new virtual screen, lay out afresh.
+  void DisplayChanged();
   void UseOwnDc();
 
   HWND m_host;
