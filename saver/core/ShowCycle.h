@@ -59,8 +59,9 @@ class ShowCycle {
   // meets the area (all of them without one), each with the next pattern.
   void FormPaint(std::optional<fx::Rect> area = std::nullopt);
   // Monitors came or went: a new layout; a monitor that stays where it was
-  // keeps what it shows, a new or moved one loads the next picture. Every monitor's next
-  // paint is a plain copy; the caller repaints the whole window.
+  // keeps what it shows, a new or moved one loads the next picture. Every
+  // monitor's next paint is a plain copy; the caller repaints the whole
+  // window next.
   void MonitorsChanged();
 
   void KeyDown();

@@ -67,7 +67,12 @@ void ShowSession::CloseRequested() { m_cycle->CloseForm(); }
 
 void ShowSession::Hidden() { m_cycle->FormHide(); }
 
-void ShowSession::MonitorsChanged() { m_cycle->MonitorsChanged(); }
+void ShowSession::MonitorsChanged() {
+  m_cycle->MonitorsChanged();
+  // Now, before the next tick takes a monitor's plain copy for its own.
+  const Size screen = m_window->ScreenSize();
+  Repaint({0, 0, screen.width, screen.height});
+}
 
 void ShowSession::Restart() {
   m_cycle->FormClose();

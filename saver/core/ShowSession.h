@@ -57,7 +57,9 @@ class ShowSession {
   // The window has another size: a new frame and picture rectangle, and the show afresh.
   void Restart();
   // Monitors came or went (the window now covers the new screen): a new
-  // layout, the show going on. The window then repaints all of itself.
+  // layout, the show going on, and the whole window repainted at once with
+  // a plain copy on each monitor. A repaint the system asks for because of
+  // the window's new size is covered by this one.
   void MonitorsChanged();
 
   // The engine reads it at every block, from the window's event queue.

@@ -132,7 +132,8 @@ void ShowWindowWin32::DisplayChanged() {
   Maximise();
   UseOwnDc();
   m_session->MonitorsChanged();
-  InvalidateRect(m_hwnd, nullptr, FALSE);
+  // The session has just painted all of the window.
+  ValidateRect(m_hwnd, nullptr);
 }
 
 core::Size ShowWindowWin32::ScreenSize() const {

@@ -83,8 +83,16 @@ int ShowWindowX11::OnScreenEvent(int event) {
 void ShowWindowX11::ScreenChanged() {
   if (m_session == nullptr || m_closed || !shown()) return;
   Maximise();
+  // The resize exposes the window; the session's repaint of all of it covers
+  // that, with a plain copy on each monitor, so the exposures are dropped
+  // rather than replayed with transitions.
+  XSync(m_display, False);
+  XEvent exposure;
+  while (XCheckTypedWindowEvent(m_display, fl_xid(this), Expose, &exposure)) {
+  }
   m_session->MonitorsChanged();
-  redraw();
+  // FLTK marked the resized window for a redraw of its own; that is done.
+  clear_damage();
 }
 
 bool ShowWindowX11::Grab(bool required) {

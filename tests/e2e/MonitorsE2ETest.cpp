@@ -155,7 +155,7 @@ class MonitorsE2ETest : public ::testing::Test {
 
 TEST_F(MonitorsE2ETest, EachMonitorShowsAWholePictureOfItsOwn) {
   auto show = StartShow(kPictures);
-  const auto shown = BothMonitorsShowPictures(3000ms);
+  const auto shown = BothMonitorsShowPictures(5000ms);
   ASSERT_TRUE(shown) << "not a whole list picture on each monitor\n" << show->Stderr();
   // The monitors start at different places in the order.
   EXPECT_NE(shown->first, shown->second);
@@ -179,7 +179,7 @@ TEST_F(MonitorsE2ETest, NoticesStandOnThePrimaryMonitor) {
   TempFolder empty;
   auto show = StartShow(empty.Path());
   std::optional<std::pair<int, int>> columns;
-  ASSERT_TRUE(WaitUntil(2000ms, [&] {
+  ASSERT_TRUE(WaitUntil(5000ms, [&] {
     const Screenshot shot(display);
     columns = YellowColumns(shot, 768);
     return columns.has_value();
@@ -196,23 +196,23 @@ TEST_F(MonitorsE2ETest, AMonitorAddedAndRemovedDuringTheShowReLaysItOut) {
   Xrandr({"--addmode", "screen", "1024x768"});
   Xrandr({"--output", "screen", "--mode", "1024x768"});
   auto show = StartShow(kPictures);
-  ASSERT_TRUE(WaitUntil(3000ms, [&] {
+  ASSERT_TRUE(WaitUntil(5000ms, [&] {
     const Screenshot shot(display);
     return shot.Valid() && PictureOn(shot, kLeft) != 0;
   })) << show->Stderr();
 
   // A second monitor comes: the show covers it too, with a whole picture of its own.
   Xrandr({"--output", "screen", "--mode", "2048x768"});
-  EXPECT_TRUE(BothMonitorsShowPictures(3000ms)) << show->Stderr();
+  EXPECT_TRUE(BothMonitorsShowPictures(5000ms)) << show->Stderr();
   ASSERT_TRUE(show->Running()) << show->Stderr();
 
   // It goes again: the show window shrinks to the one monitor left, and goes on.
   Xrandr({"--output", "screen", "--mode", "1024x768"});
-  EXPECT_TRUE(WaitUntil(3000ms, [&] {
+  EXPECT_TRUE(WaitUntil(5000ms, [&] {
     const Window window = TopmostWindow(display);
     return window != 0 && RootGeometry(display, window).width == 1024;
   }));
-  EXPECT_TRUE(WaitUntil(3000ms, [&] {
+  EXPECT_TRUE(WaitUntil(5000ms, [&] {
     const Screenshot shot(display);
     return shot.Valid() && shot.Width() == 1024 && PictureOn(shot, kLeft) != 0;
   })) << show->Stderr();

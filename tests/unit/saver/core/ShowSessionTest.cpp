@@ -172,6 +172,24 @@ TEST_F(ShowSessionTest, RestartTakesTheWindowsNewSize) {
   EXPECT_EQ(window.lastUpload.height, 60);
 }
 
+TEST_F(ShowSessionTest, AMonitorAddedIsPaintedAtOnceWithPlainCopiesAndTheShowGoesOn) {
+  CreateAndStart();
+  session->Repaint({0, 0, 64, 48});
+  window.screen = {128, 48};
+  window.monitors = {0, 0, {{0, 0, 64, 48}, {64, 0, 128, 48}}, 0};
+  window.screenCanvas.Clear();
+  window.blackAreas.clear();
+  session->MonitorsChanged();
+  // The whole window, black first, then each monitor copied whole in one copy.
+  EXPECT_EQ(window.blackAreas, (std::vector<fx::Rect>{{0, 0, 128, 48}}));
+  const auto& copies = window.screenCanvas.Copies();
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(copies[0].dst, (fx::Rect{0, 0, 64, 48}));
+  EXPECT_EQ(copies[1].dst, (fx::Rect{64, 0, 128, 48}));
+  EXPECT_FALSE(window.closed);
+  EXPECT_TRUE(window.timerOn);
+}
+
 TEST_F(ShowSessionTest, TicksLoadTheNextPicture) {
   CreateAndStart();
   const std::size_t before = pictures->loads.size();
