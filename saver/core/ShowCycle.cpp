@@ -154,10 +154,12 @@ void ShowCycle::PaintMonitor(MonitorShow& monitor, std::optional<fx::Rect> area)
   // the grid's extra column and row would touch the neighbour's edge.
   const bool shared = m_monitors.size() > 1;
   if (shared) window.ClipScreen(area ? Intersection(*area, bounds) : bounds);
+  ++m_paintDepth;
   AreaCanvas source(window.FrameCanvas(), bounds);
   AreaCanvas target(window.ScreenCanvas(), bounds);
   fx::RunEffect(effectType, source, target, monitor.layout.blockSize, static_cast<std::int16_t>(m_blockDelay),
                 kNoInputSeen, kNoDialogInputSeen, window.Queue(), m_services.random);
+  --m_paintDepth;
   if (shared) window.ClipScreen(area);
   if (m_showCaptions) CaptionIt(monitor);
 }

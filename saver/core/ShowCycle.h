@@ -80,6 +80,8 @@ class ShowCycle {
   void FormHide();
 
   bool InPasswordDialog() const { return m_inPasswordDialog; }
+  // A transition is running: its frame and surfaces are in use.
+  bool Painting() const { return m_paintDepth > 0; }
   // From show start until the form closes: there is a frame to paint.
   bool HasFrame() const { return !m_frame.Empty(); }
   // The notice standing on the screen, if any.
@@ -132,6 +134,7 @@ class ShowCycle {
   bool m_lowColour = false;
   bool m_showCaptions = false;
   bool m_inPasswordDialog = false;
+  int m_paintDepth = 0;  // a repaint may run inside a transition under the password prompt
   std::optional<Notice> m_notice;
 };
 

@@ -43,9 +43,13 @@ void ShowSession::Repaint(const fx::Rect& area) {
   if (m_cycle->HasFrame()) m_cycle->FormPaint(area);
   m_window->ClipScreen(std::nullopt);
   if (const std::optional<Notice>& notice = m_cycle->CurrentNotice()) m_window->DrawNotice(*notice);
+  ApplyPendingMonitorChange();
 }
 
-void ShowSession::Tick() { m_cycle->TimerTick(); }
+void ShowSession::Tick() {
+  m_cycle->TimerTick();
+  ApplyPendingMonitorChange();
+}
 
 void ShowSession::KeyDown() {
   if (!InputGoesToPrompt()) m_cycle->KeyDown();
@@ -68,10 +72,21 @@ void ShowSession::CloseRequested() { m_cycle->CloseForm(); }
 void ShowSession::Hidden() { m_cycle->FormHide(); }
 
 void ShowSession::MonitorsChanged() {
+  // Under the password prompt the events go on between a transition's
+  // blocks; a new frame then would pull the old one from under the transition.
+  if (m_cycle->Painting()) {
+    m_monitorChangePending = true;
+    return;
+  }
+  m_monitorChangePending = false;
   m_cycle->MonitorsChanged();
   // Now, before the next tick takes a monitor's plain copy for its own.
   const Size screen = m_window->ScreenSize();
   Repaint({0, 0, screen.width, screen.height});
+}
+
+void ShowSession::ApplyPendingMonitorChange() {
+  if (m_monitorChangePending && !m_cycle->Painting()) MonitorsChanged();
 }
 
 void ShowSession::Restart() {

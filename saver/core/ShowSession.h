@@ -71,6 +71,8 @@ class ShowSession {
   // While the password prompt is up, input belongs to it, as to any modal
   // dialog: the show must not ask again from inside its own question.
   bool InputGoesToPrompt() const { return m_cycle->InPasswordDialog(); }
+  // A change of monitors that came in during a transition, done once it ends.
+  void ApplyPendingMonitorChange();
 
   DialogModel m_settings;
   LiveDialogSettings m_live{m_settings};
@@ -81,6 +83,7 @@ class ShowSession {
   ShowWindow* m_window = nullptr;
   PasswordProvider* m_password = nullptr;
   std::optional<ShowCycle> m_cycle;
+  bool m_monitorChangePending = false;
 };
 
 }  // namespace dalvane::core

@@ -43,6 +43,7 @@ class FakeShowWindow final : public ShowWindow {
   fx::Canvas& FrameCanvas() override { return frameCanvas; }
   fx::Canvas& ScreenCanvas() override {
     log.push_back("transition");
+    if (duringTransition) duringTransition();
     return screenCanvas;
   }
   fx::EventQueue& Queue() override { return queue; }
@@ -91,6 +92,7 @@ class FakeShowWindow final : public ShowWindow {
   std::vector<std::string> log;
   std::vector<fx::Rect> blackAreas;
   std::vector<Notice> notices;
+  std::function<void()> duringTransition;  // as if events were handled between blocks
   fx::MemoryCanvas frameCanvas;
   fx::RecordingCanvas screenCanvas;
   fx::QuietEventQueue queue;

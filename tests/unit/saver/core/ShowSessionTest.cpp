@@ -190,6 +190,29 @@ TEST_F(ShowSessionTest, AMonitorAddedIsPaintedAtOnceWithPlainCopiesAndTheShowGoe
   EXPECT_TRUE(window.timerOn);
 }
 
+TEST_F(ShowSessionTest, AMonitorChangeDuringATransitionWaitsForItsEnd) {
+  CreateAndStart();
+  window.duringTransition = [&] {
+    window.duringTransition = nullptr;
+    window.screen = {128, 48};
+    window.monitors = {0, 0, {{0, 0, 64, 48}, {64, 0, 128, 48}}, 0};
+    window.log.push_back("monitors changed");
+    session->MonitorsChanged();
+  };
+  window.log.clear();
+  session->Tick();
+  // The frame the transition reads from is made anew only once the paint
+  // has ended (the timer goes on again at its end).
+  const auto changed = std::find(window.log.begin(), window.log.end(), "monitors changed");
+  const auto paintEnded = std::find(changed, window.log.end(), "timer on");
+  const auto created = std::find(window.log.begin(), window.log.end(), "create frame");
+  ASSERT_NE(created, window.log.end());
+  EXPECT_LT(paintEnded, created);
+  EXPECT_EQ(std::count(window.log.begin(), window.log.end(), "create frame"), 1);
+  EXPECT_EQ(session->Cycle().MonitorCount(), 2u);
+  EXPECT_EQ(window.lastUpload.width, 128);
+}
+
 TEST_F(ShowSessionTest, TicksLoadTheNextPicture) {
   CreateAndStart();
   const std::size_t before = pictures->loads.size();
