@@ -18,12 +18,15 @@ mkdir -p "$dir/findings"
 for target in "${targets[@]}"; do
   corpus="$dir/corpus/$target"
   mkdir -p "$corpus"
-  echo "== fuzz_$target for ${seconds}s"
   # New inputs go to the first folder; the seeds and regressions are read only.
+  # A target without a fixed crash yet has no regressions folder in git.
+  inputs=("$corpus" "$dir/fuzz/seeds/$target")
+  [[ -d fuzz/regressions/$target ]] && inputs+=("fuzz/regressions/$target")
+  echo "== fuzz_$target for ${seconds}s"
   # A unit is a hang only after a minute: sanitized code on a busy machine is
   # slow, and a real hang never ends.
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$dir/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$dir/findings/$target-" \
-      "$corpus" "$dir/fuzz/seeds/$target" "fuzz/regressions/$target" 2>&1 | tail -n 12
+      "${inputs[@]}" 2>&1 | tail -n 12
 done
