@@ -82,6 +82,19 @@ class DialogE2ETest : public ::testing::Test {
 
   void ClickAt(int x, int y) { Click(display, geometry.x + x, geometry.y + y); }
 
+  // The settings dialog on a server of its own (a 256-colour one), once it
+  // has had time to draw.
+  Window OpenDialogOn(XvfbServer& other) {
+    display = other.Connection();
+    dialog = std::make_unique<SaverProcess>(DALVANE_PROGRAM, std::vector<std::string>{"/c"}, other.Name(),
+                                            home.Path());
+    Window window = 0;
+    EXPECT_TRUE(WaitUntil(5000ms, [&] { return (window = FindTopLevel(display, kDialogTitle)) != 0; }))
+        << dialog->Stderr();
+    std::this_thread::sleep_for(300ms);
+    return window;
+  }
+
   XvfbServer server{"1024x768x24"};
   TempFolder home;
   Display* display = nullptr;
@@ -160,13 +173,8 @@ TEST_F(DialogE2ETest, RefusedSaveShowsTheErrorAndKeepsTheDialog) {
 TEST_F(DialogE2ETest, LowColourDisplayMakesTheDialogTallerWithTheWarning) {
   XvfbServer lowColour{"800x600x8"};
   ASSERT_TRUE(lowColour.Ready());
-  display = lowColour.Connection();
-  dialog = std::make_unique<SaverProcess>(DALVANE_PROGRAM, std::vector<std::string>{"/c"}, lowColour.Name(),
-                                          home.Path());
-  Window window = 0;
-  ASSERT_TRUE(WaitUntil(5000ms, [&] { return (window = FindTopLevel(display, kDialogTitle)) != 0; }))
-      << dialog->Stderr();
-  std::this_thread::sleep_for(300ms);
+  const Window window = OpenDialogOn(lowColour);
+  ASSERT_NE(window, 0u);
   const Box box = RootGeometry(display, window);
   EXPECT_EQ(box.width, 421);
   EXPECT_EQ(box.height, 380);
@@ -191,13 +199,8 @@ TEST_F(DialogE2ETest, LowColourDisplayMakesTheDialogTallerWithTheWarning) {
 TEST_F(DialogE2ETest, LowColourDisplayDrawsGlyphsAndLogoTransparent) {
   XvfbServer lowColour{"800x600x8"};
   ASSERT_TRUE(lowColour.Ready());
-  display = lowColour.Connection();
-  dialog = std::make_unique<SaverProcess>(DALVANE_PROGRAM, std::vector<std::string>{"/c"}, lowColour.Name(),
-                                          home.Path());
-  Window window = 0;
-  ASSERT_TRUE(WaitUntil(5000ms, [&] { return (window = FindTopLevel(display, kDialogTitle)) != 0; }))
-      << dialog->Stderr();
-  std::this_thread::sleep_for(300ms);
+  const Window window = OpenDialogOn(lowColour);
+  ASSERT_NE(window, 0u);
   const auto isBlack = [](const Rgb& c) { return c.red < 40 && c.green < 40 && c.blue < 40; };
   const Box okButton{17, 249, 128, 30};
   const std::vector<Rgb> button = ReadArea(display, window, okButton);
