@@ -1,6 +1,7 @@
 // Assembling the show and routing the window's events to it.
 #include "saver/core/ShowSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -36,19 +37,39 @@ bool ShowSession::PasswordRequired() {
 
 void ShowSession::Start() { m_cycle->FormShow(); }
 
+namespace {
+fx::Rect Covering(const fx::Rect& a, const fx::Rect& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+}  // namespace
+
 void ShowSession::Repaint(const fx::Rect& area) {
+  // A paint inside a transition would start a transition of its own, whose
+  // blocks let events through again: under a stream of events the nesting
+  // grows, and the prompt cannot close until all of it has unwound.
+  if (m_repainting || m_cycle->Painting()) {
+    m_pendingRepaint = m_pendingRepaint ? Covering(*m_pendingRepaint, area) : area;
+    return;
+  }
+  PaintNow(area);
+  ApplyPending();
+}
+
+void ShowSession::PaintNow(const fx::Rect& area) {
+  m_repainting = true;
   m_window->ClipScreen(area);
   m_window->FillBlack(area);
   // Only what needs painting: the replayed transition is held to the area.
   if (m_cycle->HasFrame()) m_cycle->FormPaint(area);
   m_window->ClipScreen(std::nullopt);
   if (const std::optional<Notice>& notice = m_cycle->CurrentNotice()) m_window->DrawNotice(*notice);
-  ApplyPendingMonitorChange();
+  m_repainting = false;
 }
 
 void ShowSession::Tick() {
   m_cycle->TimerTick();
-  ApplyPendingMonitorChange();
+  ApplyPending();
 }
 
 void ShowSession::KeyDown() {
@@ -74,19 +95,32 @@ void ShowSession::Hidden() { m_cycle->FormHide(); }
 void ShowSession::MonitorsChanged() {
   // Under the password prompt the events go on between a transition's
   // blocks; a new frame then would pull the old one from under the transition.
-  if (m_cycle->Painting()) {
-    m_monitorChangePending = true;
-    return;
-  }
-  m_monitorChangePending = false;
-  m_cycle->MonitorsChanged();
-  // Now, before the next tick takes a monitor's plain copy for its own.
-  const Size screen = m_window->ScreenSize();
-  Repaint({0, 0, screen.width, screen.height});
+  m_monitorChangePending = true;
+  ApplyPending();
 }
 
-void ShowSession::ApplyPendingMonitorChange() {
-  if (m_monitorChangePending && !m_cycle->Painting()) MonitorsChanged();
+void ShowSession::LayOutAgain() {
+  m_cycle->MonitorsChanged();
+  // Now, before the next tick takes a monitor's plain copy for its own; it
+  // covers whatever else was waiting to be repainted.
+  const Size screen = m_window->ScreenSize();
+  m_pendingRepaint.reset();
+  PaintNow({0, 0, screen.width, screen.height});
+}
+
+void ShowSession::ApplyPending() {
+  if (m_repainting || m_cycle->Painting()) return;
+  // Each may leave more behind, asked for while it painted.
+  while (m_monitorChangePending || m_pendingRepaint) {
+    if (m_monitorChangePending) {
+      m_monitorChangePending = false;
+      LayOutAgain();
+    } else {
+      const fx::Rect area = *m_pendingRepaint;
+      m_pendingRepaint.reset();
+      PaintNow(area);
+    }
+  }
 }
 
 void ShowSession::Restart() {

@@ -44,6 +44,9 @@ class ShowSession {
   // The window's events.
   void Start();
   // Black first, then the current frame with the next pattern, then the notice.
+  // Asked for while a transition runs (its blocks let events through under
+  // the password prompt), the area is painted once that transition has ended:
+  // one paint at a time, never one inside another.
   void Repaint(const fx::Rect& area);
   void Tick();
   void KeyDown();
@@ -71,8 +74,11 @@ class ShowSession {
   // While the password prompt is up, input belongs to it, as to any modal
   // dialog: the show must not ask again from inside its own question.
   bool InputGoesToPrompt() const { return m_cycle->InPasswordDialog(); }
-  // A change of monitors that came in during a transition, done once it ends.
-  void ApplyPendingMonitorChange();
+  void PaintNow(const fx::Rect& area);
+  void LayOutAgain();
+  // What came in during a transition, done once it has ended: a change of
+  // monitors, then the areas still to repaint.
+  void ApplyPending();
 
   DialogModel m_settings;
   LiveDialogSettings m_live{m_settings};
@@ -84,6 +90,8 @@ class ShowSession {
   PasswordProvider* m_password = nullptr;
   std::optional<ShowCycle> m_cycle;
   bool m_monitorChangePending = false;
+  bool m_repainting = false;
+  std::optional<fx::Rect> m_pendingRepaint;
 };
 
 }  // namespace dalvane::core

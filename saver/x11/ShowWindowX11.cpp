@@ -157,7 +157,19 @@ void ShowWindowX11::draw() {
   // Only what was exposed is repainted.
   int x = 0, y = 0, width = w(), height = h();
   fl_clip_box(0, 0, w(), h(), x, y, width, height);
-  m_session->Repaint({x, y, x + width, y + height});
+  fx::Rect area{x, y, x + width, y + height};
+  while (true) {
+    // The repaint lets events through between its blocks, and FLTK draws
+    // again every window still marked damaged whenever anything at all is
+    // redrawn (a keystroke in the password prompt): marked clean first, the
+    // window is drawn again only for what is exposed meanwhile.
+    clear_damage();
+    m_session->Repaint(area);
+    // What the last of those events exposed, FLTK forgets once this returns,
+    // and it keeps no area we could read: paint the whole window.
+    if (damage() == 0) break;
+    area = {0, 0, w(), h()};
+  }
 }
 
 core::Size ShowWindowX11::ScreenSize() const {

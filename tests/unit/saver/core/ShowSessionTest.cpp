@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Fakes.h"
@@ -107,6 +109,45 @@ TEST_F(ShowSessionTest, RepaintReplaysTheFrameWithTheNextPattern) {
   session->Repaint({0, 0, 64, 48});
   EXPECT_EQ(RepaintSteps(), (std::vector<std::string>{"clip", "fill black", "transition", "unclip"}));
   EXPECT_EQ(session->Cycle().Pictures().EffectPos(), before + 1);
+}
+
+// Under the password prompt a transition lets events through between its
+// blocks, exposures among them: the area they ask for is painted once the
+// running transition has ended, never by a transition inside it.
+TEST_F(ShowSessionTest, RepaintAskedForDuringATransitionFollowsIt) {
+  struct Case {
+    const char* name;
+    std::function<void(ShowSession&)> paint;
+  };
+  const Case cases[] = {
+      {"during a repaint", [](ShowSession& s) { s.Repaint({0, 0, 64, 48}); }},
+      {"during a tick", [](ShowSession& s) { s.Tick(); }},
+  };
+  CreateAndStart();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Two exposures during the first transition: one paint covers both.
+    bool exposed = false;
+    window.duringTransition = [&] {
+      if (std::exchange(exposed, true)) return;
+      session->Repaint({10, 10, 20, 20});
+      session->Repaint({30, 5, 40, 15});
+    };
+    window.log.clear();
+    window.blackAreas.clear();
+    c.paint(*session);
+    window.duringTransition = nullptr;
+    std::vector<std::string> steps = RepaintSteps();
+    // The first transition is the tick's or the repaint's own, run to its
+    // end before the waiting area is painted.
+    const auto first = std::find(steps.begin(), steps.end(), "transition");
+    ASSERT_NE(first, steps.end());
+    steps.erase(steps.begin(), first + 1);
+    if (!steps.empty() && steps.front() == "unclip") steps.erase(steps.begin());
+    EXPECT_EQ(steps, (std::vector<std::string>{"clip", "fill black", "transition", "unclip"}));
+    ASSERT_FALSE(window.blackAreas.empty());
+    EXPECT_EQ(window.blackAreas.back(), (fx::Rect{10, 5, 40, 20}));
+  }
 }
 
 TEST_F(ShowSessionTest, RepaintWithoutAShowIsBlackOnly) {
