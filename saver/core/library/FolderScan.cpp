@@ -1,0 +1,101 @@
+#include "saver/core/library/FolderScan.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <system_error>
+
+namespace dalvane::core {
+namespace {
+
+struct Walk {
+  const ScanOptions& options;
+  FolderLister& lister;
+  const PictureFound& found;
+  const std::atomic<bool>& stop;
+  // Every folder walked, by its path without links.
+  std::set<std::filesystem::path> walked;
+  std::size_t count = 0;
+
+  bool Done() const { return count >= options.maxPictures || stop.load(std::memory_order_relaxed); }
+
+  // folder: where to list; real: the same folder's path without links;
+  // relative: its path under the root ("" for the root).
+  void Folder(const std::filesystem::path& folder, const std::filesystem::path& real, const std::string& relative) {
+    if (!walked.insert(real).second) return;
+    std::optional<std::vector<FolderEntry>> entries = lister.List(folder);
+    if (!entries) return;
+    std::sort(entries->begin(), entries->end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    for (const FolderEntry& entry : *entries) {
+      if (Done()) return;
+      if (entry.name.empty() || entry.name.front() == '.') continue;
+      const std::string path = relative.empty() ? entry.name : relative + '/' + entry.name;
+      if (entry.kind == EntryKind::File && HasPictureExtension(entry.name, options.extensions)) {
+        ++count;
+        found(path);
+      } else if (entry.kind == EntryKind::Folder && options.recursive) {
+        Subfolder(folder / entry.name, real, entry, path);
+      }
+    }
+  }
+
+  void Subfolder(const std::filesystem::path& folder, const std::filesystem::path& parentReal,
+                 const FolderEntry& entry, const std::string& relative) {
+    // Only a link can lead somewhere already walked; a plain folder's real
+    // path follows from its parent's without asking the file system.
+    if (!entry.link) return Folder(folder, parentReal / entry.name, relative);
+    if (std::optional<std::filesystem::path> real = lister.RealPath(folder)) Folder(folder, *real, relative);
+  }
+};
+
+}  // namespace
+
+bool HasPictureExtension(std::string_view name, std::span<const std::string_view> extensions) {
+  return std::any_of(extensions.begin(), extensions.end(), [&](std::string_view extension) {
+    if (name.size() <= extension.size()) return false;
+    const std::string_view ending = name.substr(name.size() - extension.size());
+    return std::equal(ending.begin(), ending.end(), extension.begin(), [](char a, char b) {
+      return std::tolower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+    });
+  });
+}
+
+std::size_t ScanFolder(const std::filesystem::path& root, const ScanOptions& options, FolderLister& lister,
+                       const PictureFound& found, const std::atomic<bool>& stop) {
+  Walk walk{options, lister, found, stop, {}, 0};
+  std::optional<std::filesystem::path> real = lister.RealPath(root);
+  if (real) walk.Folder(root, *real, "");
+  return walk.count;
+}
+
+std::optional<std::vector<FolderEntry>> FileSystemLister::List(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::directory_iterator it(folder, error);
+  if (error) return std::nullopt;
+  std::vector<FolderEntry> entries;
+  for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+    const std::filesystem::directory_entry& entry = *it;
+    FolderEntry out;
+    out.name = entry.path().filename().string();
+    out.link = entry.is_symlink(error);
+    // The type the listing already knows; a link costs one stat of its target.
+    if (entry.is_regular_file(error)) {
+      out.kind = EntryKind::File;
+    } else if (entry.is_directory(error)) {
+      out.kind = EntryKind::Folder;
+    }
+    entries.push_back(std::move(out));
+  }
+  // A listing that broke off half-way still gives what it found.
+  return entries;
+}
+
+std::optional<std::filesystem::path> FileSystemLister::RealPath(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::path real = std::filesystem::canonical(folder, error);
+  if (error) return std::nullopt;
+  return real;
+}
+
+}  // namespace dalvane::core

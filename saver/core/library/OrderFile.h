@@ -1,0 +1,18 @@
+// Where a library's round is kept between runs: one small file per library
+// folder in the user's state folder, named by a hash of the folder's path.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace dalvane::core {
+
+std::filesystem::path OrderFilePath(const std::filesystem::path& stateFolder, std::string_view libraryFolder);
+
+// The file's text; empty when it is missing, unreadable or implausibly large.
+std::string LoadOrderFile(const std::filesystem::path& path);
+// Replaced whole, never half-written; false when the system refuses.
+bool SaveOrderFile(const std::filesystem::path& path, std::string_view text);
+
+}  // namespace dalvane::core

@@ -1,0 +1,59 @@
+// The library's showing order: a shuffle in which no picture comes again
+// until every picture has been shown. Pictures join while the scan finds
+// them, and what has been shown in the current round is kept as text so
+// the round goes on after a restart.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "effects/Random.h"
+
+namespace dalvane::core {
+
+class PictureOrder {
+ public:
+  explicit PictureOrder(fx::Random& random) : m_random(random) {}
+
+  // A picture found by the scan (its path under the library folder). One
+  // shown earlier in this round waits for the next round.
+  void Add(std::string key);
+  // The scan has found everything it will find.
+  void ScanComplete() { m_scanComplete = true; }
+
+  // The next picture, or nothing while every picture found so far has been
+  // shown in this round and the scan may still find more. Once the scan is
+  // complete and all have been shown, a new round starts, and the last
+  // picture of a round never opens the next.
+  std::optional<std::string> Next();
+
+  // Nothing found and the scan is complete: there will never be a picture.
+  bool Exhausted() const { return m_scanComplete && m_keys.empty(); }
+  std::size_t Count() const { return m_keys.size(); }
+
+  // What has been shown in the current round, as text for `folder`.
+  std::string Save(std::string_view folder) const;
+  // Takes up a round saved for the same folder; text saved for another
+  // folder, or that is not ours, is ignored. Call before the first Add.
+  void Restore(std::string_view text, std::string_view folder);
+
+ private:
+  void StartRound();
+
+  fx::Random& m_random;
+  std::vector<std::string> m_keys;      // every picture found
+  std::vector<std::uint32_t> m_pending;  // indexes into m_keys not yet shown this round
+  std::unordered_set<std::uint64_t> m_shown;  // hashes of the keys shown this round
+  std::optional<std::uint64_t> m_last;
+  bool m_scanComplete = false;
+};
+
+// A stable 64-bit hash of a text (FNV-1a): names the saved round of a
+// folder, and keeps the saved rounds free of the pictures' names.
+std::uint64_t TextHash(std::string_view text);
+
+}  // namespace dalvane::core

@@ -1,0 +1,128 @@
+// The folder walk on a tree in memory, and once on the real file system.
+#include "saver/core/library/FolderScan.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace dalvane::core {
+namespace {
+
+constexpr std::string_view kExtensions[] = {".jpg", ".jpeg", ".png"};
+
+// A tree in memory: each folder's entries by its path; a folder missing from
+// the map cannot be read. Links name their target in `links`.
+struct FakeTree final : FolderLister {
+  std::map<std::string, std::vector<FolderEntry>> folders;
+  std::map<std::string, std::string> links;  // link path -> the real folder it leads to
+  std::optional<std::vector<FolderEntry>> List(const std::filesystem::path& folder) override {
+    const auto it = folders.find(Resolve(folder.generic_string()));
+    if (it == folders.end()) return std::nullopt;
+    return it->second;
+  }
+  std::optional<std::filesystem::path> RealPath(const std::filesystem::path& folder) override {
+    return std::filesystem::path(Resolve(folder.generic_string()));
+  }
+  // Resolves the longest linked prefix, as the system would.
+  std::string Resolve(std::string path) const {
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (const auto& [link, target] : links) {
+        if (path == link || path.starts_with(link + "/")) {
+          path = target + path.substr(link.size());
+          changed = true;
+        }
+      }
+    }
+    return path;
+  }
+};
+
+FolderEntry File(std::string name) { return {std::move(name), EntryKind::File, false}; }
+FolderEntry Dir(std::string name) { return {std::move(name), EntryKind::Folder, false}; }
+FolderEntry DirLink(std::string name) { return {std::move(name), EntryKind::Folder, true}; }
+
+std::vector<std::string> Scan(FolderLister& lister, bool recursive = true, std::size_t maxPictures = 1000) {
+  std::vector<std::string> found;
+  const std::atomic<bool> stop{false};
+  ScanFolder("/lib", ScanOptions{recursive, kExtensions, maxPictures}, lister,
+             [&](std::string path) { found.push_back(std::move(path)); }, stop);
+  return found;
+}
+
+TEST(FolderScan, WalksNestedFoldersInNameOrderAndKeepsOnlyPictures) {
+  FakeTree tree;
+  tree.folders["/lib"] = {File("b.JPG"), Dir("2019"), File("notes.txt"), File("a.jpeg"), File("jpg"),
+                          {"odd", EntryKind::Other, false}, File("c.Png")};
+  tree.folders["/lib/2019"] = {File("x.jpg"), Dir("summer")};
+  tree.folders["/lib/2019/summer"] = {File("y.png"), File("y.png.bak")};
+  EXPECT_EQ(Scan(tree), (std::vector<std::string>{"2019/summer/y.png", "2019/x.jpg", "a.jpeg", "b.JPG", "c.Png"}));
+  EXPECT_EQ(Scan(tree, /*recursive=*/false), (std::vector<std::string>{"a.jpeg", "b.JPG", "c.Png"}));
+}
+
+TEST(FolderScan, SkipsHiddenEntriesAndFoldersItCannotRead) {
+  FakeTree tree;
+  tree.folders["/lib"] = {Dir(".thumbnails"), File(".hidden.jpg"), Dir("locked"), Dir("open")};
+  tree.folders["/lib/.thumbnails"] = {File("t.jpg")};
+  tree.folders["/lib/open"] = {File("p.jpg")};  // "locked" is not in the map: unreadable
+  EXPECT_EQ(Scan(tree), (std::vector<std::string>{"open/p.jpg"}));
+}
+
+TEST(FolderScan, FollowsLinksButWalksEachFolderOnce) {
+  FakeTree tree;
+  tree.folders["/lib"] = {Dir("a"), DirLink("elsewhere"), DirLink("up")};
+  tree.folders["/lib/a"] = {File("1.jpg"), DirLink("loop"), DirLink("again")};
+  tree.folders["/pics"] = {File("2.jpg")};
+  tree.links["/lib/up"] = "/lib";            // back to the root
+  tree.links["/lib/a/loop"] = "/lib/a";      // to itself
+  tree.links["/lib/a/again"] = "/pics";      // reached twice through two links
+  tree.links["/lib/elsewhere"] = "/pics";
+  EXPECT_EQ(Scan(tree), (std::vector<std::string>{"a/1.jpg", "a/again/2.jpg"}));
+}
+
+TEST(FolderScan, StopsAtTheLimitAndWhenAsked) {
+  FakeTree tree;
+  tree.folders["/lib"] = {File("1.jpg"), File("2.jpg"), File("3.jpg")};
+  EXPECT_EQ(Scan(tree, true, 2), (std::vector<std::string>{"1.jpg", "2.jpg"}));
+
+  std::atomic<bool> stop{false};
+  std::vector<std::string> found;
+  ScanFolder("/lib", ScanOptions{true, kExtensions}, tree,
+             [&](std::string path) {
+               found.push_back(std::move(path));
+               stop = true;
+             },
+             stop);
+  EXPECT_EQ(found, (std::vector<std::string>{"1.jpg"}));
+}
+
+TEST(FolderScan, RootThatIsMissingFindsNothing) {
+  FakeTree tree;
+  EXPECT_TRUE(Scan(tree).empty());
+}
+
+TEST(FolderScan, RealFileSystemFollowsLinksWithoutLooping) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / "dalvane-library-scan";
+  fs::remove_all(root);
+  fs::create_directories(root / "sub" / ".hidden");
+  fs::create_directories(root / "other");
+  for (const char* name : {"sub/a.JPG", "sub/.hidden/h.jpg", "other/b.jpg", "c.txt"}) std::ofstream(root / name) << "x";
+  fs::create_directory_symlink(root, root / "sub" / "loop");
+  fs::create_directory_symlink(root / "other", root / "link");
+  fs::create_symlink(root / "sub" / "a.JPG", root / "a-link.jpg");
+  fs::create_symlink(root / "nowhere.jpg", root / "dangling.jpg");
+
+  FileSystemLister lister;
+  std::vector<std::string> found;
+  const std::atomic<bool> stop{false};
+  ScanFolder(root, ScanOptions{true, kExtensions}, lister, [&](std::string path) { found.push_back(path); }, stop);
+  fs::remove_all(root);
+  // "link" leads to "other", which is walked once, under whichever name comes first.
+  EXPECT_EQ(found, (std::vector<std::string>{"a-link.jpg", "link/b.jpg", "sub/a.JPG"}));
+}
+
+}  // namespace
+}  // namespace dalvane::core
