@@ -14,7 +14,8 @@ packages_for() {
     build) echo cmake ninja-build g++ \
                 libjpeg62-turbo-dev libfltk1.3-dev libpam0g-dev \
                 libx11-dev libxext-dev libxss-dev libxft-dev libfontconfig-dev libxinerama-dev \
-                libpng-dev libgif-dev ;;  # dalvane-tool writes PNG and GIF
+                libpng-dev libgif-dev \
+                pkg-config libexif-dev libwebp-dev ;;  # PNG and GIF: dalvane-tool; PNG, WebP, EXIF: the photo library
     # What the programs use at run time besides their libraries, and what
     # run.sh uses to show them without a display (Xvfb, xdpyinfo, import, xdotool).
     # fontconfig builds the cache the font look-ups read.

@@ -39,6 +39,7 @@ struct ErrorManager {
 struct ScanLimit {
   jpeg_progress_mgr base;  // first, so libjpeg's pointer to it is a pointer to us
   int maxScans;
+  const std::atomic<bool>* cancel;
 };
 
 struct Session {
@@ -84,9 +85,10 @@ void Silent(j_common_ptr) {}
 void CheckScanCount(j_common_ptr common) {
   auto* info = reinterpret_cast<j_decompress_ptr>(common);
   const auto* limit = reinterpret_cast<const ScanLimit*>(common->progress);
-  if (info->input_scan_number > limit->maxScans) {
+  const bool cancelled = limit->cancel != nullptr && limit->cancel->load(std::memory_order_relaxed);
+  if (info->input_scan_number > limit->maxScans || cancelled) {
     ErrorManager& errors = ErrorsOf(common);
-    errors.error = DecodeError::TooManyScans;
+    errors.error = cancelled ? DecodeError::Cancelled : DecodeError::TooManyScans;
     std::longjmp(errors.jump, 1);
   }
 }
@@ -103,6 +105,8 @@ void CreateAndReadHeader(Session& session) {
   jpeg_create_decompress(&session.info);
   session.info.mem->max_memory_to_use = kMaxLibjpegMemory;
   jpeg_mem_src(&session.info, session.data.data(), static_cast<unsigned long>(session.data.size()));
+  // Only APP1 is kept, where cameras put the EXIF data; 64 kB at most.
+  jpeg_save_markers(&session.info, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&session.info, TRUE);
 }
 
@@ -138,6 +142,17 @@ void ConvertCmyk(Image& image, bool adobeInverted) {
   }
 }
 
+std::span<const std::uint8_t> ExifSegment(const jpeg_decompress_struct& info) {
+  static constexpr std::uint8_t kSignature[] = {'E', 'x', 'i', 'f', 0, 0};
+  for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
+    if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= sizeof kSignature &&
+        std::memcmp(marker->data, kSignature, sizeof kSignature) == 0) {
+      return {marker->data, marker->data_length};
+    }
+  }
+  return {};
+}
+
 void ChooseOutput(jpeg_decompress_struct& info, DecodeTarget target) {
   info.scale_num = 1;
   info.scale_denom = static_cast<unsigned>(
@@ -164,6 +179,10 @@ int ScaleDenominatorFor(int pictureWidth, int pictureHeight, DecodeTarget target
 }
 
 DecodeResult DecodeJpeg(std::span<const std::uint8_t> data, DecodeTarget target) {
+  return DecodeJpeg(data, DecodeOptions{[target](const JpegHeader&) { return target; }});
+}
+
+DecodeResult DecodeJpeg(std::span<const std::uint8_t> data, const DecodeOptions& options) {
   DecodeResult result;
   Session session;
   session.data = data;
@@ -180,14 +199,20 @@ DecodeResult DecodeJpeg(std::span<const std::uint8_t> data, DecodeTarget target)
   };
   if (!RunGuarded(session, CreateAndReadHeader)) return fail(session.errors.error);
   const std::uint64_t pixels = std::uint64_t{session.info.image_width} * session.info.image_height;
-  if (pixels > kMaxDecodePixels) return fail(DecodeError::TooLarge);
+  if (pixels > options.maxPixels) return fail(DecodeError::TooLarge);
 
   session.scanLimit.base.progress_monitor = CheckScanCount;
   session.scanLimit.maxScans = MaxScansFor(pixels);
+  session.scanLimit.cancel = options.cancel;
   session.info.progress = &session.scanLimit.base;
-  ChooseOutput(session.info, target);
+  const JpegHeader header{static_cast<int>(session.info.image_width), static_cast<int>(session.info.image_height),
+                          ExifSegment(session.info)};
+  ChooseOutput(session.info, options.target ? options.target(header) : DecodeTarget{});
   if (!RunGuarded(session, StartDecompress)) return fail(session.errors.error);
   if (session.info.output_components != 4) return fail(DecodeError::NotJpeg);
+  if (std::uint64_t{session.info.output_width} * session.info.output_height > kMaxDecodePixels) {
+    return fail(DecodeError::TooLarge);
+  }
   try {
     result.image = Image(static_cast<int>(session.info.output_width), static_cast<int>(session.info.output_height));
   } catch (const std::bad_alloc&) {

@@ -3,9 +3,11 @@
 // anything else comes back as an error, never as an exception or a crash.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 
 #include "saver/core/Image.h"
@@ -19,6 +21,7 @@ enum class DecodeError {
   Truncated,   // the stream ends before the picture does
   TooLarge,    // more pixels than kMaxDecodePixels, or more memory than we allow
   TooManyScans,  // more progressive scans than MaxScansFor allows
+  Cancelled,   // the caller asked the decode to stop
 };
 
 struct DecodeResult {
@@ -59,6 +62,28 @@ struct DecodeTarget {
 int ScaleDenominatorFor(int pictureWidth, int pictureHeight, DecodeTarget target);
 
 DecodeResult DecodeJpeg(std::span<const std::uint8_t> data, DecodeTarget target = {});
+
+// What is known of a picture once its header is read.
+struct JpegHeader {
+  int width = 0;
+  int height = 0;
+  // The first APP1 segment that holds EXIF data, from its "Exif" signature
+  // on; empty when there is none.
+  std::span<const std::uint8_t> exif;
+};
+
+struct DecodeOptions {
+  // The target for this picture, chosen once its header is known; none
+  // decodes at full size.
+  std::function<DecodeTarget(const JpegHeader&)> target;
+  // Header pixels beyond this are refused. The scaled output is held to
+  // kMaxDecodePixels whatever this says.
+  std::uint64_t maxPixels = kMaxDecodePixels;
+  // Checked as the decode goes; once set, the decode stops with Cancelled.
+  const std::atomic<bool>* cancel = nullptr;
+};
+
+DecodeResult DecodeJpeg(std::span<const std::uint8_t> data, const DecodeOptions& options);
 
 // Reads the whole file first (at most maxBytes; a longer file is Unreadable).
 DecodeResult DecodeJpegFile(const std::filesystem::path& path, DecodeTarget target = {},

@@ -7,17 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "saver/core/Fitting.h"
 #include "saver/core/IniFile.h"
 
 namespace dalvane::core {
 
 inline constexpr std::string_view kLibrarySection = "Library";
-
-enum class FitMode {
-  Fit,      // the whole picture, its shape kept, black bars beside it
-  Fill,     // the whole screen, its shape kept, the overhang cut off
-  Stretch,  // the whole picture on the picture rectangle, as the Lite pictures
-};
 
 enum class CaptionMode { None, Name, Date };
 

@@ -1,0 +1,104 @@
+#include "saver/core/library/Photo.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/ReadFile.h"
+#include "saver/core/JpegDecode.h"
+#include "saver/core/Resample.h"
+#include "saver/core/library/OtherFormats.h"
+#include "saver/core/library/Orientation.h"
+
+namespace dalvane::core {
+namespace {
+
+enum class Format { Jpeg, Png, Webp, Unknown };
+
+Format Sniff(std::span<const std::uint8_t> data) {
+  const auto startsWith = [&](std::size_t at, std::string_view magic) {
+    return data.size() >= at + magic.size() && std::memcmp(data.data() + at, magic.data(), magic.size()) == 0;
+  };
+  if (startsWith(0, "\xFF\xD8\xFF")) return Format::Jpeg;
+  if (startsWith(0, "\x89PNG\r\n\x1A\n")) return Format::Png;
+  if (startsWith(0, "RIFF") && startsWith(8, "WEBP")) return Format::Webp;
+  return Format::Unknown;
+}
+
+// The size to decode a picture stored at width x height: that of the
+// rectangle it will be drawn on, in the stored picture's own sides.
+DecodeTarget TargetFor(int width, int height, int orientation, Size area, FitMode fit) {
+  const bool swaps = SwapsSides(orientation);
+  const Size upright = swaps ? Size{height, width} : Size{width, height};
+  const fx::Rect dst = FitRect(upright, {0, 0, area.width, area.height}, fit);
+  return swaps ? DecodeTarget{dst.Height(), dst.Width()} : DecodeTarget{dst.Width(), dst.Height()};
+}
+
+DecodedPhoto DecodeJpegPhoto(std::span<const std::uint8_t> data, Size area, FitMode fit,
+                             const std::atomic<bool>* cancel) {
+  DecodedPhoto photo;
+  DecodeOptions options;
+  options.maxPixels = kMaxPhotoPixels;
+  options.cancel = cancel;
+  options.target = [&](const JpegHeader& header) {
+    photo.tags = ReadExifTags(header.exif);
+    return TargetFor(header.width, header.height, photo.tags.orientation, area, fit);
+  };
+  DecodeResult result = DecodeJpeg(data, options);
+  if (result.error == DecodeError::Cancelled) photo.status = PhotoStatus::Cancelled;
+  if (!result) return photo;
+  photo.upright = Orient(std::move(result.image), photo.tags.orientation);
+  photo.status = PhotoStatus::Ready;
+  return photo;
+}
+
+}  // namespace
+
+DecodedPhoto DecodePhoto(std::span<const std::uint8_t> data, Size area, FitMode fit,
+                         const std::atomic<bool>* cancel) {
+  std::optional<Image> image;
+  switch (Sniff(data)) {
+    case Format::Jpeg:
+      return DecodeJpegPhoto(data, area, fit, cancel);
+    case Format::Png:
+      image = DecodePng(data, kMaxPhotoPixels);
+      break;
+    case Format::Webp:
+      image = DecodeWebp(data, [&](int width, int height) { return TargetFor(width, height, 1, area, fit); },
+                         kMaxPhotoPixels);
+      break;
+    case Format::Unknown:
+      break;
+  }
+  DecodedPhoto photo;
+  if (image) {
+    photo.upright = std::move(*image);
+    photo.status = PhotoStatus::Ready;
+  }
+  return photo;
+}
+
+Image ComposePhoto(const Image& upright, Size area, FitMode fit, const std::atomic<bool>* cancel) {
+  Image frame(area.width, area.height, kBlack);
+  const fx::Rect whole{0, 0, area.width, area.height};
+  const fx::Rect dst = FitRect({upright.width, upright.height}, whole, fit);
+  if (!ResampleInto(frame, upright, dst, whole, cancel)) return Image();
+  return frame;
+}
+
+PreparedPhoto PreparePhoto(const std::filesystem::path& path, Size area, FitMode fit,
+                           const std::atomic<bool>* cancel) {
+  PreparedPhoto prepared;
+  common::FileBytes file = common::ReadWholeFile(path, {1, kMaxPhotoFileBytes});
+  if (file.status == common::ReadStatus::Missing) prepared.status = PhotoStatus::Missing;
+  if (!file) return prepared;
+  DecodedPhoto photo = DecodePhoto(file.bytes, area, fit, cancel);
+  file.bytes = {};  // the file's bytes go before the frame is made
+  prepared.status = photo.status;
+  prepared.tags = std::move(photo.tags);
+  if (photo.status != PhotoStatus::Ready) return prepared;
+  prepared.frame = ComposePhoto(photo.upright, area, fit, cancel);
+  if (prepared.frame.Empty()) prepared.status = PhotoStatus::Cancelled;
+  return prepared;
+}
+
+}  // namespace dalvane::core

@@ -1,0 +1,155 @@
+// A library picture from file bytes to frame: formats, EXIF orientation on
+// tiny JPEGs made here, decoding no larger than needed, and failures.
+#include "saver/core/library/Photo.h"
+#include "saver/core/library/Orientation.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <webp/encode.h>
+
+#include "PhotoFixtures.h"
+#include "tests/unit/saver/core/Fixtures.h"
+
+namespace dalvane::core {
+namespace {
+
+using test::Bytes;
+
+// The four quadrants of the stored fixture: red, green / blue, white.
+constexpr std::uint8_t kQuadrant[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+
+Bytes QuadrantSamples(int width, int height) {
+  Bytes samples;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const auto& colour = kQuadrant[(y >= height / 2) * 2 + (x >= width / 2)];
+      samples.insert(samples.end(), colour, colour + 3);
+    }
+  }
+  return samples;
+}
+
+Bytes QuadrantJpeg(int width, int height) {
+  return test::Encode(width, height, resources::SampleLayout::Rgb, QuadrantSamples(width, height), 95);
+}
+
+// Which quadrant colour the upright picture shows around a point.
+int QuadrantAt(const Image& image, int x, int y) {
+  for (int q = 0; q < 4; ++q) {
+    if (test::ChannelDistance(image.At(x, y), MakePixel(kQuadrant[q][0], kQuadrant[q][1], kQuadrant[q][2])) < 40) {
+      return q;
+    }
+  }
+  return -1;
+}
+
+TEST(DecodePhoto, TurnsEachOrientationUpright) {
+  // Stored as R G / B W, 64 x 32. Each row: what the eye should see at the
+  // top left, top right, bottom left and bottom right.
+  const int expected[9][4] = {{}, {0, 1, 2, 3}, {1, 0, 3, 2}, {3, 2, 1, 0}, {2, 3, 0, 1},
+                              {0, 2, 1, 3}, {2, 0, 3, 1}, {3, 1, 2, 0}, {1, 3, 0, 2}};
+  const Bytes jpeg = QuadrantJpeg(64, 32);
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    const Bytes file = test::WithExif(jpeg, test::ExifSegment({orientation, "", orientation % 2 == 0}));
+    const DecodedPhoto photo = DecodePhoto(file, {64, 64}, FitMode::Fit);
+    ASSERT_EQ(photo.status, PhotoStatus::Ready) << orientation;
+    const Image& up = photo.upright;
+    EXPECT_EQ(up.width, SwapsSides(orientation) ? 32 : 64) << orientation;
+    const int w = up.width, h = up.height;
+    const int seen[4] = {QuadrantAt(up, w / 4, h / 4), QuadrantAt(up, 3 * w / 4, h / 4),
+                         QuadrantAt(up, w / 4, 3 * h / 4), QuadrantAt(up, 3 * w / 4, 3 * h / 4)};
+    EXPECT_EQ(std::vector<int>(seen, seen + 4), std::vector<int>(expected[orientation], expected[orientation] + 4))
+        << "orientation " << orientation;
+  }
+}
+
+TEST(DecodePhoto, DecodesNoLargerThanTheFrameNeeds) {
+  // 1600 x 1200 stored on its side (orientation 6) shown 1200 high: it is
+  // 900 x 1200 upright there, so a quarter (400 x 300) would be too small and
+  // a half (800 x 600, upright 600 x 800) too; full size it is. On a 600-high
+  // screen the half is enough.
+  const Bytes file = test::WithExif(QuadrantJpeg(1600, 1200), test::ExifSegment({6, "", false}));
+  EXPECT_EQ(DecodePhoto(file, {1920, 1200}, FitMode::Fit).upright.height, 1600);
+  EXPECT_EQ(DecodePhoto(file, {1000, 600}, FitMode::Fit).upright.height, 800);
+  EXPECT_EQ(DecodePhoto(file, {1000, 300}, FitMode::Fit).upright.height, 400);
+  // Fill needs the width covered: 1000 wide means the full 1200 stored rows.
+  EXPECT_EQ(DecodePhoto(file, {1000, 300}, FitMode::Fill).upright.width, 1200);
+}
+
+TEST(DecodePhoto, AcceptsPicturesFarBeyondTheLitePixelLimit) {
+  // A header claiming 16000 x 12500 (200 megapixels) of flat grey: allowed,
+  // and decoded at an eighth.
+  const Bytes big = test::Encode(16000, 12500, resources::SampleLayout::Grey, test::SolidSamples(16000, 12500, {90}));
+  const DecodedPhoto photo = DecodePhoto(big, {1920, 1080}, FitMode::Fit);
+  ASSERT_EQ(photo.status, PhotoStatus::Ready);
+  EXPECT_EQ(photo.upright.width, 2000);
+  const Bytes beyond = test::WithClaimedSize(big, 20000, 12500);
+  EXPECT_EQ(DecodePhoto(beyond, {1920, 1080}, FitMode::Fit).status, PhotoStatus::Damaged);
+}
+
+Bytes EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(width);
+  png.height = static_cast<png_uint_32>(height);
+  png.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  EXPECT_TRUE(png_image_write_to_memory(&png, nullptr, &size, 0, rgba.data(), 0, nullptr));
+  Bytes out(size);
+  EXPECT_TRUE(png_image_write_to_memory(&png, out.data(), &size, 0, rgba.data(), 0, nullptr));
+  out.resize(size);
+  return out;
+}
+
+Bytes EncodeWebp(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  std::uint8_t* output = nullptr;
+  const std::size_t size = WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &output);
+  Bytes out(output, output + size);
+  WebPFree(output);
+  return out;
+}
+
+TEST(DecodePhoto, ReadsPngAndWebpWithTransparencyOverBlack) {
+  // Left half opaque orange, right half half-transparent white.
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < 8 * 4; ++i) {
+    const bool left = i % 8 < 4;
+    const std::vector<std::uint8_t> px = left ? std::vector<std::uint8_t>{255, 128, 0, 255}
+                                              : std::vector<std::uint8_t>{255, 255, 255, 128};
+    rgba.insert(rgba.end(), px.begin(), px.end());
+  }
+  for (const Bytes& file : {EncodePng(8, 4, rgba), EncodeWebp(8, 4, rgba)}) {
+    const DecodedPhoto photo = DecodePhoto(file, {8, 4}, FitMode::Fit);
+    ASSERT_EQ(photo.status, PhotoStatus::Ready);
+    EXPECT_EQ(photo.upright.At(1, 1), MakePixel(255, 128, 0));
+    EXPECT_LE(test::ChannelDistance(photo.upright.At(6, 1), MakePixel(128, 128, 128)), 1);
+  }
+}
+
+TEST(DecodePhoto, DamagedOrUnknownDataIsDamaged) {
+  const Bytes jpeg = QuadrantJpeg(64, 32);
+  const Bytes cases[] = {Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), Bytes{'G', 'I', 'F', '8', '9', 'a'},
+                         Bytes{}, Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0}};
+  for (const Bytes& file : cases) EXPECT_EQ(DecodePhoto(file, {64, 64}, FitMode::Fit).status, PhotoStatus::Damaged);
+  const std::atomic<bool> cancel{true};
+  EXPECT_EQ(DecodePhoto(jpeg, {64, 64}, FitMode::Fit, &cancel).status, PhotoStatus::Cancelled);
+}
+
+TEST(PreparePhoto, FitsIntoAFrameWithBlackBarsAndTellsMissingFromDamaged) {
+  test::TempFolder folder("library-prepare");
+  test::WriteFile(folder.Path() / "wide.jpg", QuadrantJpeg(64, 32));
+  test::WriteFile(folder.Path() / "bad.jpg", Bytes{0xFF, 0xD8, 0xFF, 0});
+  const PreparedPhoto photo = PreparePhoto(folder.Path() / "wide.jpg", {64, 64}, FitMode::Fit);
+  ASSERT_EQ(photo.status, PhotoStatus::Ready);
+  ASSERT_EQ(photo.frame.width, 64);
+  ASSERT_EQ(photo.frame.height, 64);
+  EXPECT_EQ(photo.frame.At(32, 4), kBlack) << "bar above";
+  EXPECT_EQ(photo.frame.At(32, 60), kBlack) << "bar below";
+  EXPECT_EQ(QuadrantAt(photo.frame, 8, 24), 0);
+  EXPECT_EQ(QuadrantAt(photo.frame, 56, 40), 3);
+  EXPECT_EQ(PreparePhoto(folder.Path() / "bad.jpg", {64, 64}, FitMode::Fit).status, PhotoStatus::Damaged);
+  EXPECT_EQ(PreparePhoto(folder.Path() / "gone.jpg", {64, 64}, FitMode::Fit).status, PhotoStatus::Missing);
+}
+
+}  // namespace
+}  // namespace dalvane::core
