@@ -87,14 +87,18 @@ void ShowCycle::FormShow() {
   m_frame = Image(m_screen.width, m_screen.height);
   m_blockDelay = BlockDelayForSpeed(settings.Speed());
   m_pictures.StartShow(m_services.random);
-  // Every monitor starts with a picture of its own, the next in the order,
-  // and its first paint is a plain copy.
-  for (m_current = 0; m_current < m_monitors.size(); ++m_current) {
-    MonitorShow& monitor = Current();
-    monitor.picture = Image();
-    monitor.plainNext = true;
-    LoadTurn();
-    if (!monitor.skipPicture && !m_lowColour) ComposePicture(monitor);
+  if (UsesFeed()) {
+    StartFeed();
+  } else {
+    // Every monitor starts with a picture of its own, the next in the order,
+    // and its first paint is a plain copy.
+    for (m_current = 0; m_current < m_monitors.size(); ++m_current) {
+      MonitorShow& monitor = Current();
+      monitor.picture = Image();
+      monitor.plainNext = true;
+      LoadTurn();
+      if (!monitor.skipPicture && !m_lowColour) ComposePicture(monitor);
+    }
   }
   m_current = 0;
   m_nextTurn = 0;
@@ -103,6 +107,7 @@ void ShowCycle::FormShow() {
 }
 
 void ShowCycle::TimerTick() {
+  if (UsesFeed()) return FeedTick();
   m_current = m_nextTurn;
   m_nextTurn = (m_nextTurn + 1) % m_monitors.size();
   MonitorShow& monitor = Current();
@@ -161,7 +166,7 @@ void ShowCycle::PaintMonitor(MonitorShow& monitor, std::optional<fx::Rect> area)
                 kNoInputSeen, kNoDialogInputSeen, window.Queue(), m_services.random);
   --m_paintDepth;
   if (shared) window.ClipScreen(area);
-  if (m_showCaptions) CaptionIt(monitor);
+  if (m_showCaptions && !UsesFeed()) CaptionIt(monitor);
 }
 
 void ShowCycle::MonitorsChanged() {
@@ -182,10 +187,15 @@ void ShowCycle::MonitorsChanged() {
       CopyArea(previous, m_frame, monitor.layout.area);
       continue;
     }
+    if (UsesFeed()) {
+      FeedAnew(monitor);
+      continue;
+    }
     LoadTurn();
     if (!monitor.skipPicture && !m_lowColour) ComposePicture(monitor);
   }
   m_current = 0;
+  if (UsesFeed()) SetFeedTimer(FeedState::Ready);
   m_services.window.UploadFrame(m_frame);
   // The notice moves with the primary monitor, back to its top.
   if (m_notice) {

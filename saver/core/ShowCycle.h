@@ -11,6 +11,7 @@
 #include "effects/Random.h"
 #include "saver/core/Image.h"
 #include "saver/core/MonitorLayout.h"
+#include "saver/core/PictureFeed.h"
 #include "saver/core/PictureList.h"
 #include "saver/core/ShowPlatform.h"
 
@@ -28,6 +29,13 @@ inline constexpr const char* kPasswordUncheckedNotice =
 inline constexpr const char* kAccountRefusedNotice =
     "This account may not log in now (it has expired, is locked or is outside its hours), "
     "so the screen saver keeps running.";
+
+// While the photo library prepares a picture, the timer asks for it this
+// often: the first picture appears as soon as it is ready.
+inline constexpr int kFeedPollMilliseconds = 50;
+
+// The one notice of a photo library with nothing that can be shown.
+std::string NothingToShowNotice(const std::string& folder);
 
 // 30100 - 100 * Speed: the busy-count steps per block.
 int BlockDelayForSpeed(int speed);
@@ -50,6 +58,11 @@ class ShowCycle {
 
   // Once, when the show window is made. The caller has seeded the generator.
   void FormCreate();
+  // From the next show start on, the pictures come ready-made from this
+  // feed (the photo library), each monitor's fitted to its own area: no
+  // list, no closing picture, no notice for a picture that fails. Nothing:
+  // the list's pictures.
+  void SetFeed(PictureFeed* feed) { m_feed = feed; }
   // Each time the show starts.
   void FormShow();
   // Each tick brings a new picture to one monitor; the monitors take turns,
@@ -102,6 +115,7 @@ class ShowCycle {
     std::string caption;
     bool skipPicture = false;  // nothing to compose, transfer or caption
     bool plainNext = false;    // the next paint copies with pattern 0
+    bool feedShowing = false;  // a library picture is on it in this show
   };
 
   void LayOut();
@@ -116,6 +130,20 @@ class ShowCycle {
   void PaintMonitor(MonitorShow& monitor, std::optional<fx::Rect> area);
   void CaptionIt(const MonitorShow& monitor);
   MonitorShow& Current() { return m_monitors[m_current]; }
+
+  // The photo library's part of the cycle.
+  bool UsesFeed() const { return m_feed != nullptr && !m_lowColour; }
+  void StartFeed();
+  void FeedTick();
+  // Whose turn a tick is: a monitor still without a picture comes first.
+  std::size_t FeedTurn() const;
+  // The monitor starts black and without a picture, and asks the feed for frames of its size.
+  void FeedAnew(MonitorShow& monitor);
+  // Takes the monitor's next frame into its area of the frame. Ready only
+  // for a frame of the monitor's size (one made before the monitors changed waits).
+  FeedState TakeFeedFrame(MonitorShow& monitor);
+  void ShowFeedEmpty();
+  void SetFeedTimer(FeedState state);
 
   ShowServices m_services;
   PictureList m_pictures;
@@ -136,6 +164,8 @@ class ShowCycle {
   bool m_inPasswordDialog = false;
   int m_paintDepth = 0;  // a repaint may run inside a transition under the password prompt
   std::optional<Notice> m_notice;
+
+  PictureFeed* m_feed = nullptr;
 };
 
 }  // namespace dalvane::core

@@ -14,12 +14,23 @@ std::uint64_t ClockSeed() {
   return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
-ShowSession::ShowSession(std::unique_ptr<PictureSource> pictures, char pathSeparator, SeedSource seed)
-    : m_pictures(std::move(pictures)), m_pathSeparator(pathSeparator), m_seed(std::move(seed)) {}
+ShowSession::ShowSession(std::unique_ptr<PictureSource> pictures, char pathSeparator, SeedSource seed,
+                         LibraryFactory library)
+    : m_pictures(std::move(pictures)),
+      m_pathSeparator(pathSeparator),
+      m_seed(std::move(seed)),
+      m_makeLibrary(std::move(library)) {}
+
+// The cycle refers to the library's feed: it goes first.
+ShowSession::~ShowSession() {
+  m_cycle.reset();
+  m_library.reset();
+}
 
 void ShowSession::LoadSettings(TextStore& settingsFile, std::string_view defaultImageDir) {
   const IniFile ini(settingsFile, std::string(kSettingsFileName));
   core::LoadSettings(m_settings, ini, defaultImageDir);
+  m_librarySettings = ReadLibrarySettings(ini);
 }
 
 void ShowSession::CreateShow(ShowWindow& window, PasswordProvider& password) {
@@ -35,7 +46,20 @@ bool ShowSession::PasswordRequired() {
   return m_password->ReadUsePassword() == UsePassword::Yes;
 }
 
-void ShowSession::Start() { m_cycle->FormShow(); }
+void ShowSession::Start() {
+  m_cycle->SetFeed(LibraryFeed());
+  m_cycle->FormShow();
+}
+
+PictureFeed* ShowSession::LibraryFeed() {
+  if (!m_librarySettings.Enabled() || !m_makeLibrary) return nullptr;
+  if (!m_library || !(m_libraryMadeFor == m_librarySettings)) {
+    m_library.reset();
+    m_library = m_makeLibrary(m_librarySettings);
+    m_libraryMadeFor = m_librarySettings;
+  }
+  return m_library.get();
+}
 
 namespace {
 fx::Rect Covering(const fx::Rect& a, const fx::Rect& b) {

@@ -12,6 +12,8 @@
 
 #include "effects/Random.h"
 #include "saver/core/DialogModel.h"
+#include "saver/core/LibrarySettings.h"
+#include "saver/core/PictureFeed.h"
 #include "saver/core/LiveDialogSettings.h"
 #include "saver/core/ShowCycle.h"
 #include "saver/core/ShowPlatform.h"
@@ -22,18 +24,27 @@ namespace dalvane::core {
 // The generator's seed, taken from the clock.
 std::uint64_t ClockSeed();
 
+// The photo library's pictures for these settings, made when a show first
+// needs them. A front end without a library passes none.
+using LibraryFactory = std::function<std::unique_ptr<PictureFeed>(const LibrarySettings&)>;
+
 class ShowSession {
  public:
   using SeedSource = std::function<std::uint64_t()>;
 
   // pathSeparator: what joins the picture folder and a picture's name.
-  ShowSession(std::unique_ptr<PictureSource> pictures, char pathSeparator, SeedSource seed = ClockSeed);
+  ShowSession(std::unique_ptr<PictureSource> pictures, char pathSeparator, SeedSource seed = ClockSeed,
+              LibraryFactory library = {});
+  ~ShowSession();
 
   // The settings dialog's value holders, which the show reads as they stand.
   DialogModel& Settings() { return m_settings; }
   LiveDialogSettings& Live() { return m_live; }
-  // The settings dialog's creation: the settings file into the value holders.
+  // The settings dialog's creation: the settings file into the value holders,
+  // and the photo library's settings.
   void LoadSettings(TextStore& settingsFile, std::string_view defaultImageDir);
+  // With a folder, the shows from the next start on come from the library.
+  LibrarySettings& Library() { return m_librarySettings; }
 
   // The slide show form's creation, once: seeds the generator and readies
   // the show on this window. The window forwards its events from then on.
@@ -79,6 +90,8 @@ class ShowSession {
   // What came in during a transition, done once it has ended: a change of
   // monitors, then the areas still to repaint.
   void ApplyPending();
+  // The library's feed for the current settings; nothing without a folder.
+  PictureFeed* LibraryFeed();
 
   DialogModel m_settings;
   LiveDialogSettings m_live{m_settings};
@@ -92,6 +105,12 @@ class ShowSession {
   bool m_monitorChangePending = false;
   bool m_repainting = false;
   std::optional<fx::Rect> m_pendingRepaint;
+  LibrarySettings m_librarySettings;
+  LibraryFactory m_makeLibrary;
+  // The library outlives single shows (test runs start it again), but not
+  // a change of its settings.
+  std::unique_ptr<PictureFeed> m_library;
+  LibrarySettings m_libraryMadeFor;
 };
 
 }  // namespace dalvane::core

@@ -19,25 +19,42 @@ std::optional<std::string> PasswordDatabaseHome() {
   return std::string(entry->pw_dir);
 }
 
+// An XDG base folder: the variable when it holds an absolute path, else
+// the fallback under the home folder.
+std::optional<std::filesystem::path> BaseFolder(const EnvironmentLookup& environment,
+                                                const std::optional<std::string>& passwordHome, const char* variable,
+                                                const char* underHome) {
+  const std::optional<std::string> xdg = environment(variable);
+  if (IsAbsolute(xdg)) return std::filesystem::path(*xdg);
+  std::optional<std::string> home = environment("HOME");
+  if (!IsAbsolute(home)) home = passwordHome;
+  if (!IsAbsolute(home)) return std::nullopt;
+  return std::filesystem::path(*home) / underHome;
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> SettingsFilePath(const EnvironmentLookup& environment,
                                                       const std::optional<std::string>& passwordHome) {
-  std::filesystem::path configHome;
-  const std::optional<std::string> xdg = environment("XDG_CONFIG_HOME");
-  if (IsAbsolute(xdg)) {
-    configHome = *xdg;
-  } else {
-    std::optional<std::string> home = environment("HOME");
-    if (!IsAbsolute(home)) home = passwordHome;
-    if (!IsAbsolute(home)) return std::nullopt;
-    configHome = std::filesystem::path(*home) / ".config";
-  }
-  return configHome / "dalvane" / std::string(core::kSettingsFileName);
+  const std::optional<std::filesystem::path> base = BaseFolder(environment, passwordHome, "XDG_CONFIG_HOME", ".config");
+  if (!base) return std::nullopt;
+  return *base / "dalvane" / std::string(core::kSettingsFileName);
 }
 
 std::optional<std::filesystem::path> SettingsFilePath() {
   return SettingsFilePath(ProcessEnvironment(), PasswordDatabaseHome());
+}
+
+std::optional<std::filesystem::path> StateFolderPath(const EnvironmentLookup& environment,
+                                                     const std::optional<std::string>& passwordHome) {
+  const std::optional<std::filesystem::path> base =
+      BaseFolder(environment, passwordHome, "XDG_STATE_HOME", ".local/state");
+  if (!base) return std::nullopt;
+  return *base / "dalvane";
+}
+
+std::optional<std::filesystem::path> StateFolderPath() {
+  return StateFolderPath(ProcessEnvironment(), PasswordDatabaseHome());
 }
 
 }  // namespace dalvane::x11

@@ -17,4 +17,10 @@ std::optional<std::filesystem::path> SettingsFilePath(const EnvironmentLookup& e
 // database when HOME is unset.
 std::optional<std::filesystem::path> SettingsFilePath();
 
+// $XDG_STATE_HOME/dalvane, with ~/.local/state in place of an unset or
+// relative XDG_STATE_HOME: where the photo library keeps its rounds.
+std::optional<std::filesystem::path> StateFolderPath(const EnvironmentLookup& environment,
+                                                     const std::optional<std::string>& passwordHome);
+std::optional<std::filesystem::path> StateFolderPath();
+
 }  // namespace dalvane::x11

@@ -11,6 +11,7 @@
 #include "resources/Resources.h"
 #include "saver/core/AtomicFileStore.h"
 #include "saver/core/FilePictureSource.h"
+#include "saver/core/library/LibraryFeed.h"
 #include "saver/x11/AboutBox.h"
 #include "saver/x11/HostedShow.h"
 #include "saver/x11/HostWindow.h"
@@ -35,13 +36,21 @@ std::unique_ptr<core::TextStore> SettingsFileAt(const std::optional<std::filesys
   return std::make_unique<core::AtomicFileStore>(*path);
 }
 
+std::unique_ptr<core::PictureFeed> MakeLibrary(const core::LibrarySettings& settings) {
+  core::LibraryServices services;
+  services.stateFolder = StateFolderPath();
+  services.seed = core::ClockSeed();
+  return std::make_unique<core::LibraryFeed>(settings, std::move(services));
+}
+
 }  // namespace
 
 X11Program::X11Program()
     : m_guard(std::make_unique<InstanceLock>(LockFilePath(getuid(), ProgramLockPlaces()))),
       m_settingsPath(SettingsFilePath()),
       m_settingsFile(SettingsFileAt(m_settingsPath)),
-      m_session(std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/') {}
+      m_session(std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/', core::ClockSeed,
+                MakeLibrary) {}
 
 X11Program::~X11Program() = default;
 

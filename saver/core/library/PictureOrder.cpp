@@ -46,11 +46,11 @@ std::optional<std::string> PictureOrder::Next() {
   const std::uint32_t index = m_pending[pick];
   m_pending[pick] = m_pending.back();
   m_pending.pop_back();
-  const std::uint64_t hash = TextHash(m_keys[index]);
-  m_shown.insert(hash);
-  m_last = hash;
+  m_last = TextHash(m_keys[index]);
   return m_keys[index];
 }
+
+void PictureOrder::MarkShown(std::string_view key) { m_shown.insert(TextHash(key)); }
 
 void PictureOrder::StartRound() {
   m_shown.clear();

@@ -30,6 +30,10 @@ class PictureOrder {
   // complete and all have been shown, a new round starts, and the last
   // picture of a round never opens the next.
   std::optional<std::string> Next();
+  // The picture reached the screen (or failed for good): it counts as shown
+  // in the round that is kept. A picture prepared ahead but never shown
+  // does not, so it comes early in the round after a restart.
+  void MarkShown(std::string_view key);
 
   // Nothing found and the scan is complete: there will never be a picture.
   bool Exhausted() const { return m_scanComplete && m_keys.empty(); }
@@ -47,7 +51,7 @@ class PictureOrder {
   fx::Random& m_random;
   std::vector<std::string> m_keys;      // every picture found
   std::vector<std::uint32_t> m_pending;  // indexes into m_keys not yet shown this round
-  std::unordered_set<std::uint64_t> m_shown;  // hashes of the keys shown this round
+  std::unordered_set<std::uint64_t> m_shown;  // hashes of the keys shown this round, or shown before a restart
   std::optional<std::uint64_t> m_last;
   bool m_scanComplete = false;
 };

@@ -46,5 +46,20 @@ INSTANTIATE_TEST_SUITE_P(
         LocationCase{"NoHomeAtAll", {{"HOME", ""}}, std::nullopt, std::nullopt}),
     [](const ::testing::TestParamInfo<LocationCase>& info) { return std::string(info.param.name); });
 
+TEST(StateFolder, FollowsTheStateFolderRules) {
+  const auto lookup = [](std::map<std::string, std::string> variables) {
+    return [variables](const char* name) -> std::optional<std::string> {
+      const auto found = variables.find(name);
+      if (found == variables.end()) return std::nullopt;
+      return found->second;
+    };
+  };
+  EXPECT_EQ(StateFolderPath(lookup({{"XDG_STATE_HOME", "/st"}, {"HOME", "/home/u"}}), "/pw"), "/st/dalvane");
+  EXPECT_EQ(StateFolderPath(lookup({{"XDG_STATE_HOME", "st"}, {"HOME", "/home/u"}}), "/pw"),
+            "/home/u/.local/state/dalvane");
+  EXPECT_EQ(StateFolderPath(lookup({}), "/pw"), "/pw/.local/state/dalvane");
+  EXPECT_EQ(StateFolderPath(lookup({{"XDG_CONFIG_HOME", "/cfg"}}), std::nullopt), std::nullopt);
+}
+
 }  // namespace
 }  // namespace dalvane::x11

@@ -1,46 +1,19 @@
 // The folder walk on a tree in memory, and once on the real file system.
 #include "saver/core/library/FolderScan.h"
 
+#include "FakeTree.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 
 namespace dalvane::core {
 namespace {
 
 constexpr std::string_view kExtensions[] = {".jpg", ".jpeg", ".png"};
 
-// A tree in memory: each folder's entries by its path; a folder missing from
-// the map cannot be read. Links name their target in `links`.
-struct FakeTree final : FolderLister {
-  std::map<std::string, std::vector<FolderEntry>> folders;
-  std::map<std::string, std::string> links;  // link path -> the real folder it leads to
-  std::optional<std::vector<FolderEntry>> List(const std::filesystem::path& folder) override {
-    const auto it = folders.find(Resolve(folder.generic_string()));
-    if (it == folders.end()) return std::nullopt;
-    return it->second;
-  }
-  std::optional<std::filesystem::path> RealPath(const std::filesystem::path& folder) override {
-    return std::filesystem::path(Resolve(folder.generic_string()));
-  }
-  // Resolves the longest linked prefix, as the system would.
-  std::string Resolve(std::string path) const {
-    for (bool changed = true; changed;) {
-      changed = false;
-      for (const auto& [link, target] : links) {
-        if (path == link || path.starts_with(link + "/")) {
-          path = target + path.substr(link.size());
-          changed = true;
-        }
-      }
-    }
-    return path;
-  }
-};
 
-FolderEntry File(std::string name) { return {std::move(name), EntryKind::File, false}; }
 FolderEntry Dir(std::string name) { return {std::move(name), EntryKind::Folder, false}; }
 FolderEntry DirLink(std::string name) { return {std::move(name), EntryKind::Folder, true}; }
 

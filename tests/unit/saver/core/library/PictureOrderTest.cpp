@@ -24,6 +24,7 @@ std::vector<std::string> Take(PictureOrder& order, int count) {
   for (int i = 0; i < count; ++i) {
     std::optional<std::string> next = order.Next();
     if (!next) break;
+    order.MarkShown(*next);
     taken.push_back(*next);
   }
   return taken;
@@ -99,7 +100,7 @@ TEST(PictureOrder, RestoreIgnoresAnotherFolderAndForeignText) {
     PictureOrder source(random);
     source.Add("a.jpg");
     source.ScanComplete();
-    source.Next();
+    source.MarkShown(*source.Next());
     std::string saved = source.Save("/other");
     PictureOrder order(random);
     order.Restore(text.empty() ? saved : text, "/pics");

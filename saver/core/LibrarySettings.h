@@ -23,6 +23,7 @@ struct LibrarySettings {
   CaptionMode caption = CaptionMode::None;
 
   bool Enabled() const { return !folder.empty(); }
+  friend bool operator==(const LibrarySettings&, const LibrarySettings&) = default;
 };
 
 // Values follow the settings file's rules: "True" exactly is yes, and a

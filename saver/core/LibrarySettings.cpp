@@ -1,4 +1,4 @@
-#include "saver/core/library/LibrarySettings.h"
+#include "saver/core/LibrarySettings.h"
 
 #include <array>
 #include <utility>

@@ -1,5 +1,5 @@
 // The [Library] keys under the settings file's value rules.
-#include "saver/core/library/LibrarySettings.h"
+#include "saver/core/LibrarySettings.h"
 
 #include <gtest/gtest.h>
 

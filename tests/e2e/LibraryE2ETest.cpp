@@ -1,0 +1,117 @@
+// The photo library as a user meets it: a folder of the user's own
+// pictures, with junk among them, shown by the real program on Xvfb.
+#include <gtest/gtest.h>
+
+// Our headers before Xlib's, whose macros (None, Below) would rewrite them.
+#include "SaverProcess.h"
+#include "XHelpers.h"
+#include "XvfbServer.h"
+#include "resources/generator/JpegWriter.h"
+#include "tests/unit/saver/core/library/PhotoFixtures.h"
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+namespace dalvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 1024, kHeight = 768;
+
+void Write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                             static_cast<std::streamsize>(bytes.size()));
+}
+
+// A picture whose left half is one colour and right half another.
+std::vector<std::uint8_t> TwoHalves(int width, int height, Rgb left, Rgb right, bool progressive = false) {
+  std::vector<std::uint8_t> samples;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Rgb& c = x < width / 2 ? left : right;
+      samples.insert(samples.end(), {static_cast<std::uint8_t>(c.red), static_cast<std::uint8_t>(c.green),
+                                     static_cast<std::uint8_t>(c.blue)});
+    }
+  }
+  return resources::EncodeJpeg({width, height, resources::SampleLayout::Rgb, samples}, {90, progressive});
+}
+
+constexpr Rgb kRed{230, 20, 20}, kBlue{20, 20, 230}, kGreen{20, 200, 20};
+
+bool Near(const Rgb& a, const Rgb& b) {
+  return std::abs(a.red - b.red) < 40 && std::abs(a.green - b.green) < 40 && std::abs(a.blue - b.blue) < 40;
+}
+
+Rgb At(Display* display, int x, int y) { return ReadArea(display, DefaultRootWindow(display), {x, y, 1, 1}).at(0); }
+
+class LibraryE2ETest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.Ready()) << "Xvfb did not start";
+    display = server.Connection();
+    // Junk a real library holds: not pictures, damaged pictures, hidden folders.
+    std::ofstream(library / "notes.txt") << "not a picture";
+    Write(library / "broken.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F'});
+    Write(library / ".thumbnails" / "t.jpg", TwoHalves(64, 48, kGreen, kGreen));
+  }
+  std::unique_ptr<SaverProcess> StartShow(const std::string& fit = "Fit") {
+    WriteSettings(home.Path(), "[Config]\nDelay=10\nSpeed=300\n[Library]\nFolder=" + library.string() +
+                                   "\nFit=" + fit + "\n");
+    auto process = std::make_unique<SaverProcess>(DALVANE_PROGRAM, std::vector<std::string>{"/s"}, server.Name(),
+                                                  home.Path());
+    EXPECT_TRUE(process->Started());
+    return process;
+  }
+
+  XvfbServer server{"1024x768x24"};
+  TempFolder home;
+  fs::path library = home.Path() / "Photos";
+  Display* display = nullptr;
+};
+
+TEST_F(LibraryE2ETest, FirstPictureOfAMixedFolderWithinASecond) {
+  Write(library / "2023" / "summer" / "IMG_0001.JPG", TwoHalves(1600, 1200, kRed, kBlue));
+  Write(library / "2024" / "scan.jpeg", TwoHalves(800, 600, kRed, kBlue, /*progressive=*/true));
+  auto show = StartShow();
+  // Either picture: 4:3 on a 4:3 screen, red on the left, blue on the right.
+  EXPECT_TRUE(WaitUntil(1000ms, [&] {
+    return Near(At(display, 200, 384), kRed) && Near(At(display, 824, 384), kBlue);
+  })) << show->Stderr();
+  ASSERT_TRUE(show->Running()) << show->Stderr();
+  PressKey(display, 'a');
+  EXPECT_EQ(show->WaitFor(3s), std::optional<int>(0)) << show->Stderr();
+}
+
+TEST_F(LibraryE2ETest, PhoneHeldUprightShowsUpright) {
+  // Stored on its side, red left and blue right, with orientation 6: the
+  // camera was turned, so upright the red is at the top.
+  const auto stored = TwoHalves(400, 200, kRed, kBlue);
+  Write(library / "phone.jpg", test::WithExif(stored, test::ExifSegment({6, "2024:05:01 10:00:00", false})));
+  auto show = StartShow();
+  // Fit: 384 x 768 in the middle, black bars left and right.
+  EXPECT_TRUE(WaitUntil(1000ms, [&] {
+    return Near(At(display, 512, 200), kRed) && Near(At(display, 512, 568), kBlue);
+  })) << show->Stderr();
+  EXPECT_TRUE(Near(At(display, 100, 384), {0, 0, 0})) << "a black bar beside the picture";
+  EXPECT_TRUE(Near(At(display, 924, 384), {0, 0, 0}));
+  PressKey(display, 'a');
+  EXPECT_EQ(show->WaitFor(3s), std::optional<int>(0)) << show->Stderr();
+}
+
+TEST_F(LibraryE2ETest, FolderWithNothingShowableSaysSoOnce) {
+  auto show = StartShow();
+  EXPECT_TRUE(WaitUntil(2000ms, [&] {
+    const auto row = ReadArea(display, DefaultRootWindow(display), {0, 1, kWidth, 14});
+    return std::any_of(row.begin(), row.end(), [](const Rgb& c) { return c.red > 200 && c.green > 200 && c.blue < 100; });
+  })) << "the yellow notice";
+  EXPECT_TRUE(show->Running());
+}
+
+}  // namespace
+}  // namespace dalvane::e2e

@@ -1,0 +1,42 @@
+// A folder tree in memory for the scan and the library.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "saver/core/library/FolderScan.h"
+
+namespace dalvane::core {
+
+// A tree in memory: each folder's entries by its path; a folder missing from
+// the map cannot be read. Links name their target in `links`.
+struct FakeTree final : FolderLister {
+  std::map<std::string, std::vector<FolderEntry>> folders;
+  std::map<std::string, std::string> links;  // link path -> the real folder it leads to
+  std::optional<std::vector<FolderEntry>> List(const std::filesystem::path& folder) override {
+    const auto it = folders.find(Resolve(folder.generic_string()));
+    if (it == folders.end()) return std::nullopt;
+    return it->second;
+  }
+  std::optional<std::filesystem::path> RealPath(const std::filesystem::path& folder) override {
+    return std::filesystem::path(Resolve(folder.generic_string()));
+  }
+  // Resolves the longest linked prefix, as the system would.
+  std::string Resolve(std::string path) const {
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (const auto& [link, target] : links) {
+        if (path == link || path.starts_with(link + "/")) {
+          path = target + path.substr(link.size());
+          changed = true;
+        }
+      }
+    }
+    return path;
+  }
+};
+
+inline FolderEntry File(std::string name) { return {std::move(name), EntryKind::File, false}; }
+
+}  // namespace dalvane::core

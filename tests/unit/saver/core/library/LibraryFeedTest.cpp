@@ -1,0 +1,182 @@
+// The library's workers on fakes: a tree in memory and a decoder that the
+// test holds and releases. The show's timer stands in for the clock.
+#include "saver/core/library/LibraryFeed.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+
+#include "FakeTree.h"
+#include "saver/core/ShowCycle.h"
+#include "tests/unit/saver/core/FakeShow.h"
+
+namespace dalvane::core {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Decodes nothing: makes a frame of the asked size, on whatever thread
+// calls it, once the test opens the gate. Pictures in `damaged` fail.
+struct FakeDecoder {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = true;
+  bool runUntilCancelled = false;
+  int started = 0;
+  bool sawCancel = false;
+  std::set<std::thread::id> threads;
+  std::set<std::string> damaged;
+
+  PreparedPhoto Prepare(const std::filesystem::path& path, Size area, const std::atomic<bool>* cancel) {
+    std::unique_lock lock(mutex);
+    threads.insert(std::this_thread::get_id());
+    ++started;
+    changed.notify_all();
+    // A long decode: it goes on until the feed asks it to stop.
+    while (runUntilCancelled && !cancel->load()) changed.wait_for(lock, 1ms);
+    changed.wait(lock, [&] { return open || cancel->load(); });
+    if (cancel->load()) {
+      sawCancel = true;
+      return {PhotoStatus::Cancelled, {}, {}};
+    }
+    if (damaged.contains(path.filename().string())) return {PhotoStatus::Damaged, {}, {}};
+    return {PhotoStatus::Ready, Image(area.width, area.height, kBlack), {}};
+  }
+  void SetOpen(bool value) {
+    const std::lock_guard lock(mutex);
+    open = value;
+    changed.notify_all();
+  }
+};
+
+class LibraryFeedTest : public ::testing::Test {
+ protected:
+  LibraryFeedTest() {
+    tree->folders["/photos"] = {File("a.jpg"), File("b.jpg"), File("c.jpg"), File("d.jpg"), File("e.jpg")};
+  }
+  std::unique_ptr<LibraryFeed> MakeFeed(std::optional<std::filesystem::path> stateFolder = std::nullopt) {
+    LibraryServices services;
+    services.stateFolder = std::move(stateFolder);
+    services.lister = tree;
+    services.prepare = [this](const std::filesystem::path& path, Size area, FitMode, const std::atomic<bool>* cancel) {
+      return decoder.Prepare(path, area, cancel);
+    };
+    services.seed = 42;
+    return std::make_unique<LibraryFeed>(LibrarySettings{"/photos", true, FitMode::Fit, CaptionMode::Name},
+                                         std::move(services));
+  }
+  // The next frame's caption (its file name), once it is ready.
+  static std::string Take(LibraryFeed& feed, Size area) {
+    if (!feed.WaitUntilReady(area, 5s)) return "(timed out)";
+    FeedFrame frame = feed.TakeNext(area);
+    if (frame.state != FeedState::Ready) return "(empty)";
+    EXPECT_EQ(frame.frame.width, area.width);
+    return frame.caption;
+  }
+
+  std::shared_ptr<FakeTree> tree = std::make_shared<FakeTree>();
+  FakeDecoder decoder;
+};
+
+TEST_F(LibraryFeedTest, TickTakesAFramePreparedOnAnotherThread) {
+  testing::FakeShowWindow window{{64, 48}};
+  testing::FakeSettings settings;
+  testing::FakePictures pictures;
+  testing::FakePassword password;
+  fx::SeededRandom random{1};
+  ShowCycle cycle{ShowServices{window, settings, pictures, password, random, '/'}};
+  decoder.SetOpen(false);
+  std::unique_ptr<LibraryFeed> feed = MakeFeed();
+  cycle.FormCreate();
+  cycle.SetFeed(feed.get());
+  cycle.FormShow();
+  cycle.TimerTick();  // the clock: the timer fires, nothing is ready yet
+  EXPECT_EQ(window.timerInterval, kFeedPollMilliseconds);
+  EXPECT_EQ(window.uploads, 1) << "only the black start";
+
+  decoder.SetOpen(true);
+  ASSERT_TRUE(feed->WaitUntilReady({64, 48}, 5s));
+  cycle.TimerTick();
+  EXPECT_EQ(window.uploads, 2);
+  EXPECT_EQ(window.timerInterval, settings.delay * 1000);
+  ASSERT_TRUE(feed->WaitUntilReady({64, 48}, 5s)) << "the next is prepared during the delay";
+  cycle.TimerTick();
+  EXPECT_EQ(window.uploads, 3);
+  const std::lock_guard lock(decoder.mutex);
+  EXPECT_FALSE(decoder.threads.contains(std::this_thread::get_id())) << "a decode ran on the GUI thread";
+}
+
+TEST_F(LibraryFeedTest, EndingMidDecodeStopsTheDecodeAndReturnsAtOnce) {
+  decoder.runUntilCancelled = true;
+  std::unique_ptr<LibraryFeed> feed = MakeFeed();
+  feed->Prepare({64, 48});
+  {
+    std::unique_lock lock(decoder.mutex);
+    ASSERT_TRUE(decoder.changed.wait_for(lock, 5s, [&] { return decoder.started > 0; }));
+  }
+  const auto before = std::chrono::steady_clock::now();
+  feed.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+  EXPECT_TRUE(decoder.sawCancel);
+}
+
+TEST_F(LibraryFeedTest, EachConsumerGetsItsOwnSizeFromOneOrder) {
+  std::unique_ptr<LibraryFeed> feed = MakeFeed();
+  const Size left{64, 48}, right{40, 30};
+  feed->Prepare(left);
+  feed->Prepare(right);
+  std::set<std::string> seen;
+  for (int i = 0; i < 2; ++i) {
+    seen.insert(Take(*feed, left));
+    seen.insert(Take(*feed, right));
+  }
+  seen.insert(Take(*feed, left));
+  EXPECT_EQ(seen, (std::set<std::string>{"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}))
+      << "five frames, five pictures: no repeat across the consumers";
+}
+
+TEST_F(LibraryFeedTest, RoundGoesOnAfterARestart) {
+  namespace fs = std::filesystem;
+  const fs::path state = fs::temp_directory_path() / "dalvane-library-feed-state";
+  fs::remove_all(state);
+  std::set<std::string> first;
+  {
+    std::unique_ptr<LibraryFeed> feed = MakeFeed(state);
+    feed->Prepare({64, 48});
+    for (int i = 0; i < 3; ++i) first.insert(Take(*feed, {64, 48}));
+    // One more is prepared ahead and never shown: it must not count.
+    ASSERT_TRUE(feed->WaitUntilReady({64, 48}, 5s));
+  }
+  std::unique_ptr<LibraryFeed> feed = MakeFeed(state);
+  feed->Prepare({64, 48});
+  std::set<std::string> rest{Take(*feed, {64, 48}), Take(*feed, {64, 48})};
+  fs::remove_all(state);
+  std::set<std::string> all = first;
+  all.insert(rest.begin(), rest.end());
+  EXPECT_EQ(all.size(), 5u) << "the two after the restart are the two not shown before it";
+}
+
+TEST_F(LibraryFeedTest, DamagedPicturesArePassedOverQuietly) {
+  decoder.damaged = {"b.jpg", "d.jpg"};
+  std::unique_ptr<LibraryFeed> feed = MakeFeed();
+  feed->Prepare({64, 48});
+  std::set<std::string> seen;
+  for (int i = 0; i < 6; ++i) seen.insert(Take(*feed, {64, 48}));
+  EXPECT_EQ(seen, (std::set<std::string>{"a.jpg", "c.jpg", "e.jpg"}));
+}
+
+TEST_F(LibraryFeedTest, NothingShowableMakesTheFeedEmpty) {
+  for (const bool noFiles : {true, false}) {
+    if (noFiles) tree->folders["/photos"] = {File("notes.txt")};
+    else decoder.damaged = {"a.jpg", "b.jpg"};
+    if (!noFiles) tree->folders["/photos"] = {File("a.jpg"), File("b.jpg")};
+    std::unique_ptr<LibraryFeed> feed = MakeFeed();
+    feed->Prepare({64, 48});
+    EXPECT_EQ(Take(*feed, {64, 48}), "(empty)") << (noFiles ? "no pictures" : "all damaged");
+    EXPECT_EQ(feed->TakeNext({64, 48}).state, FeedState::Empty);
+  }
+}
+
+}  // namespace
+}  // namespace dalvane::core
