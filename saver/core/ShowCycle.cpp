@@ -166,7 +166,11 @@ void ShowCycle::PaintMonitor(MonitorShow& monitor, std::optional<fx::Rect> area)
                 kNoInputSeen, kNoDialogInputSeen, window.Queue(), m_services.random);
   --m_paintDepth;
   if (shared) window.ClipScreen(area);
-  if (m_showCaptions && !UsesFeed()) CaptionIt(monitor);
+  if (UsesFeed()) {
+    if (!monitor.caption.empty()) PhotoCaptionIt(monitor);
+  } else if (m_showCaptions) {
+    CaptionIt(monitor);
+  }
 }
 
 void ShowCycle::MonitorsChanged() {

@@ -34,6 +34,12 @@ inline constexpr const char* kAccountRefusedNotice =
 // often: the first picture appears as soon as it is ready.
 inline constexpr int kFeedPollMilliseconds = 50;
 
+// A library picture's caption: text a fortieth of the monitor high, at its
+// bottom left, clear of the edges by a fiftieth of the monitor.
+int PhotoCaptionPixels(Size area);
+// The text's top-left corner in a monitor's area, in the frame's coordinates.
+Point PhotoCaptionAt(const fx::Rect& area);
+
 // The one notice of a photo library with nothing that can be shown.
 std::string NothingToShowNotice(const std::string& folder);
 
@@ -129,6 +135,7 @@ class ShowCycle {
   void ComposePicture(MonitorShow& monitor);
   void PaintMonitor(MonitorShow& monitor, std::optional<fx::Rect> area);
   void CaptionIt(const MonitorShow& monitor);
+  void PhotoCaptionIt(const MonitorShow& monitor);
   MonitorShow& Current() { return m_monitors[m_current]; }
 
   // The photo library's part of the cycle.

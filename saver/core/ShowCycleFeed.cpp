@@ -24,6 +24,19 @@ std::string NothingToShowNotice(const std::string& folder) {
   return "No picture in    " + folder + "    can be shown.";
 }
 
+int PhotoCaptionPixels(Size area) { return std::max(12, area.height / 40); }
+
+Point PhotoCaptionAt(const fx::Rect& area) {
+  const int margin = std::min(area.Width(), area.Height()) / 50;
+  return {area.left + margin, area.bottom - margin - PhotoCaptionPixels(SizeOf(area))};
+}
+
+// Small, with a shadow, at the bottom left of the monitor: no bar over the picture.
+void ShowCycle::PhotoCaptionIt(const MonitorShow& monitor) {
+  const fx::Rect& area = monitor.layout.area;
+  m_services.window.DrawPhotoCaption(monitor.caption, PhotoCaptionAt(area), PhotoCaptionPixels(SizeOf(area)));
+}
+
 // The show starts black; each monitor's first picture comes with the tick
 // after it is ready.
 void ShowCycle::StartFeed() {

@@ -80,6 +80,10 @@ class ShowWindow {
   // font of the given point size.
   virtual Size MeasureCaption(const std::string& text, int points) = 0;
   virtual void DrawCaption(const std::string& text, const fx::Rect& bar, Point textAt, int points) = 0;
+  // A library picture's caption (UTF-8): white text with a dark shadow, no
+  // bar, straight onto the screen; `at` is the text's top-left corner, in a
+  // sans font `pixels` high.
+  virtual void DrawPhotoCaption(const std::string& text, Point at, int pixels) = 0;
 
   // Closing the window: ends the program, or hides the window in a test run.
   virtual void Close() = 0;

@@ -256,6 +256,25 @@ void ShowWindowWin32::DrawCaption(const std::string& text, const fx::Rect& bar, 
   DeleteObject(font);
 }
 
+void ShowWindowWin32::DrawPhotoCaption(const std::string& text, core::Point at, int pixels) {
+  // The caption is UTF-8 (a file name may be in any script).
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  HDC dc = m_screen.Dc();
+  HFONT font = MakeFont(pixels, "Arial");
+  HGDIOBJ old = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  // The shadow keeps the text readable on a white sky as on a black night.
+  const int offset = std::max(1, pixels / 12);
+  SetTextColor(dc, RGB(0, 0, 0));
+  TextOutW(dc, at.x + offset, at.y + offset, wide.c_str(), static_cast<int>(wide.size()));
+  SetTextColor(dc, RGB(255, 255, 255));
+  TextOutW(dc, at.x, at.y, wide.c_str(), static_cast<int>(wide.size()));
+  SelectObject(dc, old);
+  DeleteObject(font);
+}
+
 void ShowWindowWin32::Close() {
   KillTimer(m_hwnd, kTickTimer);
   ::ShowWindow(m_hwnd, SW_HIDE);

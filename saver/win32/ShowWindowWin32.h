@@ -55,6 +55,7 @@ class ShowWindowWin32 final : public BaseWindow<ShowWindowWin32>, public core::S
   void DrawNotice(const core::Notice& notice) override;
   core::Size MeasureCaption(const std::string& text, int points) override;
   void DrawCaption(const std::string& text, const fx::Rect& bar, core::Point textAt, int points) override;
+  void DrawPhotoCaption(const std::string& text, core::Point at, int pixels) override;
   void Close() override;
   void SetScreenSaverRunning(bool running) override;
   void Maximise() override;

@@ -90,6 +90,11 @@ class HostedWindow final : public core::ShowWindow {
     UseFltkDrawing();
     m_painter.DrawCaption(text, bar, at, points);
   }
+  void DrawPhotoCaption(const std::string& text, core::Point at, int pixels) override {
+    UseFltkDrawing();
+    m_painter.DrawPhotoCaption(text, at, pixels);
+    XFlush(m_display);
+  }
   // Neither closing, nor the system's saver state, nor stacking is ours to touch here.
   void Close() override {}
   void SetScreenSaverRunning(bool) override {}

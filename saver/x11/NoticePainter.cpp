@@ -64,4 +64,15 @@ void NoticePainter::DrawCaption(const std::string& text, const fx::Rect& bar, co
   fl_draw(text.c_str(), textAt.x, textAt.y + fl_height() - fl_descent());
 }
 
+void NoticePainter::DrawPhotoCaption(const std::string& text, core::Point at, int pixels) const {
+  fl_font(FL_HELVETICA, pixels);
+  const int baseline = at.y + fl_height() - fl_descent();
+  // The shadow keeps the text readable on a white sky as on a black night.
+  const int offset = std::max(1, pixels / 12);
+  fl_color(fl_rgb_color(0, 0, 0));
+  fl_draw(text.c_str(), at.x + offset, baseline + offset);
+  fl_color(fl_rgb_color(255, 255, 255));
+  fl_draw(text.c_str(), at.x, baseline);
+}
+
 }  // namespace dalvane::x11

@@ -16,6 +16,7 @@ class NoticePainter {
   void Draw(const std::string& text, core::Point topLeft) const;
   core::Size MeasureCaption(const std::string& text, int points) const;
   void DrawCaption(const std::string& text, const fx::Rect& bar, core::Point textAt, int points) const;
+  void DrawPhotoCaption(const std::string& text, core::Point at, int pixels) const;
 };
 
 }  // namespace dalvane::x11

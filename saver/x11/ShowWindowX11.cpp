@@ -288,6 +288,11 @@ void ShowWindowX11::DrawCaption(const std::string& text, const fx::Rect& bar, co
   m_painter.DrawCaption(text, bar, textAt, points);
 }
 
+void ShowWindowX11::DrawPhotoCaption(const std::string& text, core::Point at, int pixels) {
+  make_current();
+  m_painter.DrawPhotoCaption(text, at, pixels);
+}
+
 void ShowWindowX11::Close() {
   m_closed = true;
   Fl::remove_timeout(OnKeepOnTop, this);

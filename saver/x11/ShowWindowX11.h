@@ -58,6 +58,7 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowWindow {
   void DrawNotice(const core::Notice& notice) override;
   core::Size MeasureCaption(const std::string& text, int points) override;
   void DrawCaption(const std::string& text, const fx::Rect& bar, core::Point textAt, int points) override;
+  void DrawPhotoCaption(const std::string& text, core::Point at, int pixels) override;
   void Close() override;
   void SetScreenSaverRunning(bool running) override;
   void Maximise() override;

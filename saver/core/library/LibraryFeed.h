@@ -38,8 +38,10 @@ struct LibraryServices {
   std::uint64_t seed = 0;
 };
 
-// The round is saved after this many pictures, and when the feed ends.
-inline constexpr int kPicturesBetweenSaves = 8;
+// The round is saved after this many pictures shown (by the worker, whole
+// file replaced), and when the feed ends. Each picture: a daemon ends its
+// saver with a signal, which leaves no chance to save at the end.
+inline constexpr int kPicturesBetweenSaves = 1;
 
 class LibraryFeed final : public PictureFeed {
  public:

@@ -49,8 +49,10 @@ std::string PhotoCaption(CaptionMode mode, const std::filesystem::path& path, co
   switch (mode) {
     case CaptionMode::None:
       return {};
-    case CaptionMode::Name:
-      return path.filename().string();
+    case CaptionMode::Name: {
+      const std::u8string name = path.filename().u8string();
+      return std::string(name.begin(), name.end());
+    }
     case CaptionMode::Date: {
       std::string taken = FormatTakenAt(tags.takenAt);
       return taken.empty() && modified ? modified(path) : taken;

@@ -67,6 +67,16 @@ class FakeShowWindow final : public ShowWindow {
   }
   Size MeasureCaption(const std::string& text, int) override { return {static_cast<int>(text.size()), 10}; }
   void DrawCaption(const std::string&, const fx::Rect&, Point, int) override { log.push_back("caption"); }
+  void DrawPhotoCaption(const std::string& text, Point at, int pixels) override {
+    log.push_back("photo caption");
+    photoCaptions.push_back({text, at, pixels});
+  }
+  struct PhotoCaption {
+    std::string text;
+    Point at;
+    int pixels;
+  };
+  std::vector<PhotoCaption> photoCaptions;
   void Close() override {
     closed = true;
     log.push_back("close");

@@ -32,7 +32,7 @@ class ScriptedFeed final : public PictureFeed {
     const Size size = frameSize.value_or(area);
     const auto pixel = pixelByWidth.find(area.width);
     return {state, Image(size.width, size.height, pixel == pixelByWidth.end() ? kPhotoPixel : pixel->second),
-            "IMG_0001.jpg"};
+            caption};
   }
   std::string Folder() const override { return "/home/me/Photos"; }
 
@@ -41,6 +41,7 @@ class ScriptedFeed final : public PictureFeed {
   std::vector<Size> asked;            // the sizes taken, in turn
   std::map<int, Pixel> pixelByWidth;  // a consumer's frames by its width, if not kPhotoPixel
   std::optional<Size> frameSize;  // frames of another size than asked
+  std::string caption = "IMG_0001.jpg";
   int takes = 0;
 };
 
@@ -158,6 +159,30 @@ TEST_F(ShowCycleFeedTest, LowColourDisplayShowsItsNoticeInsteadOfTheLibrary) {
   EXPECT_EQ(window.notices[0].text, kLowColourMessage);
 }
 
+TEST_F(ShowCycleFeedTest, CaptionGoesBottomLeftAfterEachTransitionAndRepaint) {
+  Start({FeedState::Ready});
+  cycle.FormPaint();
+  ASSERT_EQ(window.photoCaptions.size(), 1u);
+  EXPECT_EQ(window.photoCaptions[0].text, "IMG_0001.jpg");
+  EXPECT_EQ(window.photoCaptions[0].at, PhotoCaptionAt({0, 0, 64, 48}));
+  const auto transition = std::find(window.log.begin(), window.log.end(), "transition");
+  EXPECT_LT(transition, std::find(window.log.begin(), window.log.end(), "photo caption")) << "drawn over the picture";
+  cycle.FormPaint();  // a repaint draws it again
+  EXPECT_EQ(window.photoCaptions.size(), 2u);
+
+  feed.caption.clear();  // captions off
+  feed.script = {FeedState::Ready};
+  cycle.TimerTick();
+  EXPECT_EQ(window.photoCaptions.size(), 2u);
+  EXPECT_EQ(std::count(window.log.begin(), window.log.end(), "caption"), 0) << "never the Lite caption bar";
+}
+
+TEST(PhotoCaptionPlace, BottomLeftOfTheMonitorScaledToIt) {
+  EXPECT_EQ(PhotoCaptionPixels({1920, 1080}), 27);
+  EXPECT_EQ(PhotoCaptionAt({0, 0, 1920, 1080}), (Point{21, 1080 - 21 - 27}));
+  EXPECT_EQ(PhotoCaptionAt({1920, 0, 3200, 1024}), (Point{1920 + 20, 1024 - 20 - 25})) << "a second monitor's own corner";
+  EXPECT_EQ(PhotoCaptionPixels({320, 240}), 12) << "never too small to read";
+}
 
 // Two monitors of different shapes side by side, the left one primary: each
 // is a consumer of the feed, asking for frames of its own size.
@@ -258,5 +283,20 @@ TEST_F(ShowCycleFeedMonitorsTest, EmptyLibraryBlacksEveryMonitorWithOneNoticeOnT
   EXPECT_EQ(window.timerInterval, settings.delay * 1000);
   EXPECT_TRUE(TakeCopyCalls().empty());
 }
+TEST_F(ShowCycleFeedMonitorsTest, EachMonitorCaptionsItsOwnPictureInItsOwnCorner) {
+  feed.caption = "left.jpg";
+  Start({FeedState::Ready});
+  feed.caption = "right.jpg";
+  feed.script = {FeedState::Ready};
+  cycle.TimerTick();
+  window.photoCaptions.clear();
+  cycle.FormPaint();
+  ASSERT_EQ(window.photoCaptions.size(), 2u);
+  EXPECT_EQ(window.photoCaptions[0].text, "left.jpg");
+  EXPECT_EQ(window.photoCaptions[0].at, PhotoCaptionAt(kLeft));
+  EXPECT_EQ(window.photoCaptions[1].text, "right.jpg");
+  EXPECT_EQ(window.photoCaptions[1].at, PhotoCaptionAt(kRight));
+}
+
 }  // namespace
 }  // namespace dalvane::core

@@ -151,6 +151,7 @@ TEST_F(LibraryFeedTest, RoundGoesOnAfterARestart) {
   std::unique_ptr<LibraryFeed> feed = MakeFeed(state);
   feed->Prepare({64, 48});
   std::set<std::string> rest{Take(*feed, {64, 48}), Take(*feed, {64, 48})};
+  feed.reset();  // its worker saves the round after each picture
   fs::remove_all(state);
   std::set<std::string> all = first;
   all.insert(rest.begin(), rest.end());
