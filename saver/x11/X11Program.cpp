@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/ReadFile.h"
 #include "resources/Resources.h"
 #include "saver/core/AtomicFileStore.h"
 #include "saver/core/FilePictureSource.h"
@@ -34,6 +35,18 @@ namespace {
 std::unique_ptr<core::TextStore> SettingsFileAt(const std::optional<std::filesystem::path>& path) {
   if (!path) return std::make_unique<core::NoTextStore>();
   return std::make_unique<core::AtomicFileStore>(*path);
+}
+
+// The folder XScreenSaver's own picture hacks show, from ~/.xscreensaver.
+std::optional<std::string> DaemonPictureFolder() {
+  const std::optional<std::string> home = ProcessEnvironment()("HOME");
+  if (!home || home->empty()) return std::nullopt;
+  constexpr std::uint64_t kMaxPreferencesBytes = 1024 * 1024;
+  const common::FileBytes file =
+      common::ReadWholeFile(std::filesystem::path(*home) / ".xscreensaver", {0, kMaxPreferencesBytes});
+  if (!file) return std::nullopt;
+  return core::DaemonPictureFolder(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()),
+                                   *home);
 }
 
 std::unique_ptr<core::PictureFeed> MakeLibrary(const core::LibrarySettings& settings) {
@@ -108,6 +121,7 @@ void X11Program::RunHostedShow(const core::HostOptions& options) {
   }
   m_session.LoadSettings(*m_settingsFile, DefaultPictureFolder());
   core::ApplyHostOptions(options, m_session.Settings());
+  core::ApplyHostLibraryOptions(options, m_session.Library(), DaemonPictureFolder());
   m_exitStatus = x11::RunHostedShow(m_display, m_session, options);
 }
 

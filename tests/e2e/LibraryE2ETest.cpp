@@ -10,6 +10,7 @@
 #include "tests/unit/saver/core/library/PhotoFixtures.h"
 
 #include <X11/Xlib.h>
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -111,6 +112,44 @@ TEST_F(LibraryE2ETest, FolderWithNothingShowableSaysSoOnce) {
     return std::any_of(row.begin(), row.end(), [](const Rgb& c) { return c.red > 200 && c.green > 200 && c.blue < 100; });
   })) << "the yellow notice";
   EXPECT_TRUE(show->Running());
+}
+
+// As XScreenSaver runs it: inside a window of the daemon's, the folder on
+// the command line, or the daemon's own picture folder from its preferences.
+class HostedLibraryE2ETest : public LibraryE2ETest {
+ protected:
+  void SetUp() override {
+    LibraryE2ETest::SetUp();
+    window = XCreateSimpleWindow(display, DefaultRootWindow(display), 50, 40, 320, 240, 0, 0, 0);
+    XMapWindow(display, window);
+    XSync(display, False);
+    WriteSettings(home.Path(), "[Config]\nDelay=10\nSpeed=300\n");
+    Write(library / "IMG_0001.jpg", TwoHalves(800, 600, kRed, kBlue));
+  }
+  bool ShowsThePicture() {
+    return WaitUntil(2000ms, [&] {
+      return Near(ReadArea(display, window, {40, 120, 1, 1}).at(0), kRed) &&
+             Near(ReadArea(display, window, {280, 120, 1, 1}).at(0), kBlue);
+    });
+  }
+  Window window = 0;
+};
+
+TEST_F(HostedLibraryE2ETest, FolderOnTheCommandLineDraws) {
+  SaverProcess show(DALVANE_PROGRAM, {"--window-id", std::to_string(window), "--folder", library.string()},
+                    server.Name(), home.Path());
+  EXPECT_TRUE(ShowsThePicture()) << show.Stderr();
+  kill(show.Pid(), SIGTERM);
+  EXPECT_TRUE(show.WaitFor(3s)) << show.Stderr();
+}
+
+TEST_F(HostedLibraryE2ETest, DaemonsPictureFolderIsUsedWithoutOne) {
+  std::ofstream(home.Path() / ".xscreensaver")
+      << "mode:\tone\nchooseRandomImages:\tTrue\nimageDirectory:\t~/Photos\n";
+  SaverProcess show(DALVANE_PROGRAM, {"--window-id", std::to_string(window)}, server.Name(), home.Path());
+  EXPECT_TRUE(ShowsThePicture()) << show.Stderr();
+  kill(show.Pid(), SIGTERM);
+  EXPECT_TRUE(show.WaitFor(3s)) << show.Stderr();
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ TEST(HostOptions, HostOnlyOptionsWithoutAWindowAreAnError) {
       {{"-speed", "200"}, "--speed needs --root or --window-id"},
       {{"--no-transitions"}, "--no-transitions needs --root or --window-id"},
       {{"--no-transitions", "--delay", "5"}, "--no-transitions needs --root or --window-id"},
+      {{"--folder", "/home/me/Photos"}, "--folder needs --root or --window-id"},
   };
   for (const Refusal& c : cases) {
     const HostParse parse = ParseHostOptions(c.arguments, std::string("0x400001"));
@@ -89,6 +90,70 @@ TEST(HostOptions, OverridesTakeThePlaceOfTheFilesSettingsWithinTheirRanges) {
   EXPECT_EQ(settings.TrackSpeed().Position(), 3);
   EXPECT_FALSE(settings.TrackEffect().checked);
   EXPECT_FALSE(settings.SpeedControlsEnabled());
+}
+
+TEST(HostOptions, LibraryOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<std::string> error;
+    std::optional<std::string> folder;
+    std::optional<FitMode> fit;
+    std::optional<CaptionMode> caption;
+  };
+  const Case cases[] = {
+      {{"--root", "--folder", "/home/me/My Photos", "--fit", "fill", "--caption", "date"}, std::nullopt,
+       "/home/me/My Photos", FitMode::Fill, CaptionMode::Date},
+      {{"-root", "-fit", "stretch", "-caption", "none"}, std::nullopt, std::nullopt, FitMode::Stretch,
+       CaptionMode::None},
+      {{"--root", "--fit", "Fill"}, "--fit needs fit, fill or stretch", std::nullopt, std::nullopt, std::nullopt},
+      {{"--root", "--caption"}, "--caption needs none, name or date", std::nullopt, std::nullopt, std::nullopt},
+      {{"--root", "--folder", ""}, "--folder needs a folder", std::nullopt, std::nullopt, std::nullopt},
+      {{"--root", "--folder"}, "--folder needs a folder", std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const HostParse parse = ParseHostOptions(c.arguments, std::string("0x400001"));
+    EXPECT_TRUE(parse.hosted);
+    EXPECT_EQ(parse.error, c.error) << c.arguments.back();
+    if (c.error) continue;
+    EXPECT_EQ(parse.options.folder, c.folder);
+    EXPECT_EQ(parse.options.fit, c.fit);
+    EXPECT_EQ(parse.options.caption, c.caption);
+  }
+}
+
+TEST(HostOptions, LibraryFolderComesFromTheCommandLineThenTheFileThenTheDaemon) {
+  const std::optional<std::string> daemon = "/home/me/Pictures";
+  LibrarySettings fromFile{"/data/photos", false, FitMode::Fit, CaptionMode::Name};
+  LibrarySettings library = fromFile;
+  ApplyHostLibraryOptions(HostOptions{}, library, daemon);
+  EXPECT_EQ(library, fromFile) << "the settings file's folder wins over the daemon's";
+
+  HostOptions options;
+  options.folder = "/mnt/camera";
+  options.fit = FitMode::Fill;
+  ApplyHostLibraryOptions(options, library, daemon);
+  EXPECT_EQ(library.folder, "/mnt/camera");
+  EXPECT_EQ(library.fit, FitMode::Fill);
+  EXPECT_EQ(library.caption, CaptionMode::Name) << "not given: as the file says";
+
+  LibrarySettings none;
+  ApplyHostLibraryOptions(HostOptions{}, none, daemon);
+  EXPECT_EQ(none.folder, "/home/me/Pictures");
+  LibrarySettings lite;
+  ApplyHostLibraryOptions(HostOptions{}, lite, std::nullopt);
+  EXPECT_FALSE(lite.Enabled()) << "no folder anywhere: the program's own pictures";
+}
+
+TEST(DaemonPictureFolder, ReadsTheDaemonsPreferences) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"mode:\tone\nchooseRandomImages:\tTrue\nimageDirectory:\t/home/me/Pictures\n", "/home/me/Pictures"},
+      {"imageDirectory:  ~/Pictures/Holidays  \r\nchooseRandomImages: true\r\n", "/home/me/Pictures/Holidays"},
+      {"chooseRandomImages:\tFalse\nimageDirectory:\t/home/me/Pictures\n", std::nullopt},
+      {"chooseRandomImages:\tTrue\nimageDirectory:\t\n", std::nullopt},
+      {"chooseRandomImages:\tTrue\n", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [text, folder] : cases) EXPECT_EQ(DaemonPictureFolder(text, "/home/me"), folder) << text;
 }
 
 }  // namespace
