@@ -9,6 +9,7 @@
 #include <string>
 
 #include "saver/core/FilePictureSource.h"
+#include "saver/core/library/LibraryFeed.h"
 #include "saver/win32/Preview.h"
 #include "saver/win32/SettingsDialog.h"
 #include "saver/win32/ShowWindowWin32.h"
@@ -64,11 +65,30 @@ std::string FindPicturesFolder() {
   return InstalledPicturesFolder(programFiles);
 }
 
+// "%LOCALAPPDATA%\Dalvane", where the photo library keeps its rounds.
+std::optional<std::filesystem::path> FindStateFolder() {
+  char localAppData[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, localAppData))) {
+    return std::nullopt;
+  }
+  const std::filesystem::path folder = FolderOrEmpty(localAppData, std::strlen(localAppData));
+  if (folder.empty()) return std::nullopt;
+  return folder / "Dalvane";
+}
+
+std::unique_ptr<core::PictureFeed> MakeLibrary(const core::LibrarySettings& settings) {
+  core::LibraryServices services;
+  services.stateFolder = FindStateFolder();
+  services.seed = core::ClockSeed();
+  return std::make_unique<core::LibraryFeed>(settings, std::move(services));
+}
+
 }  // namespace
 
 Win32Program::Win32Program(HINSTANCE instance)
     : m_instance(instance),
-      m_session(std::make_unique<core::FilePictureSource>(ClosingPictureResource(instance)), '\\') {}
+      m_session(std::make_unique<core::FilePictureSource>(ClosingPictureResource(instance)), '\\', core::ClockSeed,
+                MakeLibrary) {}
 
 Win32Program::~Win32Program() {
   m_settingsDialog.reset();

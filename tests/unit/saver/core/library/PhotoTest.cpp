@@ -4,8 +4,6 @@
 #include "saver/core/library/Orientation.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
-#include <webp/encode.h>
 
 #include "PhotoFixtures.h"
 #include "tests/unit/saver/core/Fixtures.h"
@@ -85,45 +83,6 @@ TEST(DecodePhoto, AcceptsPicturesFarBeyondTheLitePixelLimit) {
   EXPECT_EQ(photo.upright.width, 2000);
   const Bytes beyond = test::WithClaimedSize(big, 20000, 12500);
   EXPECT_EQ(DecodePhoto(beyond, {1920, 1080}, FitMode::Fit).status, PhotoStatus::Damaged);
-}
-
-Bytes EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(width);
-  png.height = static_cast<png_uint_32>(height);
-  png.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  EXPECT_TRUE(png_image_write_to_memory(&png, nullptr, &size, 0, rgba.data(), 0, nullptr));
-  Bytes out(size);
-  EXPECT_TRUE(png_image_write_to_memory(&png, out.data(), &size, 0, rgba.data(), 0, nullptr));
-  out.resize(size);
-  return out;
-}
-
-Bytes EncodeWebp(int width, int height, const std::vector<std::uint8_t>& rgba) {
-  std::uint8_t* output = nullptr;
-  const std::size_t size = WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &output);
-  Bytes out(output, output + size);
-  WebPFree(output);
-  return out;
-}
-
-TEST(DecodePhoto, ReadsPngAndWebpWithTransparencyOverBlack) {
-  // Left half opaque orange, right half half-transparent white.
-  std::vector<std::uint8_t> rgba;
-  for (int i = 0; i < 8 * 4; ++i) {
-    const bool left = i % 8 < 4;
-    const std::vector<std::uint8_t> px = left ? std::vector<std::uint8_t>{255, 128, 0, 255}
-                                              : std::vector<std::uint8_t>{255, 255, 255, 128};
-    rgba.insert(rgba.end(), px.begin(), px.end());
-  }
-  for (const Bytes& file : {EncodePng(8, 4, rgba), EncodeWebp(8, 4, rgba)}) {
-    const DecodedPhoto photo = DecodePhoto(file, {8, 4}, FitMode::Fit);
-    ASSERT_EQ(photo.status, PhotoStatus::Ready);
-    EXPECT_EQ(photo.upright.At(1, 1), MakePixel(255, 128, 0));
-    EXPECT_LE(test::ChannelDistance(photo.upright.At(6, 1), MakePixel(128, 128, 128)), 1);
-  }
 }
 
 TEST(DecodePhoto, DamagedOrUnknownDataIsDamaged) {

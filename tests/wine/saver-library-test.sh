@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# "Dalvane Lite.scr" /S with a [Library] folder: a JPEG deep in the tree,
+# far beyond the list pictures' size bounds, is shown with its shape kept,
+# while junk beside it is passed over; a key ends the show.
+# Usage: saver-library-test.sh SAVER
+set -euo pipefail
+source "$(dirname "$0")/wine-gui.sh"
+source "$(dirname "$0")/saver-env.sh"
+saver=$1
+
+library="$wine_gui_tmp/My Photos"
+mkdir -p "$library/2024/June" "$library/.hidden"
+# 1600 x 800 (2:1) in two halves, with noise so the file passes 200000 bytes.
+convert -size 800x800 "xc:rgb(200,40,30)" -size 800x800 "xc:rgb(30,60,220)" +append \
+  -attenuate 0.15 +noise Uniform -quality 98 "$library/2024/June/IMG_0001.JPG"
+(( $(stat -c %s "$library/2024/June/IMG_0001.JPG") > 200000 )) || fail "the picture should pass 200000 bytes"
+printf 'not a picture' >"$library/broken.jpg"
+printf 'notes' >"$library/notes.txt"
+convert -size 64x64 "xc:rgb(0,255,0)" "$library/.hidden/green.jpg"
+
+saver_settings 10 "$(saver_windows_path "$wine_gui_tmp/nowhere")"
+printf '[Library]\r\nFolder=%s\r\nFit=Fit\r\n' "$(saver_windows_path "$library")" >>"$saver_user_ini"
+saver_use_password none
+
+wine_gui_start_display 1024x768x24
+wine_gui_launch "$saver" /S
+wine_gui_wait_window ScrnFrm
+# Noise moves the colours a little; the picture's halves stay apart.
+near() {
+  local got want
+  IFS=, read -r -a got <<<"$1"
+  IFS=, read -r -a want <<<"$2"
+  local i
+  for i in 0 1 2; do (( ${got[i]} - ${want[i]} <= 40 && ${want[i]} - ${got[i]} <= 40 )) || return 1; done
+}
+wait_near() {
+  local deadline=$((SECONDS + 20)) got=""
+  while ((SECONDS < deadline)); do
+    got=$(wine_gui_pixel "$1" "$2")
+    near "$got" "$3" && return 0
+    sleep 0.3
+  done
+  fail "pixel $1,$2 is $got, wanted about $3"
+}
+# Fit: 1024 x 512 in the middle, black bars of 128 rows above and below.
+wait_near 200 384 200,40,30
+wait_near 824 384 30,60,220
+wait_near 512 40 0,0,0
+wait_near 512 728 0,0,0
+
+xdotool key Escape
+wine_gui_wait_exit 15
