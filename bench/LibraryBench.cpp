@@ -1,0 +1,191 @@
+// The photo library's four figures, each as a ratio against a baseline
+// measured in the same run (the machine is shared, so only ratios travel):
+//   scan:   the folder walk against `find` over the same tree;
+//   start:  first frame of a 100,000-file library against the Lite start
+//           (one list picture loaded and composed);
+//   tick:   what the GUI thread does on a tick (take the frame, hand it on)
+//           against a plain frame copy, for a 24-megapixel JPEG at 1920x1080;
+//   memory: peak resident size of a show of that library, in a child.
+// Usage: library_bench [FOLDER]  (default /dev/shm/dalvane-library-bench;
+// put it on tmpfs). Not a test.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "resources/generator/JpegWriter.h"
+#include "saver/core/LoadPicture.h"
+#include "saver/core/Stretch.h"
+#include "saver/core/library/FolderScan.h"
+#include "saver/core/library/LibraryFeed.h"
+#include "saver/core/library/OtherFormats.h"
+
+namespace fs = std::filesystem;
+using namespace dalvane;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr core::Size kScreen{1920, 1080};
+constexpr int kFolders = 100, kSubfolders = 10, kFilesEach = 100;  // 100,000 files
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// A photo-like picture: soft gradients with a little grain.
+std::vector<std::uint8_t> Photo(int width, int height, unsigned seed) {
+  std::vector<std::uint8_t> samples(static_cast<std::size_t>(width) * height * 3);
+  std::minstd_rand grain(seed);
+  std::size_t i = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int g = static_cast<int>(grain() % 9) - 4;
+      samples[i++] = static_cast<std::uint8_t>(std::clamp(x * 255 / width + g, 0, 255));
+      samples[i++] = static_cast<std::uint8_t>(std::clamp(y * 255 / height + g, 0, 255));
+      samples[i++] = static_cast<std::uint8_t>(std::clamp(128 + g + static_cast<int>(seed * 40 % 100), 0, 255));
+    }
+  }
+  return resources::EncodeJpeg({width, height, resources::SampleLayout::Rgb, samples}, {90, false});
+}
+
+void MakeTree(const fs::path& root) {
+  if (fs::exists(root / "done")) return;
+  fs::remove_all(root);
+  fs::create_directories(root / "originals");
+  for (unsigned k = 0; k < 4; ++k) {
+    const std::vector<std::uint8_t> jpeg = Photo(6000, 4000, k + 1);
+    std::ofstream(root / "originals" / ("photo" + std::to_string(k) + ".jpg"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+  }
+  int n = 0;
+  for (int a = 0; a < kFolders; ++a) {
+    for (int b = 0; b < kSubfolders; ++b) {
+      const fs::path folder = root / "library" / std::to_string(2000 + a) / ("album" + std::to_string(b));
+      fs::create_directories(folder);
+      for (int c = 0; c < kFilesEach; ++c, ++n) {
+        fs::create_hard_link(root / "originals" / ("photo" + std::to_string(n % 4) + ".jpg"),
+                             folder / ("IMG_" + std::to_string(c) + ".jpg"));
+      }
+    }
+  }
+  std::ofstream(root / "done") << "ok";
+}
+
+Clock::duration TimeFind(const fs::path& folder) {
+  const auto start = Clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    freopen("/dev/null", "w", stdout);
+    execlp("find", "find", folder.c_str(), "-type", "f", "-name", "*.jpg", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return Clock::now() - start;
+}
+
+void Scan(const fs::path& folder) {
+  // Warm the caches for both alike, then the better of three.
+  TimeFind(folder);
+  Clock::duration best = Clock::duration::max(), bestFind = Clock::duration::max();
+  std::size_t found = 0;
+  for (int i = 0; i < 3; ++i) {
+    core::FileSystemLister lister;
+    const std::atomic<bool> stop{false};
+    const auto start = Clock::now();
+    found = core::ScanFolder(folder, {true, core::LibraryExtensions()}, lister, [](std::string) {}, stop);
+    best = std::min(best, Clock::now() - start);
+    bestFind = std::min(bestFind, TimeFind(folder));
+  }
+  std::printf("scan:   %zu pictures in %.1f ms, find in %.1f ms: %.2f of find's speed (target >= 0.5)\n", found,
+              Milliseconds(best), Milliseconds(bestFind), Milliseconds(bestFind) / Milliseconds(best));
+}
+
+std::unique_ptr<core::LibraryFeed> MakeFeed(const fs::path& folder) {
+  core::LibraryServices services;
+  services.seed = 7;
+  return std::make_unique<core::LibraryFeed>(core::LibrarySettings{folder.string(), true, core::FitMode::Fit,
+                                                                   core::CaptionMode::None},
+                                             std::move(services));
+}
+
+void StartAndTick(const fs::path& folder, const fs::path& litePicture) {
+  // The Lite start: one list picture loaded and composed into the frame.
+  auto start = Clock::now();
+  core::PictureLoad lite = core::LoadPicture(litePicture, {kScreen.width, kScreen.height});
+  core::Image liteFrame(kScreen.width, kScreen.height);
+  core::ComposeFrame(liteFrame, lite.image);
+  const double liteMs = Milliseconds(Clock::now() - start);
+
+  start = Clock::now();
+  std::unique_ptr<core::LibraryFeed> feed = MakeFeed(folder);
+  feed->Prepare(kScreen);
+  feed->WaitUntilReady(kScreen, std::chrono::seconds(30));
+  const double firstMs = Milliseconds(Clock::now() - start);
+  std::printf("start:  first frame of the library in %.1f ms, Lite start %.1f ms: ratio %.2f (target <= 500 ms)\n",
+              firstMs, liteMs, firstMs / liteMs);
+
+  // A tick: take the ready frame and hand it on (a copy stands for the upload).
+  std::vector<core::Pixel> uploaded(static_cast<std::size_t>(kScreen.width) * kScreen.height);
+  double tickMs = 0, copyMs = 0;
+  constexpr int kTicks = 5;
+  for (int i = 0; i < kTicks; ++i) {
+    feed->WaitUntilReady(kScreen, std::chrono::seconds(30));
+    start = Clock::now();
+    core::FeedFrame frame = feed->TakeNext(kScreen);
+    std::memcpy(uploaded.data(), frame.frame.pixels.data(), uploaded.size() * sizeof(core::Pixel));
+    tickMs += Milliseconds(Clock::now() - start);
+    start = Clock::now();
+    std::memcpy(uploaded.data(), liteFrame.pixels.data(), uploaded.size() * sizeof(core::Pixel));
+    copyMs += Milliseconds(Clock::now() - start);
+  }
+  std::printf("tick:   GUI-thread work %.2f ms a tick, plain frame copy %.2f ms: ratio %.2f (target <= 5 ms)\n",
+              tickMs / kTicks, copyMs / kTicks, tickMs / copyMs);
+}
+
+// In a child of its own, so the bench's fixtures do not count.
+int ShowForMemory(const fs::path& folder) {
+  std::unique_ptr<core::LibraryFeed> feed = MakeFeed(folder);
+  feed->Prepare(kScreen);
+  core::Image current;
+  for (int i = 0; i < 6; ++i) {
+    feed->WaitUntilReady(kScreen, std::chrono::seconds(30));
+    current = std::move(feed->TakeNext(kScreen).frame);
+  }
+  // Let the scan of all 100,000 finish too.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("memory: peak resident %.1f MB for a show of %d files at %dx%d (target <= 80 MB)\n",
+              usage.ru_maxrss / 1024.0, kFolders * kSubfolders * kFilesEach, kScreen.width, kScreen.height);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--memory") == 0) return ShowForMemory(argv[2]);
+  const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path("/dev/shm/dalvane-library-bench");
+  const fs::path litePicture = DALVANE_BENCH_PICTURE;
+  MakeTree(root);
+  Scan(root / "library");
+  StartAndTick(root / "library", litePicture);
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    execl("/proc/self/exe", argv[0], "--memory", (root / "library").c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return 0;
+}
