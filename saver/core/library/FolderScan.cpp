@@ -35,7 +35,7 @@ struct Walk {
         ++count;
         found(path);
       } else if (entry.kind == EntryKind::Folder && options.recursive) {
-        Subfolder(folder / entry.name, real, entry, path);
+        Subfolder(folder / PathFromUtf8(entry.name), real, entry, path);
       }
     }
   }
@@ -44,12 +44,16 @@ struct Walk {
                  const FolderEntry& entry, const std::string& relative) {
     // Only a link can lead somewhere already walked; a plain folder's real
     // path follows from its parent's without asking the file system.
-    if (!entry.link) return Folder(folder, parentReal / entry.name, relative);
+    if (!entry.link) return Folder(folder, parentReal / PathFromUtf8(entry.name), relative);
     if (std::optional<std::filesystem::path> real = lister.RealPath(folder)) Folder(folder, *real, relative);
   }
 };
 
 }  // namespace
+
+std::filesystem::path PathFromUtf8(std::string_view utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 bool HasPictureExtension(std::string_view name, std::span<const std::string_view> extensions) {
   return std::any_of(extensions.begin(), extensions.end(), [&](std::string_view extension) {
@@ -77,7 +81,8 @@ std::optional<std::vector<FolderEntry>> FileSystemLister::List(const std::filesy
   for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
     const std::filesystem::directory_entry& entry = *it;
     FolderEntry out;
-    out.name = entry.path().filename().string();
+    const std::u8string name = entry.path().filename().u8string();
+    out.name.assign(name.begin(), name.end());
     out.link = entry.is_symlink(error);
     // The type the listing already knows; a link costs one stat of its target.
     if (entry.is_regular_file(error)) {

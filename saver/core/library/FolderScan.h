@@ -59,6 +59,10 @@ using PictureFound = std::function<void(std::string relativePath)>;
 std::size_t ScanFolder(const std::filesystem::path& root, const ScanOptions& options, FolderLister& lister,
                        const PictureFound& found, const std::atomic<bool>& stop);
 
+// Names travel as UTF-8; this makes a path of one on every platform (a
+// plain string would be read in the Windows code page).
+std::filesystem::path PathFromUtf8(std::string_view utf8);
+
 // Whether the name ends in one of the extensions, in any case.
 bool HasPictureExtension(std::string_view name, std::span<const std::string_view> extensions);
 

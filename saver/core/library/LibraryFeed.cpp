@@ -114,7 +114,7 @@ void LibraryFeed::Decode() {
       continue;
     }
     const Size area = slot->area;
-    const std::filesystem::path path = std::filesystem::path(m_settings.folder) / *key;
+    const std::filesystem::path path = std::filesystem::path(m_settings.folder) / PathFromUtf8(*key);
     lock.unlock();
     PreparedPhoto photo = m_services.prepare(path, area, m_settings.fit, &m_stop);
     lock.lock();
@@ -138,7 +138,7 @@ void LibraryFeed::Deliver(Size area, const std::string& key, PreparedPhoto photo
   }
   m_failuresInARow = 0;
   lock.unlock();
-  const std::filesystem::path path = std::filesystem::path(m_settings.folder) / key;
+  const std::filesystem::path path = std::filesystem::path(m_settings.folder) / PathFromUtf8(key);
   std::string caption = PhotoCaption(m_settings.caption, path, photo.tags, m_services.modified);
   lock.lock();
   Slot& slot = SlotFor(area);
