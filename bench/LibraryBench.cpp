@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/ReadFile.h"
 #include "resources/generator/JpegWriter.h"
 #include "saver/core/LoadPicture.h"
 #include "saver/core/Stretch.h"
@@ -133,6 +134,17 @@ void StartAndTick(const fs::path& folder, const fs::path& litePicture) {
   const double firstMs = Milliseconds(Clock::now() - start);
   std::printf("start:  first frame of the library in %.1f ms, Lite start %.1f ms: ratio %.2f (target <= 500 ms)\n",
               firstMs, liteMs, firstMs / liteMs);
+  // Where the worker's time goes for one such picture.
+  const fs::path photo = folder / "2000" / "album0" / "IMG_0.jpg";
+  start = Clock::now();
+  const common::FileBytes bytes = common::ReadWholeFile(photo);
+  const auto read = Clock::now();
+  const core::DecodedPhoto decoded = core::DecodePhoto(bytes.bytes, kScreen, core::FitMode::Fit);
+  const auto decodedAt = Clock::now();
+  const core::Image fitted = core::ComposePhoto(decoded.upright, kScreen, core::FitMode::Fit);
+  std::printf("        of which, for one 24 MP picture: read %.1f ms, decode at %dx%d %.1f ms, fit %.1f ms\n",
+              Milliseconds(read - start), decoded.upright.width, decoded.upright.height,
+              Milliseconds(decodedAt - read), Milliseconds(Clock::now() - decodedAt));
 
   // A tick: take the ready frame and hand it on (a copy stands for the upload).
   std::vector<core::Pixel> uploaded(static_cast<std::size_t>(kScreen.width) * kScreen.height);

@@ -7,6 +7,12 @@
 
 namespace dalvane::core {
 
+namespace {
+
+constexpr std::size_t kScanBatch = 512;
+
+}  // namespace
+
 LibraryFeed::LibraryFeed(LibrarySettings settings, LibraryServices services)
     : m_settings(std::move(settings)),
       m_services(std::move(services)),
@@ -78,19 +84,29 @@ void LibraryFeed::Scan() {
     const std::lock_guard lock(m_mutex);
     m_order.Restore(saved, m_settings.folder);
   }
+  // Found pictures join the order in batches: the lock is then taken a few
+  // hundred times for a large tree rather than once a file, and the GUI
+  // thread's take never waits behind the walk. A decoder that has run out
+  // of pictures gets each one at once.
+  std::vector<std::string> batch;
+  const auto handOver = [&] {
+    {
+      const std::lock_guard lock(m_mutex);
+      for (std::string& key : batch) m_order.Add(std::move(key));
+    }
+    batch.clear();
+    m_wake.notify_all();
+  };
   const ScanOptions options{m_settings.recursive, LibraryExtensions()};
   ScanFolder(m_settings.folder, options, *m_services.lister,
-             [this](std::string key) {
-               std::unique_lock lock(m_mutex);
-               m_order.Add(std::move(key));
-               // Only a decoder that ran out of pictures needs waking.
-               if (!m_decoderWantsPictures) return;
-               lock.unlock();
-               m_wake.notify_all();
+             [&](std::string key) {
+               batch.push_back(std::move(key));
+               if (batch.size() >= kScanBatch || m_decoderWantsPictures.load()) handOver();
              },
              m_stop);
   {
     const std::lock_guard lock(m_mutex);
+    for (std::string& key : batch) m_order.Add(std::move(key));
     m_order.ScanComplete();
     m_scanDone = true;
     if (m_order.Exhausted()) m_empty = true;

@@ -86,7 +86,7 @@ class LibraryFeed final : public PictureFeed {
   std::vector<Slot> m_slots;
   bool m_scanDone = false;
   bool m_empty = false;
-  bool m_decoderWantsPictures = false;
+  std::atomic<bool> m_decoderWantsPictures{false};  // set under the lock, read by the walk without it
   std::size_t m_failuresInARow = 0;
   int m_sinceSave = 0;      // pictures marked shown since the round was saved
   bool m_saveDue = false;
