@@ -10,10 +10,11 @@ saver=$1
 
 library="$wine_gui_tmp/My Photos"
 mkdir -p "$library/2024/June" "$library/.hidden"
-# 1600 x 800 (2:1) in two halves, with noise so the file passes 200000 bytes.
+# 1600 x 800 (2:1) in two halves, padded after its end marker (where
+# decoders stop reading) past the list pictures' 200000-byte bound.
 convert -size 800x800 "xc:rgb(200,40,30)" -size 800x800 "xc:rgb(30,60,220)" +append \
-  -attenuate 0.15 +noise Uniform -quality 98 "$library/2024/June/IMG_0001.JPG"
-(( $(stat -c %s "$library/2024/June/IMG_0001.JPG") > 200000 )) || fail "the picture should pass 200000 bytes"
+  -quality 95 "$library/2024/June/IMG_0001.JPG"
+truncate -s 300000 "$library/2024/June/IMG_0001.JPG"
 printf 'not a picture' >"$library/broken.jpg"
 printf 'notes' >"$library/notes.txt"
 convert -size 64x64 "xc:rgb(0,255,0)" "$library/.hidden/green.jpg"
@@ -25,13 +26,12 @@ saver_use_password none
 wine_gui_start_display 1024x768x24
 wine_gui_launch "$saver" /S
 wine_gui_wait_window ScrnFrm
-# Noise moves the colours a little; the picture's halves stay apart.
 near() {
   local got want
   IFS=, read -r -a got <<<"$1"
   IFS=, read -r -a want <<<"$2"
   local i
-  for i in 0 1 2; do (( ${got[i]} - ${want[i]} <= 40 && ${want[i]} - ${got[i]} <= 40 )) || return 1; done
+  for i in 0 1 2; do (( ${got[i]} - ${want[i]} <= 12 && ${want[i]} - ${got[i]} <= 12 )) || return 1; done
 }
 wait_near() {
   local deadline=$((SECONDS + 20)) got=""
