@@ -54,6 +54,10 @@ bool ShowWindowX11::Start(bool grabsRequired) {
   // A test run from the settings dialog may start the show again after it closed.
   m_closed = false;
   show();
+  // The toolkit keeps a new window within the monitor it overlaps most, which
+  // pushes a show over monitors of different sizes off the screen's corner
+  // (while still reporting it there); it covers them all from the corner.
+  XMoveWindow(m_display, fl_xid(this), 0, 0);
   m_screen = std::make_unique<DrawableCanvas>(m_display, fl_xid(this), w(), h());
   if (m_blankCursor == None) m_blankCursor = MakeBlankCursor(m_display, fl_xid(this));
   if (!Grab(grabsRequired) && grabsRequired) {
