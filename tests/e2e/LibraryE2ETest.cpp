@@ -53,6 +53,7 @@ Rgb At(Display* display, int x, int y) { return ReadArea(display, DefaultRootWin
 
 class LibraryE2ETest : public ::testing::Test {
  protected:
+  explicit LibraryE2ETest(const std::string& screen = "1024x768x24") : server(screen) {}
   void SetUp() override {
     ASSERT_TRUE(server.Ready()) << "Xvfb did not start";
     display = server.Connection();
@@ -70,7 +71,7 @@ class LibraryE2ETest : public ::testing::Test {
     return process;
   }
 
-  XvfbServer server{"1024x768x24"};
+  XvfbServer server;
   TempFolder home;
   fs::path library = home.Path() / "Photos";
   Display* display = nullptr;
@@ -150,6 +151,58 @@ TEST_F(HostedLibraryE2ETest, DaemonsPictureFolderIsUsedWithoutOne) {
   EXPECT_TRUE(ShowsThePicture()) << show.Stderr();
   kill(show.Pid(), SIGTERM);
   EXPECT_TRUE(show.WaitFor(3s)) << show.Stderr();
+}
+
+// Two monitors of different shapes, 4:3 and 2:1, side by side (the test
+// copy of the saver sees the screen as heads of 1024 pixels): each is fitted
+// a whole picture of its own, with its caption in its own bottom-left corner.
+class LibraryMonitorsE2ETest : public LibraryE2ETest {
+ protected:
+  struct Head {
+    int left, width;
+  };
+  static constexpr Head kFourThree{0, 1024}, kWide{1024, 1536};
+
+  LibraryMonitorsE2ETest() : LibraryE2ETest("2560x768x24") {}
+
+  // A 4:3 picture of two halves, fitted: the full height, centred, bars beside it on the wide head.
+  bool ShowsTwoHalves(const Head& head, const Rgb& left, const Rgb& right) {
+    const int pictureWidth = kHeight * 4 / 3;
+    const int x0 = head.left + (head.width - pictureWidth) / 2;
+    const bool halves = Near(At(display, x0 + pictureWidth / 4, 300), left) &&
+                        Near(At(display, x0 + pictureWidth * 3 / 4, 300), right);
+    const bool bars = x0 == head.left || (Near(At(display, head.left + 50, 300), {0, 0, 0}) &&
+                                          Near(At(display, head.left + head.width - 50, 300), {0, 0, 0}));
+    return halves && bars;
+  }
+  // White caption text near the head's bottom-left corner, nowhere near its right.
+  bool CaptionBottomLeft(const Head& head) {
+    const auto white = [&](int left) {
+      const auto area = ReadArea(display, DefaultRootWindow(display), {left, kHeight - 45, 200, 40});
+      return std::any_of(area.begin(), area.end(), [](const Rgb& c) { return Near(c, {255, 255, 255}); });
+    };
+    return white(head.left) && !white(head.left + head.width - 200);
+  }
+};
+
+TEST_F(LibraryMonitorsE2ETest, EachMonitorShowsAWholePictureFittedToItsOwnShape) {
+  Write(library / "IMG_0001.jpg", TwoHalves(1600, 1200, kRed, kBlue));
+  Write(library / "IMG_0002.jpg", TwoHalves(1600, 1200, kGreen, kRed));
+  WriteSettings(home.Path(), "[Config]\nDelay=30\nSpeed=300\n[Library]\nFolder=" + library.string() +
+                                 "\nCaption=Name\n");
+  SaverProcess show(DALVANE_SIDE_BY_SIDE_PROGRAM, {"/s"}, server.Name(), home.Path());
+  ASSERT_TRUE(show.Started());
+  const auto either = [&](const Head& head) {
+    return ShowsTwoHalves(head, kRed, kBlue) || ShowsTwoHalves(head, kGreen, kRed);
+  };
+  EXPECT_TRUE(WaitUntil(3000ms, [&] { return either(kFourThree) && either(kWide); })) << show.Stderr();
+  // Two pictures, one each: no repeat until both have been shown.
+  EXPECT_NE(ShowsTwoHalves(kFourThree, kRed, kBlue), ShowsTwoHalves(kWide, kRed, kBlue));
+  EXPECT_TRUE(CaptionBottomLeft(kFourThree));
+  EXPECT_TRUE(CaptionBottomLeft(kWide));
+  ASSERT_TRUE(show.Running()) << show.Stderr();
+  PressKey(display, 'a');
+  EXPECT_EQ(show.WaitFor(3s), std::optional<int>(0)) << show.Stderr();
 }
 
 }  // namespace
