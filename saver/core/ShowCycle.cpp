@@ -199,7 +199,10 @@ void ShowCycle::MonitorsChanged() {
     if (!monitor.skipPicture && !m_lowColour) ComposePicture(monitor);
   }
   m_current = 0;
-  if (UsesFeed()) SetFeedTimer(FeedState::Ready);
+  if (UsesFeed()) {
+    ReleaseGoneSizes();
+    SetFeedTimer(FeedState::Ready);
+  }
   m_services.window.UploadFrame(m_frame);
   // The notice moves with the primary monitor, back to its top.
   if (m_notice) {

@@ -68,7 +68,7 @@ class ShowCycle {
   // feed (the photo library), each monitor's fitted to its own area: no
   // list, no closing picture, no notice for a picture that fails. Nothing:
   // the list's pictures.
-  void SetFeed(PictureFeed* feed) { m_feed = feed; }
+  void SetFeed(PictureFeed* feed);
   // Each time the show starts.
   void FormShow();
   // Each tick brings a new picture to one monitor; the monitors take turns,
@@ -146,6 +146,8 @@ class ShowCycle {
   std::size_t FeedTurn() const;
   // The monitor starts black and without a picture, and asks the feed for frames of its size.
   void FeedAnew(MonitorShow& monitor);
+  // Lets the feed drop the frame sizes no monitor has any more.
+  void ReleaseGoneSizes();
   // Takes the monitor's next frame into its area of the frame. Ready only
   // for a frame of the monitor's size (one made before the monitors changed waits).
   FeedState TakeFeedFrame(MonitorShow& monitor);
@@ -173,6 +175,7 @@ class ShowCycle {
   std::optional<Notice> m_notice;
 
   PictureFeed* m_feed = nullptr;
+  std::vector<Size> m_feedSizes;  // the sizes asked of the feed
 };
 
 }  // namespace dalvane::core

@@ -37,10 +37,16 @@ void ShowCycle::PhotoCaptionIt(const MonitorShow& monitor) {
   m_services.window.DrawPhotoCaption(monitor.caption, PhotoCaptionAt(area), PhotoCaptionPixels(SizeOf(area)));
 }
 
+void ShowCycle::SetFeed(PictureFeed* feed) {
+  if (feed != m_feed) m_feedSizes.clear();
+  m_feed = feed;
+}
+
 // The show starts black; each monitor's first picture comes with the tick
 // after it is ready.
 void ShowCycle::StartFeed() {
   for (MonitorShow& monitor : m_monitors) FeedAnew(monitor);
+  ReleaseGoneSizes();
   FeedState state = FeedState::Ready;
   for (MonitorShow& monitor : m_monitors) {
     const FeedState taken = TakeFeedFrame(monitor);
@@ -56,7 +62,18 @@ void ShowCycle::FeedAnew(MonitorShow& monitor) {
   monitor.skipPicture = true;
   monitor.caption.clear();
   ComposeInto(m_frame, Image(), monitor.layout.area);
-  m_feed->Prepare(SizeOf(monitor.layout.area));
+  const Size size = SizeOf(monitor.layout.area);
+  m_feed->Prepare(size);
+  if (std::find(m_feedSizes.begin(), m_feedSizes.end(), size) == m_feedSizes.end()) m_feedSizes.push_back(size);
+}
+
+void ShowCycle::ReleaseGoneSizes() {
+  std::erase_if(m_feedSizes, [&](Size size) {
+    const bool kept = std::any_of(m_monitors.begin(), m_monitors.end(),
+                                  [&](const MonitorShow& monitor) { return SizeOf(monitor.layout.area) == size; });
+    if (!kept) m_feed->Release(size);
+    return !kept;
+  });
 }
 
 // A tick only takes a frame made ahead and runs the transition on its monitor.

@@ -38,6 +38,8 @@ void LibraryFeed::Prepare(Size area) {
     const std::lock_guard lock(m_mutex);
     SlotFor(area);
   }
+  // A decoder with every other slot full sleeps until it is told of this one.
+  m_wake.notify_all();
   if (m_scanner.joinable()) return;
   m_scanner = std::thread([this] { Scan(); });
   m_decoder = std::thread([this] { Decode(); });
@@ -61,16 +63,25 @@ FeedFrame LibraryFeed::TakeNext(Size area) {
   return taken;
 }
 
+void LibraryFeed::Release(Size area) {
+  const std::lock_guard lock(m_mutex);
+  std::erase_if(m_slots, [&](const Slot& slot) { return slot.area == area; });
+}
+
 bool LibraryFeed::WaitUntilReady(Size area, std::chrono::milliseconds limit) {
   std::unique_lock lock(m_mutex);
   return m_readied.wait_for(lock, limit, [&] { return m_empty || SlotFor(area).ready.has_value(); });
 }
 
 LibraryFeed::Slot& LibraryFeed::SlotFor(Size area) {
-  const auto it = std::find_if(m_slots.begin(), m_slots.end(), [&](const Slot& slot) { return slot.area == area; });
-  if (it != m_slots.end()) return *it;
+  if (Slot* slot = FindSlot(area)) return *slot;
   m_slots.push_back(Slot{area, std::nullopt, {}});
   return m_slots.back();
+}
+
+LibraryFeed::Slot* LibraryFeed::FindSlot(Size area) {
+  const auto it = std::find_if(m_slots.begin(), m_slots.end(), [&](const Slot& slot) { return slot.area == area; });
+  return it == m_slots.end() ? nullptr : &*it;
 }
 
 LibraryFeed::Slot* LibraryFeed::SlotToFill() {
@@ -157,9 +168,11 @@ void LibraryFeed::Deliver(Size area, const std::string& key, PreparedPhoto photo
   const std::filesystem::path path = std::filesystem::path(m_settings.folder) / PathFromUtf8(key);
   std::string caption = PhotoCaption(m_settings.caption, path, photo.tags, m_services.modified);
   lock.lock();
-  Slot& slot = SlotFor(area);
-  slot.ready = FeedFrame{FeedState::Ready, std::move(photo.frame), std::move(caption)};
-  slot.key = key;
+  // Released while it was being made: nobody of this size is left to show it.
+  Slot* slot = FindSlot(area);
+  if (slot == nullptr) return;
+  slot->ready = FeedFrame{FeedState::Ready, std::move(photo.frame), std::move(caption)};
+  slot->key = key;
   m_readied.notify_all();
 }
 

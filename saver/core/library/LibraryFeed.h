@@ -53,6 +53,7 @@ class LibraryFeed final : public PictureFeed {
 
   void Prepare(Size area) override;
   FeedFrame TakeNext(Size area) override;
+  void Release(Size area) override;
   std::string Folder() const override { return m_settings.folder; }
 
   // For tests and benchmarks: waits until a frame of this size is ready or
@@ -70,6 +71,8 @@ class LibraryFeed final : public PictureFeed {
   void Decode();
   // The slot of this size, made when missing. Under the lock.
   Slot& SlotFor(Size area);
+  // The slot of this size if there is one. Under the lock.
+  Slot* FindSlot(Size area);
   Slot* SlotToFill();
   void Deliver(Size area, const std::string& key, PreparedPhoto photo, std::unique_lock<std::mutex>& lock);
   void SaveRound(std::unique_lock<std::mutex>& lock);

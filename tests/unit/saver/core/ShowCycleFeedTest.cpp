@@ -34,11 +34,13 @@ class ScriptedFeed final : public PictureFeed {
     return {state, Image(size.width, size.height, pixel == pixelByWidth.end() ? kPhotoPixel : pixel->second),
             caption};
   }
+  void Release(Size area) override { released.push_back(area); }
   std::string Folder() const override { return "/home/me/Photos"; }
 
   std::deque<FeedState> script;
   std::vector<Size> prepared;
   std::vector<Size> asked;            // the sizes taken, in turn
+  std::vector<Size> released;
   std::map<int, Pixel> pixelByWidth;  // a consumer's frames by its width, if not kPhotoPixel
   std::optional<Size> frameSize;  // frames of another size than asked
   std::string caption = "IMG_0001.jpg";
@@ -261,6 +263,7 @@ TEST_F(ShowCycleFeedMonitorsTest, NewMonitorStartsBlackAndIsServedFirst) {
   feed.pixelByWidth[80] = kRightPixel;
   cycle.MonitorsChanged();
   EXPECT_EQ(feed.prepared.back(), (Size{80, 48}));
+  EXPECT_EQ(feed.released, (std::vector<Size>{{48, 48}})) << "no monitor of the old size is left";
   EXPECT_EQ(window.lastUpload.At(0, 0), kLeftPixel) << "a monitor that stays keeps its picture";
   EXPECT_EQ(window.lastUpload.At(100, 20) & 0xFFFFFFu, 0u);
   EXPECT_EQ(window.timerInterval, kFeedPollMilliseconds);

@@ -27,11 +27,13 @@ struct FakeDecoder {
   bool sawCancel = false;
   std::set<std::thread::id> threads;
   std::set<std::string> damaged;
+  std::vector<Size> sizes;  // of every decode started
 
   PreparedPhoto Prepare(const std::filesystem::path& path, Size area, const std::atomic<bool>* cancel) {
     std::unique_lock lock(mutex);
     threads.insert(std::this_thread::get_id());
     ++started;
+    sizes.push_back(area);
     changed.notify_all();
     // A long decode: it goes on until the feed asks it to stop.
     while (runUntilCancelled && !cancel->load()) changed.wait_for(lock, 1ms);
@@ -134,6 +136,36 @@ TEST_F(LibraryFeedTest, EachConsumerGetsItsOwnSizeFromOneOrder) {
   seen.insert(Take(*feed, left));
   EXPECT_EQ(seen, (std::set<std::string>{"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}))
       << "five frames, five pictures: no repeat across the consumers";
+}
+
+TEST_F(LibraryFeedTest, AConsumerAddedWhileTheDecoderIdlesIsServedWithoutATake) {
+  std::unique_ptr<LibraryFeed> feed = MakeFeed();
+  feed->Prepare({64, 48});
+  ASSERT_TRUE(feed->WaitUntilReady({64, 48}, 5s));
+  // Time for the walk of five files to end: nothing else would wake the decoder.
+  std::this_thread::sleep_for(50ms);
+  feed->Prepare({40, 30});  // a monitor comes
+  EXPECT_TRUE(feed->WaitUntilReady({40, 30}, 2s));
+}
+
+TEST_F(LibraryFeedTest, AReleasedSizeIsNoLongerMade) {
+  std::unique_ptr<LibraryFeed> feed = MakeFeed();
+  const Size left{64, 48}, gone{40, 30};
+  feed->Prepare(left);
+  feed->Prepare(gone);
+  ASSERT_TRUE(feed->WaitUntilReady(left, 5s));
+  ASSERT_TRUE(feed->WaitUntilReady(gone, 5s));
+  std::size_t before = 0;
+  {
+    const std::lock_guard lock(decoder.mutex);
+    before = decoder.sizes.size();
+  }
+  feed->Release(gone);  // its monitor went
+  for (int i = 0; i < 3; ++i) EXPECT_NE(Take(*feed, left), "(timed out)");
+  ASSERT_TRUE(feed->WaitUntilReady(left, 5s));
+  const std::lock_guard lock(decoder.mutex);
+  ASSERT_GT(decoder.sizes.size(), before);
+  for (std::size_t k = before; k < decoder.sizes.size(); ++k) EXPECT_EQ(decoder.sizes[k], left) << "decode " << k;
 }
 
 TEST_F(LibraryFeedTest, RoundGoesOnAfterARestart) {
