@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "saver/core/FrameMemory.h"
+
 namespace dalvane::core {
 
 using Pixel = std::uint32_t;
@@ -27,7 +29,7 @@ constexpr std::uint8_t BlueOf(Pixel p) { return static_cast<std::uint8_t>(p); }
 struct Image {
   int width = 0;
   int height = 0;
-  std::vector<Pixel> pixels;  // width * height, rows top to bottom, no padding
+  std::vector<Pixel, FrameAllocator<Pixel>> pixels;  // width * height, rows top to bottom, no padding
 
   Image() = default;
   Image(int w, int h, Pixel fill = 0)
