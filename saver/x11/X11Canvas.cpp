@@ -87,6 +87,9 @@ FramePixmap::FramePixmap(Display* display, Window window, int width, int height)
       m_depth(DefaultDepth(display, DefaultScreen(display))),
       m_visual(DefaultVisual(display, DefaultScreen(display))) {
   m_canvas.FillBlack({0, 0, width, height});
+  // Sent at once: the server touches the new Pixmap's memory for the first
+  // time while the picture that goes into it is decoded.
+  XFlush(display);
 }
 
 FramePixmap::~FramePixmap() {
