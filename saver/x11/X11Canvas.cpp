@@ -3,6 +3,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <algorithm>
@@ -67,8 +68,11 @@ void DrawableCanvas::CopyRect(const fx::Rect& dst, const fx::Canvas& source, con
 
 // Two bands of frame rows in one shared segment: while the server reads one
 // band into the Pixmap, the next is copied into the other. A whole frame's
-// segment would double the show's memory and cost as much again to touch;
-// much smaller bands would cost a round trip to the server each.
+// segment would double the show's memory and cost as much again to touch.
+// Each band costs a round trip to the server, and each page of the segment
+// a fault on either side when first used: at 256 KB (34 rows of a
+// 1920-pixel frame) the first upload, the one the user waits for, is done
+// soonest; later uploads find the pages mapped and pay only the round trips.
 struct FramePixmap::SharedBands {
   XShmSegmentInfo info{};
   XImage* image = nullptr;
@@ -76,7 +80,7 @@ struct FramePixmap::SharedBands {
 };
 
 namespace {
-constexpr std::size_t kSharedBandBytes = std::size_t{1024} * 1024;
+constexpr std::size_t kSharedBandBytes = std::size_t{256} * 1024;
 }  // namespace
 
 FramePixmap::FramePixmap(Display* display, Window window, int width, int height)
@@ -151,6 +155,12 @@ FramePixmap::SharedBands* FramePixmap::MakeSharedBands(int width, int height) {
   shared->info.shmaddr = shared->image->data = static_cast<char*>(address);
   shared->info.readOnly = False;
   const bool attached = XShmAttach(m_display, &shared->info) != 0;
+  XFlush(m_display);
+#ifdef MADV_POPULATE_WRITE
+  // The segment's pages, mapped in one call while the server attaches it:
+  // taken one fault at a time they cost more than the copies into them.
+  madvise(address, bytes, MADV_POPULATE_WRITE);
+#endif
   XSync(m_display, False);
   // Marked for removal now, so the segment goes away with the last detach.
   shmctl(shared->info.shmid, IPC_RMID, nullptr);
