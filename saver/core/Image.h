@@ -26,10 +26,13 @@ constexpr std::uint8_t RedOf(Pixel p) { return static_cast<std::uint8_t>(p >> 16
 constexpr std::uint8_t GreenOf(Pixel p) { return static_cast<std::uint8_t>(p >> 8); }
 constexpr std::uint8_t BlueOf(Pixel p) { return static_cast<std::uint8_t>(p); }
 
+// Pixels in memory that suits frames (large blocks in huge pages).
+using PixelBuffer = std::vector<Pixel, FrameAllocator<Pixel>>;
+
 struct Image {
   int width = 0;
   int height = 0;
-  std::vector<Pixel, FrameAllocator<Pixel>> pixels;  // width * height, rows top to bottom, no padding
+  PixelBuffer pixels;  // width * height, rows top to bottom, no padding
 
   Image() = default;
   Image(int w, int h, Pixel fill = 0)

@@ -10,8 +10,6 @@
 namespace dalvane::core {
 namespace {
 
-using PixelVector = std::vector<Pixel, FrameAllocator<Pixel>>;
-
 // Sizes in pixels on both sides of the point where blocks leave the heap,
 // and frames of common screens.
 const std::size_t kPixelCounts[] = {
@@ -23,9 +21,9 @@ Pixel PatternAt(std::size_t i) { return static_cast<Pixel>(i * 2654435761u); }
 
 TEST(FrameAllocator, EveryPixelHoldsWhatWasWritten) {
   for (const std::size_t count : kPixelCounts) {
-    PixelVector pixels(count);
+    PixelBuffer pixels(count);
     for (std::size_t i = 0; i < count; ++i) pixels[i] = PatternAt(i);
-    const PixelVector copy = pixels;  // a second block of the same size
+    const PixelBuffer copy = pixels;  // a second block of the same size
     std::size_t wrong = 0;
     for (std::size_t i = 0; i < count; ++i) wrong += copy[i] != PatternAt(i);
     EXPECT_EQ(wrong, 0u) << count << " pixels";
@@ -36,7 +34,7 @@ TEST(FrameAllocator, ImageStartsFilledAndGrowsAcrossTheBoundary) {
   Image frame(1920, 1080, kBlack);
   EXPECT_EQ(frame.At(1919, 1079), kBlack);
   // Growing from a heap block into a mapped one, and back by shrinking.
-  PixelVector pixels(16, kBlack);
+  PixelBuffer pixels(16, kBlack);
   pixels.resize(kHugePageBytes, MakePixel(1, 2, 3));
   pixels.resize(8);
   pixels.shrink_to_fit();

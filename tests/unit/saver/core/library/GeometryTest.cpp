@@ -11,7 +11,7 @@ namespace {
 constexpr Pixel A = MakePixel(255, 0, 0), B = MakePixel(0, 255, 0), C = MakePixel(0, 0, 255),
                 D = MakePixel(255, 255, 255);
 
-Image Picture(int width, int height, std::vector<Pixel> pixels) {
+Image Picture(int width, int height, PixelBuffer pixels) {
   Image image(width, height);
   image.pixels = std::move(pixels);
   return image;
@@ -19,7 +19,7 @@ Image Picture(int width, int height, std::vector<Pixel> pixels) {
 
 TEST(Orient, EachOrientationOfATwoByTwoPicture) {
   // The stored picture reads A B / C D; each row is what the eye should see.
-  const std::vector<Pixel> expected[9] = {
+  const PixelBuffer expected[9] = {
       {}, {A, B, C, D}, {B, A, D, C}, {D, C, B, A}, {C, D, A, B},
       {A, C, B, D}, {C, A, D, B}, {D, B, C, A}, {B, D, A, C},
   };
@@ -31,9 +31,9 @@ TEST(Orient, EachOrientationOfATwoByTwoPicture) {
 
 TEST(Orient, QuarterTurnsSwapTheSides) {
   const Image stored = Picture(3, 1, {A, B, C});
-  EXPECT_EQ(Orient(stored, 6).pixels, (std::vector<Pixel>{A, B, C}));
+  EXPECT_EQ(Orient(stored, 6).pixels, (PixelBuffer{A, B, C}));
   EXPECT_EQ(Orient(stored, 6).width, 1);
-  EXPECT_EQ(Orient(stored, 8).pixels, (std::vector<Pixel>{C, B, A}));
+  EXPECT_EQ(Orient(stored, 8).pixels, (PixelBuffer{C, B, A}));
   EXPECT_EQ(Orient(stored, 8).height, 3);
   EXPECT_EQ(Orient(stored, 0).pixels, stored.pixels) << "out of range: as stored";
   EXPECT_EQ(Orient(stored, 9).pixels, stored.pixels);
