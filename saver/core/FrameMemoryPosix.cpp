@@ -4,6 +4,7 @@
 // are allowed "always" or on "madvise").
 #include "saver/core/FrameMemory.h"
 
+#include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -33,11 +34,18 @@ void* AllocateFrameBlock(std::size_t bytes) {
   // Only advice: a system without huge pages maps the block in small pages.
   madvise(block, length, MADV_HUGEPAGE);
 #endif
+  // In a sanitized build, reading past the frame into the rounding is
+  // reported as the heap's overruns are.
+  ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + bytes, length - bytes);
   return block;
 }
 
 void FreeFrameBlock(void* block, std::size_t bytes) {
-  if (block != nullptr) munmap(block, MappedLength(bytes));
+  if (block == nullptr) return;
+  const std::size_t length = MappedLength(bytes);
+  // The next mapping at this address starts clean.
+  ASAN_UNPOISON_MEMORY_REGION(static_cast<char*>(block) + bytes, length - bytes);
+  munmap(block, length);
 }
 
 }  // namespace dalvane::core
