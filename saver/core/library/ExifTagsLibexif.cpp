@@ -14,7 +14,7 @@ PhotoTags ReadExifTags(std::span<const std::uint8_t> segment) {
   if (segment.empty()) return tags;
   const std::unique_ptr<ExifData, decltype(&exif_data_unref)> data(exif_data_new(), exif_data_unref);
   if (!data) return tags;
-  // Following the specification would fill in missing mandatory tags, a
+  // libexif would otherwise fill in the EXIF standard's mandatory tags where missing, a
   // date taken among them: only what the camera wrote counts here.
   exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
   exif_data_load_data(data.get(), segment.data(), static_cast<unsigned>(segment.size()));
