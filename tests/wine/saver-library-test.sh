@@ -26,27 +26,11 @@ saver_use_password none
 wine_gui_start_display 1024x768x24
 wine_gui_launch "$saver" /S
 wine_gui_wait_window ScrnFrm
-near() {
-  local got want
-  IFS=, read -r -a got <<<"$1"
-  IFS=, read -r -a want <<<"$2"
-  local i
-  for i in 0 1 2; do (( ${got[i]} - ${want[i]} <= 12 && ${want[i]} - ${got[i]} <= 12 )) || return 1; done
-}
-wait_near() {
-  local deadline=$((SECONDS + 20)) got=""
-  while ((SECONDS < deadline)); do
-    got=$(wine_gui_pixel "$1" "$2")
-    near "$got" "$3" && return 0
-    sleep 0.3
-  done
-  fail "pixel $1,$2 is $got, wanted about $3"
-}
 # Fit: 1024 x 512 in the middle, black bars of 128 rows above and below.
-wait_near 200 384 200,40,30
-wait_near 824 384 30,60,220
-wait_near 512 40 0,0,0
-wait_near 512 728 0,0,0
+wine_gui_wait_pixel_near 200 384 200,40,30 12
+wine_gui_wait_pixel_near 824 384 30,60,220 12
+wine_gui_wait_pixel_near 512 40 0,0,0 12
+wine_gui_wait_pixel_near 512 728 0,0,0 12
 
 xdotool key Escape
 wine_gui_wait_exit 15

@@ -16,27 +16,10 @@ saver_use_password none
 wine_gui_start_display 1024x768x24
 wine_gui_launch "$saver" /S
 wine_gui_wait_window ScrnFrm
-# JPEG colours come back within a few steps of what went in.
-near() {
-  local got want
-  IFS=, read -r -a got <<<"$1"
-  IFS=, read -r -a want <<<"$2"
-  local i
-  for i in 0 1 2; do (( ${got[i]} - ${want[i]} <= 8 && ${want[i]} - ${got[i]} <= 8 )) || return 1; done
-}
-wait_near() {
-  local deadline=$((SECONDS + 20)) got=""
-  while ((SECONDS < deadline)); do
-    got=$(wine_gui_pixel "$1" "$2")
-    near "$got" "$3" && return 0
-    sleep 0.3
-  done
-  fail "pixel $1,$2 is $got, wanted about $3"
-}
-wait_near 5 5 200,40,30
-wait_near 500 760 200,40,30
-wait_near 530 5 30,60,220
-wait_near 1018 760 30,60,220
+wine_gui_wait_pixel_near 5 5 200,40,30 8
+wine_gui_wait_pixel_near 500 760 200,40,30 8
+wine_gui_wait_pixel_near 530 5 30,60,220 8
+wine_gui_wait_pixel_near 1018 760 30,60,220 8
 
 info=$("$wine_gui_repo/scripts/windows/wine-run.sh" "$helper" window-info Quintaro | tr -d '\r') ||
   fail "no application window titled Quintaro"

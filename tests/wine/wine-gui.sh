@@ -98,6 +98,29 @@ wine_gui_wait_pixel() {
   fail "pixel $1,$2 is $got, wanted $3"
 }
 
+# wine_gui_colour_near R,G,B R,G,B TOLERANCE: whether the two colours are
+# within TOLERANCE in every channel (a JPEG's colours come back within a few
+# steps of what went in).
+wine_gui_colour_near() {
+  local -a got want
+  local i
+  IFS=, read -r -a got <<<"$1"
+  IFS=, read -r -a want <<<"$2"
+  for i in 0 1 2; do (( got[i] - want[i] <= $3 && want[i] - got[i] <= $3 )) || return 1; done
+}
+
+# wine_gui_wait_pixel_near X Y R,G,B TOLERANCE [SECONDS]: waits for the
+# screen to show about that colour.
+wine_gui_wait_pixel_near() {
+  local deadline=$((SECONDS + ${5:-20})) got=""
+  while ((SECONDS < deadline)); do
+    got=$(wine_gui_pixel "$1" "$2")
+    wine_gui_colour_near "$got" "$3" "$4" && return 0
+    sleep 0.3
+  done
+  fail "pixel $1,$2 is $got, wanted about $3"
+}
+
 # wine_gui_wait_exit [SECONDS]: waits for the program and puts its exit code
 # in wine_gui_exit_code. Not for $(...): only this shell can reap the program.
 wine_gui_exit_code=""
