@@ -73,7 +73,13 @@ step "Wine session"
 "$here/wine-run.sh" cmd.exe /c ver >/dev/null
 
 step "tests under Wine"
-ctest --test-dir "$win" --output-on-failure -j "$jobs"
+# Now and then Wine fails to start a program: status 1 and no output at all,
+# before the program's own first line. Listing the tests starts each test
+# program once, and a failed start there would stop the whole run, so the
+# listing is tried twice; a test that fails is run once more, and one that
+# fails twice fails the stage.
+ctest --test-dir "$win" -N >/dev/null || ctest --test-dir "$win" -N >/dev/null
+ctest --test-dir "$win" --output-on-failure -j "$jobs" --repeat until-pass:2
 
 step ""
 printf '== windows stage passed in %ds\n' $((SECONDS - stage_start))
