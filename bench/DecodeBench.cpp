@@ -14,8 +14,8 @@
 
 #include "resources/Resources.h"
 #include "common/ReadFile.h"
-#include "saver/core/LoadPicture.h"
-#include "saver/core/Stretch.h"
+#include "saver/core/pictures/LoadPicture.h"
+#include "saver/core/pictures/Stretch.h"
 
 namespace {
 

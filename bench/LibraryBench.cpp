@@ -25,8 +25,8 @@
 
 #include "common/ReadFile.h"
 #include "resources/generator/JpegWriter.h"
-#include "saver/core/LoadPicture.h"
-#include "saver/core/Stretch.h"
+#include "saver/core/pictures/LoadPicture.h"
+#include "saver/core/pictures/Stretch.h"
 #include "saver/core/library/FolderScan.h"
 #include "saver/core/library/LibraryFeed.h"
 #include "saver/core/library/OtherFormats.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "saver/core/IniText.h"
+#include "saver/core/settings/IniText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "saver/core/JpegDecode.h"
+#include "saver/core/pictures/JpegDecode.h"
 
 namespace {
 

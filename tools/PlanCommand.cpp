@@ -7,7 +7,7 @@
 
 #include "Commands.h"
 #include "effects/Random.h"
-#include "saver/core/PictureList.h"
+#include "saver/core/pictures/PictureList.h"
 
 namespace dalvane::tool {
 namespace {

@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "Commands.h"
-#include "saver/core/AtomicFileStore.h"
-#include "saver/core/Settings.h"
+#include "saver/core/settings/AtomicFileStore.h"
+#include "saver/core/settings/Settings.h"
 
 namespace dalvane::tool {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "saver/core/DialogActions.h"
+#include "saver/core/dialog/DialogActions.h"
 
 namespace dalvane::win32 {
 

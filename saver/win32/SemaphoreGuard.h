@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "saver/core/InstanceGuard.h"
+#include "saver/core/startup/InstanceGuard.h"
 
 namespace dalvane::win32 {
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "saver/core/DialogActions.h"
+#include "saver/core/dialog/DialogActions.h"
 #include "saver/win32/BaseWindow.h"
 #include "saver/win32/Controls.h"
 #include "saver/win32/GlyphButton.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "saver/core/Settings.h"
+#include "saver/core/settings/Settings.h"
 
 namespace dalvane::win32 {
 

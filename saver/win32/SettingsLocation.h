@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "saver/core/AtomicFileStore.h"
-#include "saver/core/TextStore.h"
+#include "saver/core/settings/AtomicFileStore.h"
+#include "saver/core/settings/TextStore.h"
 
 namespace dalvane::win32 {
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "saver/core/ShowPlatform.h"
-#include "saver/core/ShowSession.h"
-#include "saver/core/StartUp.h"
+#include "saver/core/show/ShowPlatform.h"
+#include "saver/core/show/ShowSession.h"
+#include "saver/core/startup/StartUp.h"
 #include "saver/win32/BaseWindow.h"
 #include "saver/win32/Win32Canvas.h"
 #include "saver/win32/Win32EventQueue.h"

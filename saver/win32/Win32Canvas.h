@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "effects/Canvas.h"
-#include "saver/core/Image.h"
+#include "saver/core/pictures/Image.h"
 
 namespace dalvane::win32 {
 

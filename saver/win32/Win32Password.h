@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "saver/core/ShowPlatform.h"
+#include "saver/core/show/ShowPlatform.h"
 
 namespace dalvane::win32 {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "saver/core/FilePictureSource.h"
+#include "saver/core/pictures/FilePictureSource.h"
 #include "saver/core/library/LibraryFeed.h"
 #include "saver/win32/Preview.h"
 #include "saver/win32/SettingsDialog.h"

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "saver/core/ShowSession.h"
-#include "saver/core/StartUp.h"
+#include "saver/core/show/ShowSession.h"
+#include "saver/core/startup/StartUp.h"
 #include "saver/win32/Launch.h"
 #include "saver/win32/SemaphoreGuard.h"
 #include "saver/win32/SettingsLocation.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "saver/core/StartUp.h"
+#include "saver/core/startup/StartUp.h"
 #include "saver/win32/Win32Program.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {

@@ -4,8 +4,8 @@
 #pragma once
 
 // Our own headers come before Xlib's, whose macros would rewrite names in them.
-#include "saver/core/HostOptions.h"
-#include "saver/core/ShowSession.h"
+#include "saver/core/startup/HostOptions.h"
+#include "saver/core/show/ShowSession.h"
 
 #include <X11/Xlib.h>
 

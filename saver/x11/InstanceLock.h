@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "saver/core/InstanceGuard.h"
+#include "saver/core/startup/InstanceGuard.h"
 
 namespace dalvane::x11 {
 

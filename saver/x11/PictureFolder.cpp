@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "resources/Resources.h"
-#include "saver/core/Settings.h"
+#include "saver/core/settings/Settings.h"
 
 namespace dalvane::x11 {
 

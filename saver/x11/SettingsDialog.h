@@ -3,7 +3,7 @@
 #pragma once
 
 // Our own headers come before Xlib's, whose macros would rewrite names in them.
-#include "saver/core/DialogActions.h"
+#include "saver/core/dialog/DialogActions.h"
 #include "saver/x11/DialogWidgets.h"
 
 #include <FL/Fl_Box.H>

@@ -4,7 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "saver/core/Settings.h"
+#include "saver/core/settings/Settings.h"
 
 namespace dalvane::x11 {
 namespace {

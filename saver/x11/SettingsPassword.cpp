@@ -1,7 +1,7 @@
 #include "saver/x11/SettingsPassword.h"
 
-#include "saver/core/AtomicFileStore.h"
-#include "saver/core/PasswordSetting.h"
+#include "saver/core/settings/AtomicFileStore.h"
+#include "saver/core/settings/PasswordSetting.h"
 
 namespace dalvane::x11 {
 

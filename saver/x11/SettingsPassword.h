@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "saver/core/ShowPlatform.h"
+#include "saver/core/show/ShowPlatform.h"
 
 namespace dalvane::x11 {
 

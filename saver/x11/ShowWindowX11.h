@@ -4,8 +4,8 @@
 
 // Our own headers come before Xlib's: X.h defines macros such as None and
 // Below that would otherwise rewrite names in them.
-#include "saver/core/ShowPlatform.h"
-#include "saver/core/ShowSession.h"
+#include "saver/core/show/ShowPlatform.h"
+#include "saver/core/show/ShowSession.h"
 #include "saver/x11/NoticePainter.h"
 #include "saver/x11/X11Canvas.h"
 #include "saver/x11/X11EventQueue.h"

@@ -5,7 +5,7 @@
 // Our own headers come before Xlib's: X.h defines macros such as None and
 // Below that would otherwise rewrite names in them.
 #include "effects/Canvas.h"
-#include "saver/core/Image.h"
+#include "saver/core/pictures/Image.h"
 
 #include <X11/Xlib.h>
 

@@ -10,8 +10,8 @@
 
 #include "common/ReadFile.h"
 #include "resources/Resources.h"
-#include "saver/core/AtomicFileStore.h"
-#include "saver/core/FilePictureSource.h"
+#include "saver/core/settings/AtomicFileStore.h"
+#include "saver/core/pictures/FilePictureSource.h"
 #include "saver/core/library/LibraryFeed.h"
 #include "saver/x11/AboutBox.h"
 #include "saver/x11/HostedShow.h"

@@ -3,9 +3,9 @@
 
 // Our own headers come before Xlib's: X.h defines macros such as None and
 // Below that would otherwise rewrite names in them.
-#include "saver/core/ShowSession.h"
-#include "saver/core/StartUp.h"
-#include "saver/core/TextStore.h"
+#include "saver/core/show/ShowSession.h"
+#include "saver/core/startup/StartUp.h"
+#include "saver/core/settings/TextStore.h"
 #include "saver/x11/InstanceLock.h"
 
 #include <X11/Xlib.h>

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "saver/core/CommandLine.h"
-#include "saver/core/StartUp.h"
+#include "saver/core/startup/CommandLine.h"
+#include "saver/core/startup/StartUp.h"
 #include "saver/x11/X11Program.h"
 
 int main(int argc, char** argv) {

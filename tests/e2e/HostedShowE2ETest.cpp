@@ -4,8 +4,8 @@
 // Our headers before Xlib's, whose macros (None, Below) would rewrite them.
 #include "SaverProcess.h"
 #include "XvfbServer.h"
-#include "saver/core/JpegDecode.h"
-#include "saver/core/Stretch.h"
+#include "saver/core/pictures/JpegDecode.h"
+#include "saver/core/pictures/Stretch.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

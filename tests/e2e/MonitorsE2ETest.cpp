@@ -6,8 +6,8 @@
 // Our headers before Xlib's, whose macros (None, Below) would rewrite them.
 #include "SaverProcess.h"
 #include "XvfbServer.h"
-#include "saver/core/JpegDecode.h"
-#include "saver/core/Stretch.h"
+#include "saver/core/pictures/JpegDecode.h"
+#include "saver/core/pictures/Stretch.h"
 #include "XHelpers.h"
 
 #include <X11/Xlib.h>

@@ -1,5 +1,6 @@
 # Fails when a source file below ROOT in one of FOLDERS includes a platform
-# header (X11, FLTK, the Windows API, PAM) or a front end's own header: the
+# header (X11, Wayland, FLTK, the Windows API, PAM, POSIX system calls, the
+# sanitizer runtime) or a front end's own header: the
 # engine and the portable cores must build and be tested without them.
 # With EXPECTED (files relative to ROOT) it checks instead that exactly
 # those files are reported, which is how the check itself is tested.
@@ -10,7 +11,9 @@ cmake_minimum_required(VERSION 3.25)
 set(platform_headers
   "^x11/" "^xcb/" "^fl/" "^security/" "^pam_"
   "^(windows|winbase|windef|winnt|winuser|wingdi|winreg|winerror|commctrl|commdlg|shellapi|shlobj|shlwapi|objbase|ole2|mmsystem|dwmapi|uxtheme|tchar)\\.h$"
-  "^saver/(x11|win32)/" "^setup/(linux|win32)/")
+  "^sys/" "^(unistd|fcntl|dirent|dlfcn|poll|pthread|pwd)\\.h$" "^sanitizer/"
+  "^wayland-" "^xkbcommon/" "^ft2build\\.h$" "^freetype/" "^fontconfig/"
+  "^saver/(x11|win32|wayland)/" "^setup/(linux|win32)/")
 
 function(platform_header_in line result)
   set(${result} "" PARENT_SCOPE)

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "effects/Random.h"
-#include "saver/core/LibrarySettings.h"
-#include "saver/core/PictureFeed.h"
+#include "saver/core/settings/LibrarySettings.h"
+#include "saver/core/show/PictureFeed.h"
 #include "saver/core/library/FolderScan.h"
 #include "saver/core/library/Photo.h"
 #include "saver/core/library/PhotoCaption.h"

@@ -1,7 +1,7 @@
 // Turning a decoded picture upright by its EXIF orientation (1..8).
 #pragma once
 
-#include "saver/core/Image.h"
+#include "saver/core/pictures/Image.h"
 
 namespace dalvane::core {
 

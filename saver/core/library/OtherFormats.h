@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
-#include "saver/core/Image.h"
-#include "saver/core/JpegDecode.h"
+#include "saver/core/pictures/Image.h"
+#include "saver/core/pictures/JpegDecode.h"
 
 namespace dalvane::core {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "common/ReadFile.h"
-#include "saver/core/JpegDecode.h"
-#include "saver/core/Resample.h"
+#include "saver/core/pictures/JpegDecode.h"
+#include "saver/core/pictures/Resample.h"
 #include "saver/core/library/OtherFormats.h"
 #include "saver/core/library/Orientation.h"
 

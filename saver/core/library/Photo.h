@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <span>
 
-#include "saver/core/Fitting.h"
-#include "saver/core/Image.h"
+#include "saver/core/pictures/Fitting.h"
+#include "saver/core/pictures/Image.h"
 #include "saver/core/library/ExifTags.h"
 
 namespace dalvane::core {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "saver/core/LibrarySettings.h"
+#include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/library/ExifTags.h"
 
 namespace dalvane::core {

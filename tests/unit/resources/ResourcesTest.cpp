@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "saver/core/JpegDecode.h"
+#include "saver/core/pictures/JpegDecode.h"
 #include "common/ReadFile.h"
-#include "saver/core/LoadPicture.h"
+#include "saver/core/pictures/LoadPicture.h"
 
 namespace dalvane::resources {
 namespace {

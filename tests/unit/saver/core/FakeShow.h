@@ -11,7 +11,7 @@
 #include "testing/MemoryCanvas.h"
 #include "testing/QuietEventQueue.h"
 #include "testing/RecordingCanvas.h"
-#include "saver/core/ShowPlatform.h"
+#include "saver/core/show/ShowPlatform.h"
 
 namespace dalvane::core::testing {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "effects/Random.h"
-#include "saver/core/TextStore.h"
+#include "saver/core/settings/TextStore.h"
 
 namespace dalvane::core::testing {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "resources/generator/JpegWriter.h"
-#include "saver/core/Image.h"
+#include "saver/core/pictures/Image.h"
 
 namespace dalvane::test {
 

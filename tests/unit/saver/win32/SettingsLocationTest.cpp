@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "saver/core/IniFile.h"
-#include "saver/core/Settings.h"
+#include "saver/core/settings/IniFile.h"
+#include "saver/core/settings/Settings.h"
 
 namespace dalvane::win32 {
 namespace {

@@ -1,8 +1,8 @@
 // The pure geometry of the library: orientation, fitting and resampling.
 #include <gtest/gtest.h>
 
-#include "saver/core/Fitting.h"
-#include "saver/core/Resample.h"
+#include "saver/core/pictures/Fitting.h"
+#include "saver/core/pictures/Resample.h"
 #include "saver/core/library/Orientation.h"
 
 namespace dalvane::core {

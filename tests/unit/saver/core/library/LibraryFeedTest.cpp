@@ -8,7 +8,7 @@
 #include <set>
 
 #include "FakeTree.h"
-#include "saver/core/ShowCycle.h"
+#include "saver/core/show/ShowCycle.h"
 #include "tests/unit/saver/core/FakeShow.h"
 
 namespace dalvane::core {

@@ -1,0 +1,38 @@
+#include "saver/core/settings/LibrarySettings.h"
+
+#include <array>
+#include <utility>
+
+namespace dalvane::core {
+namespace {
+
+template <typename Mode, std::size_t N>
+std::optional<Mode> Lookup(const std::array<std::pair<std::string_view, Mode>, N>& table, std::string_view text) {
+  for (const auto& [name, mode] : table) {
+    if (name == text) return mode;
+  }
+  return std::nullopt;
+}
+
+constexpr std::array<std::pair<std::string_view, FitMode>, 3> kFitNames{
+    {{"Fit", FitMode::Fit}, {"Fill", FitMode::Fill}, {"Stretch", FitMode::Stretch}}};
+constexpr std::array<std::pair<std::string_view, CaptionMode>, 3> kCaptionNames{
+    {{"None", CaptionMode::None}, {"Name", CaptionMode::Name}, {"Date", CaptionMode::Date}}};
+
+}  // namespace
+
+std::optional<FitMode> ParseFitMode(std::string_view text) { return Lookup(kFitNames, text); }
+
+std::optional<CaptionMode> ParseCaptionMode(std::string_view text) { return Lookup(kCaptionNames, text); }
+
+LibrarySettings ReadLibrarySettings(const IniFile& ini) {
+  LibrarySettings settings;
+  settings.folder = ini.ReadString(kLibrarySection, "Folder", "").text;
+  settings.recursive = ini.ReadString(kLibrarySection, "Recursive", "True").text == "True";
+  settings.fit = ParseFitMode(ini.ReadString(kLibrarySection, "Fit", "Fit").text).value_or(FitMode::Fit);
+  settings.caption =
+      ParseCaptionMode(ini.ReadString(kLibrarySection, "Caption", "None").text).value_or(CaptionMode::None);
+  return settings;
+}
+
+}  // namespace dalvane::core

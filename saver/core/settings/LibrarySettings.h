@@ -1,0 +1,37 @@
+// The photo library's settings: a folder of the user's own pictures, how
+// each is fitted to the screen and what its caption says. No folder means
+// the program's own pictures, exactly as without a library.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "saver/core/pictures/Fitting.h"
+#include "saver/core/settings/IniFile.h"
+
+namespace dalvane::core {
+
+inline constexpr std::string_view kLibrarySection = "Library";
+
+enum class CaptionMode { None, Name, Date };
+
+struct LibrarySettings {
+  std::string folder;  // empty: no library
+  bool recursive = true;
+  FitMode fit = FitMode::Fit;
+  CaptionMode caption = CaptionMode::None;
+
+  bool Enabled() const { return !folder.empty(); }
+  friend bool operator==(const LibrarySettings&, const LibrarySettings&) = default;
+};
+
+// Values follow the settings file's rules: "True" exactly is yes, and a
+// value that is not one of the words (exactly, as written above) gives the
+// key's default.
+LibrarySettings ReadLibrarySettings(const IniFile& ini);
+
+std::optional<FitMode> ParseFitMode(std::string_view text);
+std::optional<CaptionMode> ParseCaptionMode(std::string_view text);
+
+}  // namespace dalvane::core

@@ -1,0 +1,28 @@
+// Moving the five settings between the settings file and the dialog.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "saver/core/dialog/DialogModel.h"
+#include "saver/core/settings/IniFile.h"
+
+namespace dalvane::core {
+
+inline constexpr std::string_view kSettingsFileName = "Dalvane.INI";
+inline constexpr std::string_view kSettingsSection = "Config";
+
+// The picture folder when the file names none: a setting of the build.
+std::string_view DefaultImageDir();
+
+// defaultImageDir: the picture folder when the file names none (a program
+// run from its build tree passes the build's own pictures).
+void LoadSettings(DialogModel& dialog, const IniFile& ini, std::string_view defaultImageDir = DefaultImageDir());
+
+// Writes the settings key by key; on a refused write the remaining keys are
+// skipped and the error text is returned. Keys written before it keep their
+// new values.
+std::optional<std::string> SaveSettings(DialogModel& dialog, IniFile& ini);
+
+}  // namespace dalvane::core

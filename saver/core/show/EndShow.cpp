@@ -1,0 +1,87 @@
+// Ending the show: input, the password check, activation and closing.
+#include <cstdlib>
+
+#include "saver/core/show/ShowCycle.h"
+
+namespace dalvane::core {
+
+namespace {
+// A move further than this from the reference, in either direction, ends the show.
+constexpr int kMoveTolerance = 10;
+// Moves ignored after each close request: the prompt and the cursor coming
+// back generate moves of their own.
+constexpr int kMovesIgnoredAfterRequest = 2;
+}  // namespace
+
+void ShowCycle::KeyDown() { RequestClose(); }
+
+void ShowCycle::MouseDown() { RequestClose(); }
+
+void ShowCycle::MouseMove(Point position) {
+  if (m_movesToIgnore > 0) {
+    --m_movesToIgnore;
+    return;
+  }
+  if (m_lastMousePos == Point{-1, -1}) {
+    m_lastMousePos = position;
+    return;
+  }
+  // Small moves leave the reference where it is, so a slow drift ends the show too.
+  if (std::abs(position.x - m_lastMousePos.x) > kMoveTolerance ||
+      std::abs(position.y - m_lastMousePos.y) > kMoveTolerance) {
+    m_lastMousePos = position;
+    RequestClose();
+  }
+}
+
+void ShowCycle::RequestClose() {
+  m_movesToIgnore = kMovesIgnoredAfterRequest;
+  ShowWindow& window = m_services.window;
+  bool ends = true;
+  const UsePassword use = m_services.password.ReadUsePassword();
+  if (use != UsePassword::SettingsMissing) {
+    window.CursorStep(+1);
+    if (use == UsePassword::Yes) {
+      m_inPasswordDialog = true;
+      const PasswordAnswer answer = m_services.password.Verify();
+      m_inPasswordDialog = false;
+      ends = answer == PasswordAnswer::Verified || answer == PasswordAnswer::ProviderMissing;
+      // Never end the show unchecked when a password is required but its check failed.
+      if (answer == PasswordAnswer::Unavailable) ShowNotice(kPasswordUncheckedNotice);
+      // The right password of a refused account is no key to the screen.
+      if (answer == PasswordAnswer::AccountRefused) ShowNotice(kAccountRefusedNotice);
+    }
+    window.CursorStep(-1);
+    m_inPasswordDialog = false;
+  }
+  if (ends) CloseForm();
+}
+
+void ShowCycle::CloseForm() {
+  FormClose();
+  m_services.window.Close();
+}
+
+void ShowCycle::Activated() {
+  m_services.window.Maximise();
+  m_services.window.SetScreenSaverRunning(true);
+}
+
+void ShowCycle::Deactivated() { m_services.window.RaiseToTop(); }
+
+void ShowCycle::FormClose() {
+  ShowWindow& window = m_services.window;
+  window.ReleaseFrame();
+  m_frame = Image();
+  for (MonitorShow& monitor : m_monitors) monitor.picture = Image();
+  window.SetScreenSaverRunning(false);
+  // A test run leaves the settings dialog's host alone.
+  if (!m_services.settings.TestMode()) window.RestoreHostWindow();
+}
+
+void ShowCycle::FormHide() {
+  m_services.window.SetTimerEnabled(false);
+  m_services.window.CursorStep(+1);
+}
+
+}  // namespace dalvane::core

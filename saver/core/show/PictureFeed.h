@@ -1,0 +1,44 @@
+// Pictures prepared ahead, off the GUI thread: the photo library hands the
+// show frames that are already decoded, upright and fitted, so a tick only
+// takes one and runs the transition.
+#pragma once
+
+#include <string>
+
+#include "saver/core/pictures/Image.h"
+#include "saver/core/show/ShowPlatform.h"
+
+namespace dalvane::core {
+
+enum class FeedState {
+  Ready,    // a frame is there
+  Waiting,  // none yet: being prepared, or the folder is still being searched
+  Empty,    // the folder holds nothing that can be shown, and never will this run
+};
+
+struct FeedFrame {
+  FeedState state = FeedState::Waiting;
+  Image frame;          // area-sized, when Ready
+  std::string caption;  // when Ready; empty when captions are off
+};
+
+// Serves any number of consumers (one per monitor), each by its frame size,
+// one picture after another from the same order.
+class PictureFeed {
+ public:
+  virtual ~PictureFeed() = default;
+  // Starts preparing frames of this size, if it is not doing so already.
+  // Never blocks.
+  virtual void Prepare(Size area) = 0;
+  // The next frame of this size. Never waits and never decodes; asking for a
+  // size not prepared yet starts preparing it.
+  virtual FeedFrame TakeNext(Size area) = 0;
+  // No consumer of this size is left (a monitor went or changed size): its
+  // frame, ready or being made, is let go, and none is made again unless
+  // asked for. The picture in it stays unshown.
+  virtual void Release(Size area) = 0;
+  // The folder the pictures come from, for the notice when none can be shown.
+  virtual std::string Folder() const = 0;
+};
+
+}  // namespace dalvane::core

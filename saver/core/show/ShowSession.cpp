@@ -1,0 +1,156 @@
+// Assembling the show and routing the window's events to it.
+#include "saver/core/show/ShowSession.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "saver/core/settings/IniFile.h"
+#include "saver/core/settings/Settings.h"
+
+namespace dalvane::core {
+
+std::uint64_t ClockSeed() {
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+ShowSession::ShowSession(std::unique_ptr<PictureSource> pictures, char pathSeparator, SeedSource seed,
+                         LibraryFactory library)
+    : m_pictures(std::move(pictures)),
+      m_pathSeparator(pathSeparator),
+      m_seed(std::move(seed)),
+      m_makeLibrary(std::move(library)) {}
+
+// The cycle refers to the library's feed: it goes first.
+ShowSession::~ShowSession() {
+  m_cycle.reset();
+  m_library.reset();
+}
+
+void ShowSession::LoadSettings(TextStore& settingsFile, std::string_view defaultImageDir) {
+  const IniFile ini(settingsFile, std::string(kSettingsFileName));
+  core::LoadSettings(m_settings, ini, defaultImageDir);
+  m_librarySettings = ReadLibrarySettings(ini);
+}
+
+void ShowSession::CreateShow(ShowWindow& window, PasswordProvider& password) {
+  // One generator for the whole program, seeded once, here.
+  m_random.emplace(m_seed());
+  m_window = &window;
+  m_password = &password;
+  m_cycle.emplace(ShowServices{window, m_live, *m_pictures, password, *m_random, m_pathSeparator});
+  m_cycle->FormCreate();
+}
+
+bool ShowSession::PasswordRequired() {
+  return m_password->ReadUsePassword() == UsePassword::Yes;
+}
+
+void ShowSession::Start() {
+  m_cycle->SetFeed(LibraryFeed());
+  m_cycle->FormShow();
+}
+
+PictureFeed* ShowSession::LibraryFeed() {
+  if (!m_librarySettings.Enabled() || !m_makeLibrary) return nullptr;
+  if (!m_library || !(m_libraryMadeFor == m_librarySettings)) {
+    m_library.reset();
+    m_library = m_makeLibrary(m_librarySettings);
+    m_libraryMadeFor = m_librarySettings;
+  }
+  return m_library.get();
+}
+
+namespace {
+fx::Rect Covering(const fx::Rect& a, const fx::Rect& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+}  // namespace
+
+void ShowSession::Repaint(const fx::Rect& area) {
+  // A paint inside a transition would start a transition of its own, whose
+  // blocks let events through again: under a stream of events the nesting
+  // grows, and the prompt cannot close until all of it has unwound.
+  if (m_repainting || m_cycle->Painting()) {
+    m_pendingRepaint = m_pendingRepaint ? Covering(*m_pendingRepaint, area) : area;
+    return;
+  }
+  PaintNow(area);
+  ApplyPending();
+}
+
+void ShowSession::PaintNow(const fx::Rect& area) {
+  m_repainting = true;
+  m_window->ClipScreen(area);
+  m_window->FillBlack(area);
+  // Only what needs painting: the replayed transition is held to the area.
+  if (m_cycle->HasFrame()) m_cycle->FormPaint(area);
+  m_window->ClipScreen(std::nullopt);
+  if (const std::optional<Notice>& notice = m_cycle->CurrentNotice()) m_window->DrawNotice(*notice);
+  m_repainting = false;
+}
+
+void ShowSession::Tick() {
+  m_cycle->TimerTick();
+  ApplyPending();
+}
+
+void ShowSession::KeyDown() {
+  if (!InputGoesToPrompt()) m_cycle->KeyDown();
+}
+
+void ShowSession::MouseDown() {
+  if (!InputGoesToPrompt()) m_cycle->MouseDown();
+}
+
+void ShowSession::MouseMove(Point position) {
+  if (!InputGoesToPrompt()) m_cycle->MouseMove(position);
+}
+
+void ShowSession::Activated() { m_cycle->Activated(); }
+
+void ShowSession::Deactivated() { m_cycle->Deactivated(); }
+
+void ShowSession::CloseRequested() { m_cycle->CloseForm(); }
+
+void ShowSession::Hidden() { m_cycle->FormHide(); }
+
+void ShowSession::MonitorsChanged() {
+  // Under the password prompt the events go on between a transition's
+  // blocks; a new frame then would pull the old one from under the transition.
+  m_monitorChangePending = true;
+  ApplyPending();
+}
+
+void ShowSession::LayOutAgain() {
+  m_cycle->MonitorsChanged();
+  // Now, before the next tick takes a monitor's plain copy for its own; it
+  // covers whatever else was waiting to be repainted.
+  const Size screen = m_window->ScreenSize();
+  m_pendingRepaint.reset();
+  PaintNow({0, 0, screen.width, screen.height});
+}
+
+void ShowSession::ApplyPending() {
+  if (m_repainting || m_cycle->Painting()) return;
+  // Each may leave more behind, asked for while it painted.
+  while (m_monitorChangePending || m_pendingRepaint) {
+    if (m_monitorChangePending) {
+      m_monitorChangePending = false;
+      LayOutAgain();
+    } else {
+      const fx::Rect area = *m_pendingRepaint;
+      m_pendingRepaint.reset();
+      PaintNow(area);
+    }
+  }
+}
+
+void ShowSession::Restart() {
+  m_cycle->FormClose();
+  m_cycle->FormCreate();
+  m_cycle->FormShow();
+}
+
+}  // namespace dalvane::core

@@ -1,0 +1,54 @@
+// The command line of a screen saver daemon's host conventions: the show
+// runs inside a window the daemon (or its settings program) hands over.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "saver/core/dialog/DialogModel.h"
+#include "saver/core/settings/LibrarySettings.h"
+#include "saver/core/startup/RunMode.h"
+
+namespace dalvane::core {
+
+struct HostOptions {
+  // The window to draw into; nothing means "the root window".
+  std::optional<WindowId> window;
+  std::optional<int> delaySeconds;
+  std::optional<int> speed;
+  bool noTransitions = false;
+  // The photo library: a folder, and how its pictures are shown.
+  std::optional<std::string> folder = {};
+  std::optional<FitMode> fit = {};
+  std::optional<CaptionMode> caption = {};
+};
+
+struct HostParse {
+  bool hosted = false;         // the command line asks for the host conventions
+  std::optional<std::string> error;
+  HostOptions options;
+};
+
+// Recognises --window-id ID and --root (also with one dash), --delay N,
+// --speed N, --no-transitions, --folder DIR, --fit fit|fill|stretch and
+// --caption none|name|date. IDs are decimal or "0x" hex. With --root
+// the daemon names the window in XSCREENSAVER_WINDOW (passed in here). The
+// screen saver switches (/s, /c, ...) are not host options: hosted is false.
+HostParse ParseHostOptions(std::span<const std::string> arguments, std::optional<std::string> screensaverWindow);
+
+// The command line's settings take the place of the file's for this show.
+void ApplyHostOptions(const HostOptions& options, DialogModel& settings);
+
+// The library folder of a hosted show: --folder, else the settings file's,
+// else the folder the daemon's own picture hacks use (`daemonFolder`).
+void ApplyHostLibraryOptions(const HostOptions& options, LibrarySettings& library,
+                             const std::optional<std::string>& daemonFolder);
+
+// The daemon's picture folder from its preferences (~/.xscreensaver): its
+// imageDirectory, when chooseRandomImages is True; a leading "~/" is the
+// home folder.
+std::optional<std::string> DaemonPictureFolder(std::string_view preferences, std::string_view home);
+
+}  // namespace dalvane::core

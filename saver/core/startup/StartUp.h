@@ -1,0 +1,72 @@
+// The screen saver program's start-up sequence, written once over the few
+// operations each front end supplies.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "saver/core/startup/CommandLine.h"
+#include "saver/core/startup/InstanceGuard.h"
+
+namespace dalvane::core {
+
+enum class PasswordProviderState {
+  NotLoaded,    // no provider on this system
+  NoFunction,   // the provider lacks the password-change operation
+  Ready,
+};
+
+// Application title in the saver mode.
+inline constexpr std::string_view kSaverTitle = "Quintaro";
+// Key name handed to the password-change operation.
+inline constexpr std::string_view kPasswordKeyName = "SCRSAVE";
+
+// The main form is made first; closing it ends the program. A hidden form
+// waits for the main one: the slide show until the dialog's Test button,
+// the settings dialog for good (it only holds the settings the show reads).
+enum class FormRole { Main, Hidden };
+
+class StartUpPlatform {
+ public:
+  virtual ~StartUpPlatform() = default;
+
+  // Remembers the window in the foreground before any window of ours exists.
+  virtual void CaptureHostWindow() = 0;
+
+  virtual PasswordProviderState OpenPasswordProvider() = 0;
+  virtual void ChangePassword(std::string_view keyName, WindowId ownerWindow) = 0;
+  virtual void ClosePasswordProvider() = 0;
+
+  virtual void InitialiseApplication() = 0;
+  virtual void HideTaskbarButton() = 0;
+  virtual void RunPreview(WindowId hostWindow) = 0;
+  // The show inside a screen saver daemon's window, until the daemon ends it.
+  // Only a platform whose command line has the daemon's conventions gets here.
+  virtual void RunHostedShow(const HostOptions& options) = 0;
+
+  virtual InstanceGuard& Guard() = 0;
+
+  virtual void SetApplicationTitle(std::string_view title) = 0;
+  virtual void CreateSlideShowForm(FormRole role) = 0;
+  virtual void CreateSettingsDialog(FormRole role) = 0;
+  virtual void CreateAboutBox() = 0;
+  // Shows the main form and returns when it closes, at once when there is none.
+  virtual void RunMessageLoop() = 0;
+
+  virtual void ReportError(std::string_view message) = 0;
+};
+
+// Exit status when the command line names a window that is no number, or
+// a daemon's options are wrong.
+inline constexpr int kBadCommandLineStatus = 1;
+
+// Runs the program for its command line and returns its exit status.
+int RunStartUp(const CommandLine& commandLine, StartUpPlatform& platform);
+
+// The same for the arguments (the program path not included) of a platform
+// without a daemon's conventions.
+int RunStartUp(std::span<const std::string> arguments, StartUpPlatform& platform);
+
+}  // namespace dalvane::core

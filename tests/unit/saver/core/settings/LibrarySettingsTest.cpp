@@ -1,0 +1,47 @@
+// The [Library] keys under the settings file's value rules.
+#include "saver/core/settings/LibrarySettings.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/unit/saver/core/Fakes.h"
+
+namespace dalvane::core {
+namespace {
+
+struct Case {
+  const char* name;
+  const char* file;
+  LibrarySettings expected;
+};
+
+const Case kCases[] = {
+    {"no_section", "[Config]\nDelay=5\n", {"", true, FitMode::Fit, CaptionMode::None}},
+    {"all_set", "[Library]\nFolder=/home/me/Pictures\nRecursive=False\nFit=Fill\nCaption=Date\n",
+     {"/home/me/Pictures", false, FitMode::Fill, CaptionMode::Date}},
+    {"names_any_case", "[library]\nfolder=/p\nFIT=Stretch\ncaption=Name\n",
+     {"/p", true, FitMode::Stretch, CaptionMode::Name}},
+    {"values_exact", "[Library]\nFolder=/p\nRecursive=false\nFit=fill\nCaption=date\n",
+     {"/p", false, FitMode::Fit, CaptionMode::None}},
+    {"unknown_words", "[Library]\nFolder=/p\nRecursive=yes\nFit=Zoom\nCaption=\n",
+     {"/p", false, FitMode::Fit, CaptionMode::None}},
+    {"empty_folder", "[Library]\nFolder=\nFit=Fill\n", {"", true, FitMode::Fill, CaptionMode::None}},
+};
+
+class LibrarySettingsTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LibrarySettingsTest, ReadsTheKeys) {
+  testing::MemoryStore store(GetParam().file);
+  const LibrarySettings read = ReadLibrarySettings(IniFile(store, "Dalvane.INI"));
+  const LibrarySettings& expected = GetParam().expected;
+  EXPECT_EQ(read.folder, expected.folder);
+  EXPECT_EQ(read.recursive, expected.recursive);
+  EXPECT_EQ(read.fit, expected.fit);
+  EXPECT_EQ(read.caption, expected.caption);
+  EXPECT_EQ(read.Enabled(), !expected.folder.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LibrarySettingsTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dalvane::core

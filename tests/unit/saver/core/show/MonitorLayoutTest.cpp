@@ -1,0 +1,99 @@
+// Monitor layout on made-up monitor lists: one frame area per monitor, in the
+// show window's coordinates, each with its own picture rectangle and block size.
+#include "saver/core/show/MonitorLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dalvane::core {
+namespace {
+
+struct LayoutCase {
+  std::string name;
+  int width, height;  // the show window
+  MonitorSet set;
+  std::vector<MonitorArea> expected;  // in turn order, the primary first
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
+class LayOutMonitorsTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayOutMonitorsTest, GivesEachMonitorItsOwnArea) {
+  const LayoutCase& c = GetParam();
+  const MonitorLayout layout = LayOutMonitors(c.width, c.height, c.set);
+  ASSERT_EQ(layout.monitors.size(), c.expected.size());
+  for (std::size_t i = 0; i < c.expected.size(); ++i) {
+    const MonitorArea& got = layout.monitors[i];
+    const MonitorArea& want = c.expected[i];
+    EXPECT_EQ(got.area, want.area) << "monitor " << i;
+    EXPECT_EQ(got.picture, want.picture) << "monitor " << i;
+    EXPECT_EQ(got.blockSize, want.blockSize) << "monitor " << i;
+  }
+}
+
+const fx::Rect kXga{0, 0, 1024, 768};
+
+INSTANTIATE_TEST_SUITE_P(
+    Monitors, LayOutMonitorsTest,
+    ::testing::Values(
+        // No monitor list (no Xinerama): the window is the one monitor, as before.
+        LayoutCase{"NoList", 1024, 768, {}, {{kXga, kXga, 8}}},
+        LayoutCase{"OneMonitor", 800, 600, {0, 0, {{0, 0, 800, 600}}, 0}, {{{0, 0, 800, 600}, {0, 0, 800, 600}, 8}}},
+        LayoutCase{"SmallOneMonitor", 640, 480, {0, 0, {{0, 0, 640, 480}}, 0}, {{{0, 0, 640, 480}, {0, 0, 640, 480}, 5}}},
+        // Each half gets a whole 4:3 picture instead of one picture across both.
+        LayoutCase{"SideBySide",
+                   2048,
+                   768,
+                   {0, 0, {{0, 0, 1024, 768}, {1024, 0, 2048, 768}}, 0},
+                   {{kXga, kXga, 8}, {{1024, 0, 2048, 768}, {1024, 0, 2048, 768}, 8}}},
+        // 5:4 monitors one above the other: bands of 32 rows inside each.
+        LayoutCase{"Stacked",
+                   1280,
+                   2048,
+                   {0, 0, {{0, 0, 1280, 1024}, {0, 1024, 1280, 2048}}, 0},
+                   {{{0, 0, 1280, 1024}, {0, 32, 1280, 992}, 8}, {{0, 1024, 1280, 2048}, {0, 1056, 1280, 2016}, 8}}},
+        // A 16:9 primary (rows cut) beside a small 640 x 480 one (blocks of 5);
+        // the window is taller than the small monitor, which keeps its own height.
+        LayoutCase{"DifferentSizes",
+                   2560,
+                   1080,
+                   {0, 0, {{0, 0, 1920, 1080}, {1920, 0, 2560, 480}}, 0},
+                   {{{0, 0, 1920, 1080}, {0, -180, 1920, 1260}, 8}, {{1920, 0, 2560, 480}, {1920, 0, 2560, 480}, 5}}},
+        // Windows: a monitor left of and above the primary puts the virtual
+        // screen's corner at (-1280, -200); the window starts there.
+        LayoutCase{"NegativeOrigin",
+                   3200,
+                   1280,
+                   {-1280, -200, {{0, 0, 1920, 1080}, {-1280, -200, 0, 824}}, 0},
+                   {{{1280, 200, 3200, 1280}, {1280, 20, 3200, 1460}, 8}, {{0, 0, 1280, 1024}, {0, 32, 1280, 992}, 8}}},
+        // The primary takes the first turn wherever it stands in the list;
+        // the others follow top to bottom, left to right.
+        LayoutCase{"PrimaryFirstThenReadingOrder",
+                   3072,
+                   768,
+                   {0, 0, {{2048, 0, 3072, 768}, {1024, 0, 2048, 768}, {0, 0, 1024, 768}}, 1},
+                   {{{1024, 0, 2048, 768}, {1024, 0, 2048, 768}, 8},
+                    {kXga, kXga, 8},
+                    {{2048, 0, 3072, 768}, {2048, 0, 3072, 768}, 8}}},
+        // Mirrored outputs report the same rectangle twice: one area, and it
+        // is the primary if either report is.
+        LayoutCase{"MirroredOnce",
+                   2048,
+                   768,
+                   {0, 0, {{1024, 0, 2048, 768}, kXga, kXga}, 2},
+                   {{kXga, kXga, 8}, {{1024, 0, 2048, 768}, {1024, 0, 2048, 768}, 8}}},
+        // A monitor reaching past the window is cut at its edge; one wholly
+        // outside, or empty, is left out.
+        LayoutCase{"CutAtTheWindow",
+                   1024,
+                   768,
+                   {0, 0, {{0, 0, 1024, 800}, {1024, 0, 2048, 768}, {10, 10, 10, 500}}, 1},
+                   {{kXga, kXga, 8}}},
+        LayoutCase{"NothingUsable", 1024, 768, {0, 0, {{2000, 0, 3000, 768}}, 0}, {{kXga, kXga, 8}}}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace dalvane::core

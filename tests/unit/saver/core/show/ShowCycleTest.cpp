@@ -1,0 +1,222 @@
+// The show's cycle on fakes: show start, ticks, paints, notices and closing turns.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/unit/saver/core/FakeShow.h"
+#include "saver/core/show/ShowCycle.h"
+
+namespace dalvane::core {
+namespace {
+
+using testing::FakePassword;
+using testing::FakePictures;
+using testing::FakeSettings;
+using testing::FakeShowWindow;
+
+TEST(ShowNumbers, BlockSizeFollowsTheScreen) {
+  struct Case {
+    Size screen;
+    int block;
+  };
+  const Case cases[] = {
+      {{640, 480}, 5},   {{799, 600}, 5},   {{800, 600}, 8},  {{1024, 768}, 8},   {{1280, 1024}, 8},
+      {{2039, 1000}, 8},  // 2040 columns of grid: exactly 255 blocks
+      {{2040, 1000}, 9},  {{3840, 2160}, 16}, {{1000, 2100}, 9},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BlockSizeForScreen(c.screen), c.block) << c.screen.width << "x" << c.screen.height;
+  }
+}
+
+TEST(ShowNumbers, BlockDelayFromSpeed) {
+  EXPECT_EQ(BlockDelayForSpeed(3), 29800);
+  EXPECT_EQ(BlockDelayForSpeed(150), 15100);
+  EXPECT_EQ(BlockDelayForSpeed(300), 100);
+}
+
+class ShowCycleTest : public ::testing::Test {
+ protected:
+  explicit ShowCycleTest(Size screen = {64, 48}, bool eightBit = false) : window(screen, eightBit) {}
+
+  void Start() {
+    cycle.FormCreate();
+    cycle.FormShow();
+  }
+  // Copies the transition made onto the screen since the last call.
+  std::size_t TakeCopies() {
+    const std::size_t copies = window.screenCanvas.Copies().size();
+    window.screenCanvas.Clear();
+    return copies;
+  }
+  bool LastPaintWasPlain() {
+    const auto& copies = window.screenCanvas.Copies();
+    const bool plain = copies.size() == 1 && copies[0].dst == fx::Rect{0, 0, window.screen.width, window.screen.height};
+    window.screenCanvas.Clear();
+    return plain;
+  }
+
+  FakeShowWindow window;
+  FakeSettings settings;
+  FakePictures pictures;
+  FakePassword password;
+  fx::SeededRandom random{7};
+  ShowCycle cycle{ShowServices{window, settings, pictures, password, random, '/'}};
+};
+
+void AllPicturesPresent(FakePictures& pictures) {
+  for (int k = 1; k <= 4; ++k) pictures.status["dalvane0" + std::to_string(k) + ".jpg"] = PictureStatus::Loaded;
+}
+
+TEST_F(ShowCycleTest, ShowStartReadsTheSettingsAndLoadsTheFirstPicture) {
+  AllPicturesPresent(pictures);
+  settings.delay = 3;
+  settings.speed = 150;
+  settings.imageDir = "/my pics/";
+  Start();
+  EXPECT_EQ(window.timerInterval, 3000);
+  EXPECT_TRUE(window.timerOn);
+  EXPECT_EQ(window.cursorCount, -1);
+  EXPECT_EQ(cycle.BlockDelay(), 15100);
+  // The separator is appended even after one that is already there.
+  ASSERT_EQ(pictures.loads.size(), 1u);
+  EXPECT_EQ(pictures.loads[0].rfind("/my pics//dalvane0", 0), 0u) << pictures.loads[0];
+  EXPECT_EQ(cycle.Pictures().PicturePos(), 2);
+  EXPECT_EQ(window.uploads, 1);
+  EXPECT_EQ(window.lastUpload.At(10, 10), FakePictures::kPicturePixel);
+  EXPECT_TRUE(cycle.PlainNext());
+}
+
+TEST_F(ShowCycleTest, FirstPaintIsPlainThenThePatternsFollowTheOrder) {
+  AllPicturesPresent(pictures);
+  Start();
+  cycle.FormPaint();
+  EXPECT_TRUE(LastPaintWasPlain());
+  EXPECT_EQ(cycle.Pictures().EffectPos(), 2);
+  cycle.TimerTick();
+  // 64x48 with 5-pixel blocks: a 13 x 10 grid, every block copied.
+  EXPECT_GE(TakeCopies(), 130u);
+  EXPECT_EQ(cycle.Pictures().EffectPos(), 3);
+}
+
+TEST_F(ShowCycleTest, TimerIsOffForTheWholePaint) {
+  AllPicturesPresent(pictures);
+  Start();
+  window.log.clear();
+  cycle.TimerTick();
+  const std::vector<std::string> expected = {"timer off", "transition", "timer on"};
+  std::vector<std::string> timerAndTransition;
+  std::copy_if(window.log.begin(), window.log.end(), std::back_inserter(timerAndTransition),
+               [](const std::string& entry) { return entry.rfind("timer", 0) == 0 || entry == "transition"; });
+  ASSERT_GE(timerAndTransition.size(), 3u);
+  EXPECT_EQ(timerAndTransition.front(), "timer off");
+  EXPECT_EQ(timerAndTransition.back(), "timer on");
+  EXPECT_EQ(std::count(timerAndTransition.begin(), timerAndTransition.end(), "timer on"), 1);
+}
+
+TEST_F(ShowCycleTest, ClosingPictureFallsOnEveryFifthTick) {
+  AllPicturesPresent(pictures);
+  Start();
+  std::vector<int> closingTicks;
+  for (int tick = 1; tick <= 14; ++tick) {
+    const int before = pictures.closings;
+    cycle.TimerTick();
+    if (pictures.closings != before) closingTicks.push_back(tick);
+  }
+  EXPECT_EQ(closingTicks, (std::vector<int>{4, 9, 14}));
+  // Show start plus ticks 1-3, 5-8 and 10-13 load list pictures.
+  EXPECT_EQ(pictures.loads.size(), 1u + 3u + 4u + 4u);
+  EXPECT_EQ(window.lastUpload.At(0, 0), FakePictures::kClosingPixel);
+}
+
+TEST_F(ShowCycleTest, TransitionsOffGivesPlainCopiesButUsesUpPatterns) {
+  AllPicturesPresent(pictures);
+  settings.transitions = false;
+  Start();
+  cycle.FormPaint();
+  EXPECT_TRUE(LastPaintWasPlain());
+  for (int tick = 1; tick <= 5; ++tick) {
+    cycle.TimerTick();
+    EXPECT_TRUE(LastPaintWasPlain()) << "tick " << tick;
+  }
+  EXPECT_EQ(cycle.Pictures().EffectPos(), 7);
+  // A repaint the system asks for between two ticks still takes its pattern from the order.
+  cycle.FormPaint();
+  EXPECT_FALSE(LastPaintWasPlain());
+  EXPECT_EQ(cycle.Pictures().EffectPos(), 8);
+}
+
+TEST_F(ShowCycleTest, MissingPicturesWalkTheNoticeDownTheScreen) {
+  window.noticeLineHeight = 8;  // two lines: 16 pixels a notice on a 48-pixel screen
+  settings.imageDir = "/nowhere";
+  Start();
+  cycle.TimerTick();
+  cycle.TimerTick();
+  cycle.TimerTick();
+  ASSERT_EQ(window.notices.size(), 4u);
+  std::vector<int> tops;
+  for (const auto& notice : window.notices) tops.push_back(notice.at.y);
+  // The third would end at 49, one past the bottom: back to the top.
+  EXPECT_EQ(tops, (std::vector<int>{1, 17, 1, 17}));
+  const std::string& text = window.notices[0].text;
+  EXPECT_EQ(text.substr(0, 22), "File    /nowhere/dalva");
+  EXPECT_NE(text.find(".jpg    cannot be found.\rYou need to reinstall Dalvane Screensaver."), std::string::npos);
+  EXPECT_EQ(window.screenCanvas.Copies().size(), 0u);
+  EXPECT_EQ(std::count(window.log.begin(), window.log.end(), "fill black"), 4);
+}
+
+TEST_F(ShowCycleTest, DamagedPictureIsReportedAndTheNextGoodOneHidesTheNotice) {
+  AllPicturesPresent(pictures);
+  pictures.status["dalvane02.jpg"] = PictureStatus::Damaged;
+  Start();
+  for (int tick = 0; tick < 4 && window.notices.empty(); ++tick) cycle.TimerTick();
+  ASSERT_EQ(window.notices.size(), 1u);
+  EXPECT_NE(window.notices[0].text.find("dalvane02.jpg    is damaged.\r"), std::string::npos);
+  EXPECT_TRUE(cycle.CurrentNotice().has_value());
+  // Skip ahead to a good list picture: it hides the notice.
+  while (cycle.CurrentNotice().has_value() && pictures.loads.size() < 10) cycle.TimerTick();
+  EXPECT_FALSE(cycle.CurrentNotice().has_value());
+}
+
+TEST_F(ShowCycleTest, RepaintReplaysTheFrameWithTheNextPattern) {
+  AllPicturesPresent(pictures);
+  Start();
+  cycle.FormPaint();
+  TakeCopies();
+  const int before = cycle.Pictures().EffectPos();
+  cycle.FormPaint();
+  EXPECT_GT(TakeCopies(), 1u);
+  EXPECT_EQ(cycle.Pictures().EffectPos(), before + 1);
+  EXPECT_EQ(pictures.loads.size(), 1u);
+}
+
+class LowColourShowTest : public ShowCycleTest {
+ protected:
+  LowColourShowTest() : ShowCycleTest({64, 48}, true) {}
+};
+
+TEST_F(LowColourShowTest, NoPictureIsReadAndTheMessageWalksDown) {
+  AllPicturesPresent(pictures);
+  window.noticeLineHeight = 4;  // three lines: 12 pixels
+  Start();
+  cycle.FormPaint();
+  cycle.TimerTick();
+  cycle.TimerTick();
+  EXPECT_TRUE(pictures.loads.empty());
+  ASSERT_EQ(window.notices.size(), 3u);
+  EXPECT_EQ(window.notices[0].text,
+            "Your system is running in 256 Colors.\rThis screensaver requires at least 16 bit High Color or "
+            "better.\rPlease make changes from the Display Properties Settings tab.");
+  EXPECT_EQ(window.notices[1].at.y, 13);
+  EXPECT_EQ(window.notices[2].at.y, 25);
+  EXPECT_EQ(window.screenCanvas.Copies().size(), 0u);
+  // The closing picture's tick changes nothing on the screen.
+  cycle.TimerTick();
+  cycle.TimerTick();
+  EXPECT_EQ(window.notices.size(), 4u);
+  EXPECT_EQ(window.screenCanvas.Copies().size(), 0u);
+}
+
+}  // namespace
+}  // namespace dalvane::core

@@ -1,0 +1,265 @@
+// The show as the front ends drive it: assembled once, repainted in one
+// order, input held back while the password prompt is up.
+#include "saver/core/show/ShowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/unit/saver/core/Fakes.h"
+#include "tests/unit/saver/core/FakeShow.h"
+#include "saver/core/settings/Settings.h"
+
+namespace dalvane::core {
+namespace {
+
+using testing::FakePassword;
+using testing::FakePictures;
+using testing::FakeShowWindow;
+
+class ShowSessionTest : public ::testing::Test {
+ protected:
+  ShowSessionTest() {
+    auto source = std::make_unique<FakePictures>();
+    pictures = source.get();
+    for (int k = 1; k <= 4; ++k) pictures->status["dalvane0" + std::to_string(k) + ".jpg"] = PictureStatus::Loaded;
+    session.emplace(std::move(source), '/', [this] {
+      ++seeds;
+      return std::uint64_t{11};
+    });
+    testing::MemoryStore file("[Config]\nDelay=3\nSpeed=300\nImageDir=/pics\n");
+    session->LoadSettings(file, "/default");
+  }
+
+  void CreateAndStart() {
+    session->CreateShow(window, password);
+    session->Start();
+  }
+  // The log with only the steps of a repaint left in it.
+  std::vector<std::string> RepaintSteps() const {
+    std::vector<std::string> steps;
+    std::copy_if(window.log.begin(), window.log.end(), std::back_inserter(steps), [](const std::string& entry) {
+      return entry == "clip" || entry == "fill black" || entry == "transition" || entry == "unclip" ||
+             entry == "notice";
+    });
+    return steps;
+  }
+
+  FakeShowWindow window{{64, 48}};
+  FakePassword password;
+  FakePictures* pictures = nullptr;
+  int seeds = 0;
+  std::optional<ShowSession> session;
+};
+
+TEST_F(ShowSessionTest, SettingsComeFromTheFileAndReachTheShowLive) {
+  EXPECT_EQ(session->Live().DelaySeconds(), 3);
+  session->Settings().spnSpeed.SetValue(5);  // changed on screen, not saved
+  CreateAndStart();
+  EXPECT_EQ(window.timerInterval, 5000);
+  ASSERT_FALSE(pictures->loads.empty());
+  EXPECT_EQ(pictures->loads[0].rfind("/pics/dalvane0", 0), 0u) << pictures->loads[0];
+}
+
+TEST_F(ShowSessionTest, WithoutASettingsFileTheDefaultsHold) {
+  NoTextStore none;
+  session->LoadSettings(none, "/default");
+  EXPECT_EQ(session->Live().DelaySeconds(), 8);
+  EXPECT_EQ(session->Live().Speed(), 150);
+  EXPECT_EQ(session->Live().ImageDir(), "/default");
+}
+
+TEST_F(ShowSessionTest, GeneratorIsSeededOnceWhenTheShowIsCreated) {
+  EXPECT_EQ(seeds, 0);
+  CreateAndStart();
+  session->Restart();
+  session->Start();
+  EXPECT_EQ(seeds, 1);
+}
+
+TEST_F(ShowSessionTest, RepaintIsBlackThenTheFrameThenTheNotice) {
+  // A password that cannot be checked leaves a notice over a good picture.
+  password.use = UsePassword::Yes;
+  password.answer = PasswordAnswer::Unavailable;
+  CreateAndStart();
+  session->KeyDown();
+  ASSERT_TRUE(session->Cycle().CurrentNotice());
+  const Notice standing = *session->Cycle().CurrentNotice();
+  window.log.clear();
+  window.notices.clear();
+  const fx::Rect area{8, 4, 40, 30};
+  session->Repaint(area);
+  EXPECT_EQ(RepaintSteps(), (std::vector<std::string>{"clip", "fill black", "transition", "unclip", "notice"}));
+  EXPECT_EQ(window.blackAreas.back(), area);
+  ASSERT_EQ(window.notices.size(), 1u);
+  EXPECT_EQ(window.notices[0].text, standing.text);
+  EXPECT_EQ(window.notices[0].at, standing.at);
+  EXPECT_FALSE(window.clip);
+}
+
+TEST_F(ShowSessionTest, RepaintReplaysTheFrameWithTheNextPattern) {
+  CreateAndStart();
+  const int before = session->Cycle().Pictures().EffectPos();
+  window.log.clear();
+  session->Repaint({0, 0, 64, 48});
+  EXPECT_EQ(RepaintSteps(), (std::vector<std::string>{"clip", "fill black", "transition", "unclip"}));
+  EXPECT_EQ(session->Cycle().Pictures().EffectPos(), before + 1);
+}
+
+// Under the password prompt a transition lets events through between its
+// blocks, exposures among them: the area they ask for is painted once the
+// running transition has ended, never by a transition inside it.
+TEST_F(ShowSessionTest, RepaintAskedForDuringATransitionFollowsIt) {
+  struct Case {
+    const char* name;
+    std::function<void(ShowSession&)> paint;
+  };
+  const Case cases[] = {
+      {"during a repaint", [](ShowSession& s) { s.Repaint({0, 0, 64, 48}); }},
+      {"during a tick", [](ShowSession& s) { s.Tick(); }},
+  };
+  CreateAndStart();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Two exposures during the first transition: one paint covers both.
+    bool exposed = false;
+    window.duringTransition = [&] {
+      if (std::exchange(exposed, true)) return;
+      session->Repaint({10, 10, 20, 20});
+      session->Repaint({30, 5, 40, 15});
+    };
+    window.log.clear();
+    window.blackAreas.clear();
+    c.paint(*session);
+    window.duringTransition = nullptr;
+    std::vector<std::string> steps = RepaintSteps();
+    // The first transition is the tick's or the repaint's own, run to its
+    // end before the waiting area is painted.
+    const auto first = std::find(steps.begin(), steps.end(), "transition");
+    ASSERT_NE(first, steps.end());
+    steps.erase(steps.begin(), first + 1);
+    if (!steps.empty() && steps.front() == "unclip") steps.erase(steps.begin());
+    EXPECT_EQ(steps, (std::vector<std::string>{"clip", "fill black", "transition", "unclip"}));
+    ASSERT_FALSE(window.blackAreas.empty());
+    EXPECT_EQ(window.blackAreas.back(), (fx::Rect{10, 5, 40, 20}));
+  }
+}
+
+TEST_F(ShowSessionTest, RepaintWithoutAShowIsBlackOnly) {
+  session->CreateShow(window, password);
+  session->Repaint({0, 0, 64, 48});
+  EXPECT_EQ(RepaintSteps(), (std::vector<std::string>{"clip", "fill black", "unclip"}));
+  // A closed show's window is black too and uses up no pattern.
+  session->Start();
+  session->CloseRequested();
+  const int before = session->Cycle().Pictures().EffectPos();
+  window.log.clear();
+  session->Repaint({0, 0, 64, 48});
+  EXPECT_EQ(RepaintSteps(), (std::vector<std::string>{"clip", "fill black", "unclip"}));
+  EXPECT_EQ(session->Cycle().Pictures().EffectPos(), before);
+}
+
+TEST_F(ShowSessionTest, InputWhileThePromptIsUpGoesToThePrompt) {
+  password.use = UsePassword::Yes;
+  password.answer = PasswordAnswer::Rejected;
+  CreateAndStart();
+  password.duringPrompt = [this] {
+    session->KeyDown();
+    session->MouseDown();
+    for (int x = 0; x < 5; ++x) session->MouseMove({500 + 100 * x, 500});
+  };
+  session->KeyDown();
+  EXPECT_EQ(password.prompts, 1);
+  EXPECT_FALSE(window.closed);
+  // Once the prompt is gone, a key asks again.
+  password.duringPrompt = nullptr;
+  session->KeyDown();
+  EXPECT_EQ(password.prompts, 2);
+}
+
+TEST_F(ShowSessionTest, PasswordRequiredFollowsTheSetting) {
+  session->CreateShow(window, password);
+  for (const UsePassword use : {UsePassword::SettingsMissing, UsePassword::ValueMissing, UsePassword::No}) {
+    password.use = use;
+    EXPECT_FALSE(session->PasswordRequired());
+  }
+  password.use = UsePassword::Yes;
+  EXPECT_TRUE(session->PasswordRequired());
+}
+
+TEST_F(ShowSessionTest, CloseRequestClosesTheFormAndHidingBalancesTheCursor) {
+  CreateAndStart();
+  window.log.clear();
+  session->CloseRequested();
+  EXPECT_EQ(window.log, (std::vector<std::string>{"release frame", "saver stopped", "restore host", "close"}));
+  session->Hidden();
+  EXPECT_FALSE(window.timerOn);
+  EXPECT_EQ(window.cursorCount, 0);
+}
+
+TEST_F(ShowSessionTest, RestartTakesTheWindowsNewSize) {
+  CreateAndStart();
+  window.screen = {80, 60};
+  window.log.clear();
+  session->Restart();
+  EXPECT_EQ(window.log.front(), "release frame");
+  EXPECT_NE(std::find(window.log.begin(), window.log.end(), "create frame"), window.log.end());
+  EXPECT_EQ(window.lastUpload.width, 80);
+  EXPECT_EQ(window.lastUpload.height, 60);
+}
+
+TEST_F(ShowSessionTest, AMonitorAddedIsPaintedAtOnceWithPlainCopiesAndTheShowGoesOn) {
+  CreateAndStart();
+  session->Repaint({0, 0, 64, 48});
+  window.screen = {128, 48};
+  window.monitors = {0, 0, {{0, 0, 64, 48}, {64, 0, 128, 48}}, 0};
+  window.screenCanvas.Clear();
+  window.blackAreas.clear();
+  session->MonitorsChanged();
+  // The whole window, black first, then each monitor copied whole in one copy.
+  EXPECT_EQ(window.blackAreas, (std::vector<fx::Rect>{{0, 0, 128, 48}}));
+  const auto& copies = window.screenCanvas.Copies();
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(copies[0].dst, (fx::Rect{0, 0, 64, 48}));
+  EXPECT_EQ(copies[1].dst, (fx::Rect{64, 0, 128, 48}));
+  EXPECT_FALSE(window.closed);
+  EXPECT_TRUE(window.timerOn);
+}
+
+TEST_F(ShowSessionTest, AMonitorChangeDuringATransitionWaitsForItsEnd) {
+  CreateAndStart();
+  window.duringTransition = [&] {
+    window.duringTransition = nullptr;
+    window.screen = {128, 48};
+    window.monitors = {0, 0, {{0, 0, 64, 48}, {64, 0, 128, 48}}, 0};
+    window.log.push_back("monitors changed");
+    session->MonitorsChanged();
+  };
+  window.log.clear();
+  session->Tick();
+  // The frame the transition reads from is made anew only once the paint
+  // has ended (the timer goes on again at its end).
+  const auto changed = std::find(window.log.begin(), window.log.end(), "monitors changed");
+  const auto paintEnded = std::find(changed, window.log.end(), "timer on");
+  const auto created = std::find(window.log.begin(), window.log.end(), "create frame");
+  ASSERT_NE(created, window.log.end());
+  EXPECT_LT(paintEnded, created);
+  EXPECT_EQ(std::count(window.log.begin(), window.log.end(), "create frame"), 1);
+  EXPECT_EQ(session->Cycle().MonitorCount(), 2u);
+  EXPECT_EQ(window.lastUpload.width, 128);
+}
+
+TEST_F(ShowSessionTest, TicksLoadTheNextPicture) {
+  CreateAndStart();
+  const std::size_t before = pictures->loads.size();
+  session->Tick();
+  EXPECT_EQ(pictures->loads.size(), before + 1);
+}
+
+}  // namespace
+}  // namespace dalvane::core
