@@ -88,13 +88,12 @@ std::vector<CopyCall> CopiesOf(int pattern) {
 // the engine's canvas.
 void CopyPlain(std::uint32_t* dst, const std::uint32_t* src, const Rect& d, const Rect& s) {
   if (s.top >= kHeight) return;
-  const int right = std::min(d.right, kWidth);
-  const int bottom = std::min(d.bottom, kHeight);
-  if (d.left >= right || d.top >= bottom) return;
-  const auto bytes = static_cast<std::size_t>(right - d.left) * sizeof(std::uint32_t);
-  for (int y = d.top; y < bottom; ++y) {
+  const Rect cut = Intersection(d, {0, 0, kWidth, kHeight});
+  if (cut.Empty()) return;
+  const auto bytes = static_cast<std::size_t>(cut.Width()) * sizeof(std::uint32_t);
+  for (int y = cut.top; y < cut.bottom; ++y) {
     const int sy = s.top + (y - d.top) * s.Height() / d.Height();
-    std::memcpy(dst + y * kWidth + d.left, src + sy * kWidth + s.left, bytes);
+    std::memcpy(dst + y * kWidth + cut.left, src + sy * kWidth + s.left + (cut.left - d.left), bytes);
   }
 }
 

@@ -37,7 +37,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr core::Size kScreen{1920, 1080};
+constexpr fx::Size kScreen{1920, 1080};
 constexpr int kFolders = 100, kSubfolders = 10, kFilesEach = 100;  // 100,000 files
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }

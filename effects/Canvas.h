@@ -1,19 +1,9 @@
 // A drawing surface the transition engine reads from or writes to.
 #pragma once
 
+#include "effects/Geometry.h"
+
 namespace dalvane::fx {
-
-// Left/Top inclusive, Right/Bottom exclusive, as on every platform we target.
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-
-  constexpr int Width() const { return right - left; }
-  constexpr int Height() const { return bottom - top; }
-  friend constexpr bool operator==(const Rect&, const Rect&) = default;
-};
 
 class Canvas {
  public:

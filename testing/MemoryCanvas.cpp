@@ -19,10 +19,7 @@ void MemoryCanvas::CopyRect(const Rect& dst, const Canvas& source, const Rect& s
   // class is final, so the exact type is the only one that can match.
   if (typeid(source) != typeid(MemoryCanvas)) return;
   const auto* memory = static_cast<const MemoryCanvas*>(&source);
-  if (dst.Width() <= 0 || dst.Height() <= 0 || srcRect.Width() <= 0 ||
-      srcRect.Height() <= 0) {
-    return;
-  }
+  if (dst.Empty() || srcRect.Empty()) return;
   if (dst.Width() == srcRect.Width() && dst.Height() == srcRect.Height()) {
     CopySameSize(dst, *memory, srcRect);
   } else {
@@ -35,11 +32,9 @@ void MemoryCanvas::CopyRect(const Rect& dst, const Canvas& source, const Rect& s
 void MemoryCanvas::CopySameSize(const Rect& dst, const MemoryCanvas& source, const Rect& srcRect) {
   const int dx = srcRect.left - dst.left;
   const int dy = srcRect.top - dst.top;
-  const int left = std::max({dst.left, 0, -dx});
-  const int top = std::max({dst.top, 0, -dy});
-  const int right = std::min({dst.right, m_width, source.m_width - dx});
-  const int bottom = std::min({dst.bottom, m_height, source.m_height - dy});
-  if (left >= right || top >= bottom) return;
+  const Rect cut = Intersection(Intersection(dst, ClipRect()), Moved(source.ClipRect(), -dx, -dy));
+  if (cut.Empty()) return;
+  const auto [left, top, right, bottom] = cut;
   const auto bytes = static_cast<std::size_t>(right - left) * sizeof(std::uint32_t);
   for (int y = top; y < bottom; ++y) {
     std::memcpy(Row(y) + left, source.Row(y + dy) + left + dx, bytes);
@@ -47,10 +42,7 @@ void MemoryCanvas::CopySameSize(const Rect& dst, const MemoryCanvas& source, con
 }
 
 void MemoryCanvas::CopyScaled(const Rect& dst, const MemoryCanvas& source, const Rect& srcRect) {
-  const int top = std::max(dst.top, 0);
-  const int bottom = std::min(dst.bottom, m_height);
-  const int left = std::max(dst.left, 0);
-  const int right = std::min(dst.right, m_width);
+  const auto [left, top, right, bottom] = Intersection(dst, ClipRect());
   const auto w = static_cast<std::int64_t>(dst.Width());
   const auto h = static_cast<std::int64_t>(dst.Height());
   for (int y = top; y < bottom; ++y) {

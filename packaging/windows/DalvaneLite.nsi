@@ -1,10 +1,10 @@
 ; The Windows installer of Dalvane Lite. It puts "Dalvane Lite.scr" into the
 ; Windows folder, where the setup tool looks for it, and the pictures and
-; documents into Program Files\Trevanox\Dalvanes, the saver's default picture
+; documents into Program Files\<INSTALL_FOLDER>, the saver's default picture
 ; folder; it registers an uninstaller that takes all of that away again.
 ;
 ; The build passes: VERSION (1.2.3), OUTFILE, SAVER, SETUP, PICTURES, ICON,
-; PUBLISHER, PRODUCT, WEB_ADDRESS, RIGHTS.
+; PUBLISHER, INSTALL_FOLDER (under Program Files), PRODUCT, WEB_ADDRESS, RIGHTS.
 
 Unicode true
 ; The saver is a 64-bit program, so the installer is one too: it then sees the
@@ -27,7 +27,7 @@ Target amd64-unicode
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
 ; Not a choice: the saver finds its pictures here without any setting.
-InstallDir "$PROGRAMFILES64\Trevanox\Dalvanes"
+InstallDir "$PROGRAMFILES64\${INSTALL_FOLDER}"
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
 ShowInstDetails show

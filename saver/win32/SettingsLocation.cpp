@@ -23,7 +23,7 @@ std::string InstalledPicturesFolder(std::string_view programFiles) {
   if (programFiles.empty()) return std::string(core::DefaultImageDir());
   std::string folder(programFiles);
   if (folder.back() != '\\') folder += '\\';
-  return folder + "Trevanox\\Dalvanes";
+  return folder + DALVANE_INSTALL_FOLDER;
 }
 
 }  // namespace dalvane::win32

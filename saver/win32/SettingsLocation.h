@@ -36,7 +36,7 @@ struct SettingsPaths {
 };
 SettingsPaths SettingsPathsIn(const std::filesystem::path& appData, const std::filesystem::path& windowsDirectory);
 
-// The picture folder the installer fills: "Trevanox\Dalvanes" under the
+// The picture folder the installer fills: the build's install folder under the
 // Program Files folder as the system reports it, which need not be on C:.
 // Without one, the usual place.
 std::string InstalledPicturesFolder(std::string_view programFiles);

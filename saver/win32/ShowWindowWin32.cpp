@@ -43,7 +43,7 @@ ShowWindowWin32::ShowWindowWin32(HINSTANCE instance, HWND hostWindow, HWND owner
       m_role(role),
       m_queue([this] { return m_session != nullptr && m_session->InPasswordDialog(); }) {
   RegisterShowClass(instance, &Procedure);
-  const core::Size screen = ScreenSize();
+  const fx::Size screen = ScreenSize();
   CreateWindowExA(WS_EX_TOPMOST, kClassName, "ScrnFrm", WS_POPUP, GetSystemMetrics(SM_XVIRTUALSCREEN),
                   GetSystemMetrics(SM_YVIRTUALSCREEN), screen.width, screen.height, owner, nullptr, instance, this);
   m_ownDc = m_hwnd != nullptr ? GetDC(m_hwnd) : nullptr;
@@ -57,7 +57,7 @@ ShowWindowWin32::~ShowWindowWin32() {
 }
 
 void ShowWindowWin32::UseOwnDc() {
-  const core::Size screen = ScreenSize();
+  const fx::Size screen = ScreenSize();
   m_screen.Set(m_ownDc, {0, 0, screen.width, screen.height});
 }
 
@@ -136,7 +136,7 @@ void ShowWindowWin32::DisplayChanged() {
   ValidateRect(m_hwnd, nullptr);
 }
 
-core::Size ShowWindowWin32::ScreenSize() const {
+fx::Size ShowWindowWin32::ScreenSize() const {
   return {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
@@ -181,7 +181,7 @@ bool ShowWindowWin32::IsEightBitDisplay() const {
   return m_ownDc != nullptr && GetDeviceCaps(m_ownDc, BITSPIXEL) == 8;
 }
 
-core::Point ShowWindowWin32::CursorPos() const {
+fx::Point ShowWindowWin32::CursorPos() const {
   POINT at{};
   GetCursorPos(&at);
   return {at.x, at.y};
@@ -195,7 +195,7 @@ void ShowWindowWin32::SetTimerEnabled(bool enabled) {
   if (enabled) SetTimer(m_hwnd, kTickTimer, static_cast<UINT>(m_timerMs), nullptr);
 }
 
-void ShowWindowWin32::CreateFrame(core::Size size) { m_frame = std::make_unique<DibFrame>(size.width, size.height); }
+void ShowWindowWin32::CreateFrame(fx::Size size) { m_frame = std::make_unique<DibFrame>(size.width, size.height); }
 
 void ShowWindowWin32::UploadFrame(const core::Image& frame) {
   if (m_frame) m_frame->Upload(frame);
@@ -207,7 +207,7 @@ void ShowWindowWin32::FillBlack(const fx::Rect& area) {
   FillRect(m_screen.Dc(), &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
-core::Size ShowWindowWin32::MeasureNotice(const std::string& text) {
+fx::Size ShowWindowWin32::MeasureNotice(const std::string& text) {
   const std::string lines = WithLineBreaks(text);
   HGDIOBJ old = SelectObject(m_ownDc, m_noticeFont);
   RECT box{0, 0, 0, 0};
@@ -220,7 +220,7 @@ void ShowWindowWin32::DrawNotice(const core::Notice& notice) {
   if (!Visible()) return;
   HDC dc = m_screen.Dc();
   const std::string lines = WithLineBreaks(notice.text);
-  const core::Size size = MeasureNotice(notice.text);
+  const fx::Size size = MeasureNotice(notice.text);
   RECT box{notice.at.x, notice.at.y, notice.at.x + size.width, notice.at.y + size.height};
   HGDIOBJ old = SelectObject(dc, m_noticeFont);
   SetTextColor(dc, kNoticeColour);
@@ -231,7 +231,7 @@ void ShowWindowWin32::DrawNotice(const core::Notice& notice) {
   SelectObject(dc, old);
 }
 
-core::Size ShowWindowWin32::MeasureCaption(const std::string& text, int points) {
+fx::Size ShowWindowWin32::MeasureCaption(const std::string& text, int points) {
   HFONT font = MakeFont(MulDiv(points, GetDeviceCaps(m_ownDc, LOGPIXELSY), 72), "MS Sans Serif");
   HGDIOBJ old = SelectObject(m_ownDc, font);
   SIZE size{};
@@ -241,7 +241,7 @@ core::Size ShowWindowWin32::MeasureCaption(const std::string& text, int points) 
   return {size.cx, size.cy};
 }
 
-void ShowWindowWin32::DrawCaption(const std::string& text, const fx::Rect& bar, core::Point textAt, int points) {
+void ShowWindowWin32::DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point textAt, int points) {
   HDC dc = m_screen.Dc();
   HFONT font = MakeFont(MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72), "MS Sans Serif");
   HGDIOBJ old = SelectObject(dc, font);
@@ -256,7 +256,7 @@ void ShowWindowWin32::DrawCaption(const std::string& text, const fx::Rect& bar, 
   DeleteObject(font);
 }
 
-void ShowWindowWin32::DrawPhotoCaption(const std::string& text, core::Point at, int pixels) {
+void ShowWindowWin32::DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) {
   // The caption is UTF-8 (a file name may be in any script).
   const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
@@ -288,7 +288,7 @@ void ShowWindowWin32::SetScreenSaverRunning(bool running) {
 }
 
 void ShowWindowWin32::Maximise() {
-  const core::Size screen = ScreenSize();
+  const fx::Size screen = ScreenSize();
   SetWindowPos(m_hwnd, HWND_TOPMOST, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
                screen.width, screen.height, SWP_NOACTIVATE);
 }

@@ -35,14 +35,14 @@ class ShowWindowWin32 final : public BaseWindow<ShowWindowWin32>, public core::S
 
   // core::ShowWindow
   // The virtual screen: every monitor.
-  core::Size ScreenSize() const override;
+  fx::Size ScreenSize() const override;
   core::MonitorSet Monitors() const override;
   bool IsEightBitDisplay() const override;
-  core::Point CursorPos() const override;
+  fx::Point CursorPos() const override;
   void CursorStep(int delta) override;
   void SetTimerInterval(int milliseconds) override { m_timerMs = milliseconds; }
   void SetTimerEnabled(bool enabled) override;
-  void CreateFrame(core::Size size) override;
+  void CreateFrame(fx::Size size) override;
   void ReleaseFrame() override { m_frame.reset(); }
   void UploadFrame(const core::Image& frame) override;
   fx::Canvas& FrameCanvas() override { return *m_frame; }
@@ -51,11 +51,11 @@ class ShowWindowWin32 final : public BaseWindow<ShowWindowWin32>, public core::S
   void FillBlack(const fx::Rect& area) override;
   // Held within what needs painting too, inside a repaint.
   void ClipScreen(std::optional<fx::Rect> area) override;
-  core::Size MeasureNotice(const std::string& text) override;
+  fx::Size MeasureNotice(const std::string& text) override;
   void DrawNotice(const core::Notice& notice) override;
-  core::Size MeasureCaption(const std::string& text, int points) override;
-  void DrawCaption(const std::string& text, const fx::Rect& bar, core::Point textAt, int points) override;
-  void DrawPhotoCaption(const std::string& text, core::Point at, int pixels) override;
+  fx::Size MeasureCaption(const std::string& text, int points) override;
+  void DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point textAt, int points) override;
+  void DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) override;
   void Close() override;
   void SetScreenSaverRunning(bool running) override;
   void Maximise() override;

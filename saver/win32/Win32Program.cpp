@@ -142,12 +142,6 @@ void Win32Program::RunPreview(core::WindowId hostWindow) {
   m_exitStatus = win32::RunPreview(m_instance, WindowFromId(hostWindow));
 }
 
-void Win32Program::RunHostedShow(const core::HostOptions&) {
-  // Windows starts its screen savers by their own switches only: the command
-  // line is never read for a daemon's conventions here.
-  m_exitStatus = core::kBadCommandLineStatus;
-}
-
 void Win32Program::SetApplicationTitle(std::string_view title) {
   if (m_applicationWindow != nullptr) SetWindowTextA(m_applicationWindow, std::string(title).c_str());
 }

@@ -30,7 +30,6 @@ class Win32Program final : public core::StartUpPlatform {
   void InitialiseApplication() override;
   void HideTaskbarButton() override;
   void RunPreview(core::WindowId hostWindow) override;
-  void RunHostedShow(const core::HostOptions& options) override;
   core::InstanceGuard& Guard() override { return m_guard; }
   void SetApplicationTitle(std::string_view title) override;
   void CreateSlideShowForm(core::FormRole role) override;

@@ -29,7 +29,7 @@ int PixelsForPoints(int points) { return points * 4 / 3; }
 
 NoticePainter::NoticePainter() { Fl::set_font(kNoticeFont, " Liberation Sans"); }
 
-core::Size NoticePainter::Measure(const std::string& text) const {
+fx::Size NoticePainter::Measure(const std::string& text) const {
   fl_font(kNoticeFont, kNoticePixels);
   int width = 0;
   const std::vector<std::string> lines = Lines(text);
@@ -37,8 +37,8 @@ core::Size NoticePainter::Measure(const std::string& text) const {
   return {width, fl_height() * static_cast<int>(lines.size())};
 }
 
-void NoticePainter::Draw(const std::string& text, core::Point topLeft) const {
-  const core::Size size = Measure(text);
+void NoticePainter::Draw(const std::string& text, fx::Point topLeft) const {
+  const fx::Size size = Measure(text);
   fl_color(FL_BLACK);
   fl_rectf(topLeft.x, topLeft.y, size.width, size.height);
   fl_color(FL_YELLOW);
@@ -51,12 +51,12 @@ void NoticePainter::Draw(const std::string& text, core::Point topLeft) const {
   }
 }
 
-core::Size NoticePainter::MeasureCaption(const std::string& text, int points) const {
+fx::Size NoticePainter::MeasureCaption(const std::string& text, int points) const {
   fl_font(FL_HELVETICA, PixelsForPoints(points));
   return {static_cast<int>(fl_width(text.c_str())), fl_height()};
 }
 
-void NoticePainter::DrawCaption(const std::string& text, const fx::Rect& bar, core::Point textAt, int points) const {
+void NoticePainter::DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point textAt, int points) const {
   fl_color(fl_rgb_color(192, 192, 192));
   fl_rectf(bar.left, bar.top, bar.Width(), bar.Height());
   fl_font(FL_HELVETICA, PixelsForPoints(points));
@@ -64,7 +64,7 @@ void NoticePainter::DrawCaption(const std::string& text, const fx::Rect& bar, co
   fl_draw(text.c_str(), textAt.x, textAt.y + fl_height() - fl_descent());
 }
 
-void NoticePainter::DrawPhotoCaption(const std::string& text, core::Point at, int pixels) const {
+void NoticePainter::DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) const {
   fl_font(FL_HELVETICA, pixels);
   const int baseline = at.y + fl_height() - fl_descent();
   // The shadow keeps the text readable on a white sky as on a black night.

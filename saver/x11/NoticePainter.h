@@ -12,11 +12,11 @@ namespace dalvane::x11 {
 class NoticePainter {
  public:
   NoticePainter();
-  core::Size Measure(const std::string& text) const;
-  void Draw(const std::string& text, core::Point topLeft) const;
-  core::Size MeasureCaption(const std::string& text, int points) const;
-  void DrawCaption(const std::string& text, const fx::Rect& bar, core::Point textAt, int points) const;
-  void DrawPhotoCaption(const std::string& text, core::Point at, int pixels) const;
+  fx::Size Measure(const std::string& text) const;
+  void Draw(const std::string& text, fx::Point topLeft) const;
+  fx::Size MeasureCaption(const std::string& text, int points) const;
+  void DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point textAt, int points) const;
+  void DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) const;
 };
 
 }  // namespace dalvane::x11

@@ -176,7 +176,7 @@ void ShowWindowX11::draw() {
   }
 }
 
-core::Size ShowWindowX11::ScreenSize() const {
+fx::Size ShowWindowX11::ScreenSize() const {
   const int screen = DefaultScreen(m_display);
   return {DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
 }
@@ -198,7 +198,7 @@ core::MonitorSet ShowWindowX11::Monitors() const {
 
 bool ShowWindowX11::IsEightBitDisplay() const { return DefaultDepth(m_display, DefaultScreen(m_display)) == 8; }
 
-core::Point ShowWindowX11::CursorPos() const {
+fx::Point ShowWindowX11::CursorPos() const {
   Window root = 0, child = 0;
   int rootX = 0, rootY = 0, x = 0, y = 0;
   unsigned mask = 0;
@@ -247,7 +247,7 @@ void ShowWindowX11::OnKeepOnTop(void* self) {
   Fl::repeat_timeout(kKeepOnTopSeconds, OnKeepOnTop, self);
 }
 
-void ShowWindowX11::CreateFrame(core::Size size) {
+void ShowWindowX11::CreateFrame(fx::Size size) {
   m_frame = std::make_unique<FramePixmap>(m_display, DefaultRootWindow(m_display), size.width, size.height);
 }
 
@@ -274,7 +274,7 @@ void ShowWindowX11::ClipScreen(std::optional<fx::Rect> area) {
   }
 }
 
-core::Size ShowWindowX11::MeasureNotice(const std::string& text) { return m_painter.Measure(text); }
+fx::Size ShowWindowX11::MeasureNotice(const std::string& text) { return m_painter.Measure(text); }
 
 void ShowWindowX11::DrawNotice(const core::Notice& notice) {
   if (!shown()) return;
@@ -283,16 +283,16 @@ void ShowWindowX11::DrawNotice(const core::Notice& notice) {
   XFlush(m_display);
 }
 
-core::Size ShowWindowX11::MeasureCaption(const std::string& text, int points) {
+fx::Size ShowWindowX11::MeasureCaption(const std::string& text, int points) {
   return m_painter.MeasureCaption(text, points);
 }
 
-void ShowWindowX11::DrawCaption(const std::string& text, const fx::Rect& bar, core::Point textAt, int points) {
+void ShowWindowX11::DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point textAt, int points) {
   make_current();
   m_painter.DrawCaption(text, bar, textAt, points);
 }
 
-void ShowWindowX11::DrawPhotoCaption(const std::string& text, core::Point at, int pixels) {
+void ShowWindowX11::DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) {
   make_current();
   m_painter.DrawPhotoCaption(text, at, pixels);
 }
@@ -311,7 +311,7 @@ void ShowWindowX11::SetScreenSaverRunning(bool running) {
 }
 
 void ShowWindowX11::Maximise() {
-  const core::Size size = ScreenSize();
+  const fx::Size size = ScreenSize();
   resize(0, 0, size.width, size.height);
   if (m_screen) m_screen->Resize(size.width, size.height);
 }

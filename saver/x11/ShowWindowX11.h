@@ -39,14 +39,14 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowWindow {
   void draw() override;
 
   // core::ShowWindow
-  core::Size ScreenSize() const override;
+  fx::Size ScreenSize() const override;
   core::MonitorSet Monitors() const override;
   bool IsEightBitDisplay() const override;
-  core::Point CursorPos() const override;
+  fx::Point CursorPos() const override;
   void CursorStep(int delta) override;
   void SetTimerInterval(int milliseconds) override;
   void SetTimerEnabled(bool enabled) override;
-  void CreateFrame(core::Size size) override;
+  void CreateFrame(fx::Size size) override;
   void ReleaseFrame() override;
   void UploadFrame(const core::Image& frame) override;
   fx::Canvas& FrameCanvas() override;
@@ -54,11 +54,11 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowWindow {
   fx::EventQueue& Queue() override { return m_queue; }
   void FillBlack(const fx::Rect& area) override;
   void ClipScreen(std::optional<fx::Rect> area) override;
-  core::Size MeasureNotice(const std::string& text) override;
+  fx::Size MeasureNotice(const std::string& text) override;
   void DrawNotice(const core::Notice& notice) override;
-  core::Size MeasureCaption(const std::string& text, int points) override;
-  void DrawCaption(const std::string& text, const fx::Rect& bar, core::Point textAt, int points) override;
-  void DrawPhotoCaption(const std::string& text, core::Point at, int pixels) override;
+  fx::Size MeasureCaption(const std::string& text, int points) override;
+  void DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point textAt, int points) override;
+  void DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) override;
   void Close() override;
   void SetScreenSaverRunning(bool running) override;
   void Maximise() override;

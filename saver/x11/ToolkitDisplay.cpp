@@ -49,10 +49,7 @@ Display* OpenToolkitDisplay() {
   XSetIOErrorHandler(EndOnLostConnection);
   XSetErrorHandler(WarnOfXError);
   Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    Fl::fatal("Can't open display: %s", XDisplayName(nullptr));
-    return nullptr;
-  }
+  if (display == nullptr) return nullptr;
   std::array<Atom, kToolkitAtoms.size()> atoms{};
   XInternAtoms(display, const_cast<char**>(kToolkitAtoms.data()), static_cast<int>(kToolkitAtoms.size()), False,
                atoms.data());

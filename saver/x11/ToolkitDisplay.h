@@ -14,8 +14,8 @@ std::span<const char* const> ToolkitAtomNames();
 
 // Opens the display as FLTK's own opening does (locale for input, error
 // handlers that warn, or end the program when the connection is lost) and
-// hands it to FLTK; ends the program with FLTK's message when there is no
-// display. Returns the toolkit's display when it is open already.
+// hands it to FLTK. Returns the toolkit's display when it is open already,
+// nothing when there is no display to open.
 Display* OpenToolkitDisplay();
 
 }  // namespace dalvane::x11

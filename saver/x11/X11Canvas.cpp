@@ -37,7 +37,7 @@ void DrawableCanvas::SetClip(const fx::Rect& area) {
 void DrawableCanvas::ClearClip() { XSetClipMask(m_display, m_gc, None); }
 
 void DrawableCanvas::FillBlack(const fx::Rect& area) {
-  if (area.Width() <= 0 || area.Height() <= 0) return;
+  if (area.Empty()) return;
   // Set each time: text drawing may share this context and leave its colour in it.
   XSetForeground(m_display, m_gc, BlackPixel(m_display, DefaultScreen(m_display)));
   XFillRectangle(m_display, m_drawable, m_gc, area.left, area.top,
@@ -46,7 +46,7 @@ void DrawableCanvas::FillBlack(const fx::Rect& area) {
 
 void DrawableCanvas::CopyRect(const fx::Rect& dst, const fx::Canvas& source, const fx::Rect& srcRect) {
   const auto& from = static_cast<const DrawableCanvas&>(source);
-  if (dst.Width() <= 0 || dst.Height() <= 0 || srcRect.Width() <= 0 || srcRect.Height() <= 0) return;
+  if (dst.Empty() || srcRect.Empty()) return;
   // The server clips whatever lies outside either drawable.
   if (dst.Width() == srcRect.Width() && dst.Height() == srcRect.Height()) {
     XCopyArea(m_display, from.m_drawable, m_drawable, m_gc, srcRect.left, srcRect.top,

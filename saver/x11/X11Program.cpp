@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "common/ReadFile.h"
@@ -13,8 +14,9 @@
 #include "saver/core/settings/AtomicFileStore.h"
 #include "saver/core/pictures/FilePictureSource.h"
 #include "saver/core/library/LibraryFeed.h"
+#include "saver/core/settings/DaemonPreferences.h"
 #include "saver/x11/AboutBox.h"
-#include "saver/x11/HostedShow.h"
+#include "saver/x11/DaemonWindowShow.h"
 #include "saver/x11/HostWindow.h"
 #include "saver/x11/PamCheck.h"
 #include "saver/x11/PamPassword.h"
@@ -67,26 +69,32 @@ X11Program::X11Program()
 
 X11Program::~X11Program() = default;
 
-bool X11Program::OpenDisplay() {
-  if (m_display != nullptr) return true;
+void X11Program::OpenDisplay() {
+  if (m_display != nullptr) return;
   m_display = OpenToolkitDisplay();
-  if (m_display != nullptr && DefaultDepth(m_display, DefaultScreen(m_display)) == 8) {
+  if (m_display == nullptr) {
+    // Nothing the program does can go on without one.
+    std::fprintf(stderr, "dalvane: cannot open the display \"%s\"\n", XDisplayName(nullptr));
+    std::exit(1);
+  }
+  if (DefaultDepth(m_display, DefaultScreen(m_display)) == 8) {
     // On a 256-colour display Xft's render path draws every glyph as a solid
     // block; its core-protocol path without smoothing draws the text right.
     XftDefaultSet(m_display, FcPatternBuild(nullptr, XFT_RENDER, FcTypeBool, FcFalse, FC_ANTIALIAS, FcTypeBool, FcFalse,
                                             nullptr));
   }
-  return m_display != nullptr;
 }
 
 void X11Program::CaptureHostWindow() {
-  if (OpenDisplay()) m_hostWindow = ActiveWindow(m_display);
+  OpenDisplay();
+  m_hostWindow = ActiveWindow(m_display);
 }
 
 core::PasswordProviderState X11Program::OpenPasswordProvider() {
   // PAM is the provider; without a service of ours there is nothing to open.
-  return PamServiceConfigured() && OpenDisplay() ? core::PasswordProviderState::Ready
-                                                 : core::PasswordProviderState::NotLoaded;
+  if (!PamServiceConfigured()) return core::PasswordProviderState::NotLoaded;
+  OpenDisplay();
+  return core::PasswordProviderState::Ready;
 }
 
 void X11Program::ChangePassword(std::string_view, core::WindowId ownerWindow) {
@@ -103,26 +111,18 @@ void X11Program::HideTaskbarButton() {
 }
 
 void X11Program::RunPreview(core::WindowId hostWindow) {
-  if (!OpenDisplay()) {
-    std::fputs("dalvane: cannot open the display\n", stderr);
-    m_exitStatus = 1;
-    return;
-  }
+  OpenDisplay();
   const PreviewResult result = x11::RunPreview(m_display, static_cast<Window>(hostWindow), resources::PreviewPicture());
   if (result.status != 0) std::fprintf(stderr, "%s\n", result.error.c_str());
   m_exitStatus = result.status;
 }
 
-void X11Program::RunHostedShow(const core::HostOptions& options) {
-  if (!OpenDisplay()) {
-    std::fputs("dalvane: cannot open the X display\n", stderr);
-    m_exitStatus = 1;
-    return;
-  }
+void X11Program::RunDaemonWindowShow(const core::DaemonOptions& options) {
+  OpenDisplay();
   m_session.LoadSettings(*m_settingsFile, DefaultPictureFolder());
-  core::ApplyHostOptions(options, m_session.Settings());
-  core::ApplyHostLibraryOptions(options, m_session.Library(), DaemonPictureFolder());
-  m_exitStatus = x11::RunHostedShow(m_display, m_session, options);
+  core::ApplyDaemonOptions(options, m_session.Settings());
+  core::ApplyDaemonLibraryOptions(options, m_session.Library(), DaemonPictureFolder());
+  m_exitStatus = x11::RunDaemonWindowShow(m_display, m_session, options);
 }
 
 void X11Program::SetApplicationTitle(std::string_view) {}

@@ -22,7 +22,7 @@ class SettingsDialog;
 class AboutBox;
 class SpawnLauncher;
 
-class X11Program final : public core::StartUpPlatform {
+class X11Program final : public core::DaemonStartUpPlatform {
  public:
   X11Program();
   ~X11Program() override;
@@ -34,7 +34,7 @@ class X11Program final : public core::StartUpPlatform {
   void InitialiseApplication() override;
   void HideTaskbarButton() override;
   void RunPreview(core::WindowId hostWindow) override;
-  void RunHostedShow(const core::HostOptions& options) override;
+  void RunDaemonWindowShow(const core::DaemonOptions& options) override;
   core::InstanceGuard& Guard() override { return *m_guard; }
   void SetApplicationTitle(std::string_view title) override;
   void CreateSlideShowForm(core::FormRole role) override;
@@ -46,7 +46,8 @@ class X11Program final : public core::StartUpPlatform {
   int ExitStatus() const { return m_exitStatus; }
 
  private:
-  bool OpenDisplay();
+  // Opens the display once; without one the program ends with a message.
+  void OpenDisplay();
   void RunShow();
   void RunDialog();
   // Starts the show window, reporting on stderr when it cannot start.

@@ -1,11 +1,12 @@
-// Line-preserving edits of the X resource syntax used by ~/.xscreensaver.
-// A resource is "name: value"; a line ending in an unescaped backslash goes
-// on in the next line, and in the programs list "\n" separates entries.
+// Line-preserving edits of ~/.xscreensaver, read with the X resource reader
+// the saver uses too; in the programs list "\n" separates entries.
 #include "setup/linux/XScreenSaverPrefs.h"
 
 #include <algorithm>
 #include <optional>
 #include <vector>
+
+#include "common/XResourceText.h"
 
 namespace dalvane::setup {
 namespace {
@@ -13,103 +14,16 @@ namespace {
 constexpr std::string_view kBareName = "dalvane";
 constexpr std::string_view kEntryLabel = "\"Dalvane Lite\"";
 
-struct Line {
-  std::string text;
-  bool newline = true;
-};
-
-struct Resource {
-  std::string name;
-  std::size_t first = 0;  // line of "name:"
-  std::size_t last = 0;   // last continuation line
-};
-
-// A character of the programs value with the place it came from.
-struct Placed {
-  char c;
-  std::size_t line;
-  std::size_t column;
-};
+using common::ContinuesOnNextLine;
+using common::IsResourceBlank;
+using Line = common::XResourceLine;
+using Resource = common::XResource;
+using Placed = common::XValueChar;
 
 struct Entry {
   std::optional<Placed> disabledMark;
   std::string firstWord;
 };
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::size_t TrailingBackslashes(std::string_view s) {
-  std::size_t n = 0;
-  while (n < s.size() && s[s.size() - 1 - n] == '\\') ++n;
-  return n;
-}
-
-bool Continues(std::string_view text) { return TrailingBackslashes(text) % 2 == 1; }
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::vector<Line> SplitLines(std::string_view text) {
-  std::vector<Line> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    if (end == std::string_view::npos) {
-      lines.push_back({std::string(text), false});
-      break;
-    }
-    lines.push_back({std::string(text.substr(0, end)), true});
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
-std::string JoinLines(const std::vector<Line>& lines) {
-  std::string text;
-  for (const Line& line : lines) {
-    text += line.text;
-    if (line.newline) text += '\n';
-  }
-  return text;
-}
-
-std::vector<Resource> FindResources(const std::vector<Line>& lines) {
-  std::vector<Resource> resources;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view text = TrimBlanks(lines[i].text);
-    const std::size_t colon = text.find(':');
-    const bool comment = !text.empty() && (text.front() == '#' || text.front() == '!');
-    if (text.empty() || comment || colon == std::string_view::npos) continue;
-    Resource resource{std::string(TrimBlanks(text.substr(0, colon))), i, i};
-    while (Continues(lines[resource.last].text) && resource.last + 1 < lines.size()) {
-      ++resource.last;
-    }
-    i = resource.last;
-    resources.push_back(std::move(resource));
-  }
-  return resources;
-}
-
-std::optional<Resource> LastNamed(const std::vector<Line>& lines, std::string_view name) {
-  std::optional<Resource> found;
-  for (Resource& resource : FindResources(lines)) {
-    if (resource.name == name) found = std::move(resource);
-  }
-  return found;
-}
-
-std::vector<Placed> ValueOf(const std::vector<Line>& lines, const Resource& resource) {
-  std::vector<Placed> value;
-  for (std::size_t i = resource.first; i <= resource.last; ++i) {
-    const std::string& text = lines[i].text;
-    const std::size_t begin = i == resource.first ? text.find(':') + 1 : 0;
-    const std::size_t end = Continues(text) ? text.size() - 1 : text.size();
-    for (std::size_t column = begin; column < end; ++column) value.push_back({text[column], i, column});
-  }
-  return value;
-}
 
 // Splits the value at each "\n" escape; an escaped backslash is kept whole.
 std::vector<std::vector<Placed>> SplitEntries(const std::vector<Placed>& value) {
@@ -135,9 +49,9 @@ std::optional<Entry> ParseEntry(const std::vector<Placed>& piece) {
   std::string text;
   for (const Placed& p : piece) text += p.c;
   std::size_t pos = 0;
-  const auto skipBlanks = [&] { while (pos < text.size() && IsBlank(text[pos])) ++pos; };
+  const auto skipBlanks = [&] { while (pos < text.size() && IsResourceBlank(text[pos])) ++pos; };
   const auto wordEnd = [&](std::size_t from) {
-    while (from < text.size() && !IsBlank(text[from])) ++from;
+    while (from < text.size() && !IsResourceBlank(text[from])) ++from;
     return from;
   };
   Entry entry;
@@ -161,7 +75,7 @@ std::optional<Entry> ParseEntry(const std::vector<Placed>& piece) {
 
 std::vector<Entry> EntriesOf(const std::vector<Line>& lines, const Resource& programs) {
   std::vector<Entry> entries;
-  for (const std::vector<Placed>& piece : SplitEntries(ValueOf(lines, programs))) {
+  for (const std::vector<Placed>& piece : SplitEntries(common::ResourceValueChars(lines, programs))) {
     if (std::optional<Entry> entry = ParseEntry(piece)) entries.push_back(std::move(*entry));
   }
   return entries;
@@ -175,7 +89,7 @@ void AppendLine(std::vector<Line>& lines, std::string text) {
   if (!lines.empty()) {
     lines.back().newline = true;
     // A dangling continuation would swallow the new line; an empty line ends it.
-    if (Continues(lines.back().text)) lines.push_back({"", true});
+    if (ContinuesOnNextLine(lines.back().text)) lines.push_back({"", true});
   }
   lines.push_back({std::move(text), true});
 }
@@ -184,7 +98,7 @@ void AppendLine(std::vector<Line>& lines, std::string text) {
 // entries (its backslash not itself escaped).
 bool EndsWithSeparator(const std::vector<Placed>& value) {
   std::size_t end = value.size();
-  while (end > 0 && IsBlank(value[end - 1].c)) --end;
+  while (end > 0 && IsResourceBlank(value[end - 1].c)) --end;
   if (end < 2 || value[end - 1].c != 'n') return false;
   std::size_t backslashes = 0;
   while (backslashes + 1 < end && value[end - 2 - backslashes].c == '\\') ++backslashes;
@@ -197,9 +111,9 @@ bool EndsWithSeparator(const std::vector<Placed>& value) {
 // so an entry never merges into the one before it.
 void AppendEntry(std::vector<Line>& lines, const Resource& programs, bool listEmpty,
                  std::string_view saverPath) {
-  const bool separated = listEmpty || EndsWithSeparator(ValueOf(lines, programs));
+  const bool separated = listEmpty || EndsWithSeparator(common::ResourceValueChars(lines, programs));
   Line& last = lines[programs.last];
-  if (Continues(last.text)) last.text.pop_back();
+  if (ContinuesOnNextLine(last.text)) last.text.pop_back();
   if (!separated) last.text += "\\n";
   last.text += '\\';
   last.newline = true;
@@ -210,7 +124,7 @@ void AppendEntry(std::vector<Line>& lines, const Resource& programs, bool listEm
 // including the blanks after the colon; appends one when there is none.
 void SetValue(std::vector<Line>& lines, std::string_view name, std::string_view value) {
   std::vector<Resource> named;
-  for (Resource& resource : FindResources(lines)) {
+  for (Resource& resource : common::FindResources(lines)) {
     if (resource.name == name) named.push_back(std::move(resource));
   }
   if (named.empty()) {
@@ -220,7 +134,7 @@ void SetValue(std::vector<Line>& lines, std::string_view name, std::string_view 
   for (auto it = named.rbegin(); it != named.rend(); ++it) {
     std::string& text = lines[it->first].text;
     std::size_t keep = text.find(':') + 1;
-    while (keep < text.size() && IsBlank(text[keep])) ++keep;
+    while (keep < text.size() && IsResourceBlank(text[keep])) ++keep;
     const bool needsBlank = keep == text.find(':') + 1;
     text = text.substr(0, keep) + (needsBlank ? "\t" : "") + std::string(value);
     lines[it->first].newline = lines[it->last].newline;
@@ -231,7 +145,7 @@ void SetValue(std::vector<Line>& lines, std::string_view name, std::string_view 
 
 // Puts the entry in the programs list; returns its index in the list.
 std::size_t EnsureEntry(std::vector<Line>& lines, std::string_view saverPath) {
-  const std::optional<Resource> programs = LastNamed(lines, "programs");
+  const std::optional<Resource> programs = common::LastResourceNamed(lines, "programs");
   if (!programs) {
     AppendLine(lines, "programs:\t\\");
     lines.push_back({EntryLine(saverPath), true});
@@ -260,11 +174,11 @@ bool IsPlainCommandWord(std::string_view word) {
 }
 
 std::string RegisterSaverInPrefs(std::string_view prefs, std::string_view saverPath) {
-  std::vector<Line> lines = SplitLines(prefs);
+  std::vector<Line> lines = common::SplitResourceLines(prefs);
   const std::size_t index = EnsureEntry(lines, saverPath);
   SetValue(lines, "mode", "one");
   SetValue(lines, "selected", std::to_string(index));
-  return JoinLines(lines);
+  return common::JoinResourceLines(lines);
 }
 
 }  // namespace dalvane::setup

@@ -33,7 +33,7 @@ LibraryFeed::~LibraryFeed() {
   if (m_orderFile && (m_sinceSave > 0 || m_saveDue)) SaveOrderFile(*m_orderFile, m_order.Save(m_settings.folder));
 }
 
-void LibraryFeed::Prepare(Size area) {
+void LibraryFeed::Prepare(fx::Size area) {
   {
     const std::lock_guard lock(m_mutex);
     SlotFor(area);
@@ -45,7 +45,7 @@ void LibraryFeed::Prepare(Size area) {
   m_decoder = std::thread([this] { Decode(); });
 }
 
-FeedFrame LibraryFeed::TakeNext(Size area) {
+FeedFrame LibraryFeed::TakeNext(fx::Size area) {
   FeedFrame taken;
   {
     const std::lock_guard lock(m_mutex);
@@ -63,23 +63,23 @@ FeedFrame LibraryFeed::TakeNext(Size area) {
   return taken;
 }
 
-void LibraryFeed::Release(Size area) {
+void LibraryFeed::Release(fx::Size area) {
   const std::lock_guard lock(m_mutex);
   std::erase_if(m_slots, [&](const Slot& slot) { return slot.area == area; });
 }
 
-bool LibraryFeed::WaitUntilReady(Size area, std::chrono::milliseconds limit) {
+bool LibraryFeed::WaitUntilReady(fx::Size area, std::chrono::milliseconds limit) {
   std::unique_lock lock(m_mutex);
   return m_readied.wait_for(lock, limit, [&] { return m_empty || SlotFor(area).ready.has_value(); });
 }
 
-LibraryFeed::Slot& LibraryFeed::SlotFor(Size area) {
+LibraryFeed::Slot& LibraryFeed::SlotFor(fx::Size area) {
   if (Slot* slot = FindSlot(area)) return *slot;
   m_slots.push_back(Slot{area, std::nullopt, {}});
   return m_slots.back();
 }
 
-LibraryFeed::Slot* LibraryFeed::FindSlot(Size area) {
+LibraryFeed::Slot* LibraryFeed::FindSlot(fx::Size area) {
   const auto it = std::find_if(m_slots.begin(), m_slots.end(), [&](const Slot& slot) { return slot.area == area; });
   return it == m_slots.end() ? nullptr : &*it;
 }
@@ -140,7 +140,7 @@ void LibraryFeed::Decode() {
       m_wake.wait(lock);
       continue;
     }
-    const Size area = slot->area;
+    const fx::Size area = slot->area;
     const std::filesystem::path path = std::filesystem::path(m_settings.folder) / PathFromUtf8(*key);
     lock.unlock();
     PreparedPhoto photo = m_services.prepare(path, area, m_settings.fit, &m_stop);
@@ -149,7 +149,7 @@ void LibraryFeed::Decode() {
   }
 }
 
-void LibraryFeed::Deliver(Size area, const std::string& key, PreparedPhoto photo,
+void LibraryFeed::Deliver(fx::Size area, const std::string& key, PreparedPhoto photo,
                           std::unique_lock<std::mutex>& lock) {
   if (photo.status == PhotoStatus::Cancelled) return;
   if (photo.status != PhotoStatus::Ready) {

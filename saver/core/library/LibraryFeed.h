@@ -26,13 +26,13 @@
 namespace dalvane::core {
 
 using PreparePhotoFunction =
-    std::function<PreparedPhoto(const std::filesystem::path&, Size, FitMode, const std::atomic<bool>*)>;
+    std::function<PreparedPhoto(const std::filesystem::path&, fx::Size, FitMode, const std::atomic<bool>*)>;
 
 struct LibraryServices {
   // Where the round is kept between runs; none: it is not kept.
   std::optional<std::filesystem::path> stateFolder;
   std::shared_ptr<FolderLister> lister = std::make_shared<FileSystemLister>();
-  PreparePhotoFunction prepare = [](const std::filesystem::path& path, Size area, FitMode fit,
+  PreparePhotoFunction prepare = [](const std::filesystem::path& path, fx::Size area, FitMode fit,
                                     const std::atomic<bool>* cancel) { return PreparePhoto(path, area, fit, cancel); };
   ModifiedDate modified = FileModifiedDate;
   std::uint64_t seed = 0;
@@ -51,18 +51,18 @@ class LibraryFeed final : public PictureFeed {
   LibraryFeed(const LibraryFeed&) = delete;
   LibraryFeed& operator=(const LibraryFeed&) = delete;
 
-  void Prepare(Size area) override;
-  FeedFrame TakeNext(Size area) override;
-  void Release(Size area) override;
+  void Prepare(fx::Size area) override;
+  FeedFrame TakeNext(fx::Size area) override;
+  void Release(fx::Size area) override;
   std::string Folder() const override { return m_settings.folder; }
 
   // For tests and benchmarks: waits until a frame of this size is ready or
   // the library turns out empty (true), or the time is up (false).
-  bool WaitUntilReady(Size area, std::chrono::milliseconds limit);
+  bool WaitUntilReady(fx::Size area, std::chrono::milliseconds limit);
 
  private:
   struct Slot {
-    Size area;
+    fx::Size area;
     std::optional<FeedFrame> ready;
     std::string key;  // the picture in `ready`
   };
@@ -70,11 +70,11 @@ class LibraryFeed final : public PictureFeed {
   void Scan();
   void Decode();
   // The slot of this size, made when missing. Under the lock.
-  Slot& SlotFor(Size area);
+  Slot& SlotFor(fx::Size area);
   // The slot of this size if there is one. Under the lock.
-  Slot* FindSlot(Size area);
+  Slot* FindSlot(fx::Size area);
   Slot* SlotToFill();
-  void Deliver(Size area, const std::string& key, PreparedPhoto photo, std::unique_lock<std::mutex>& lock);
+  void Deliver(fx::Size area, const std::string& key, PreparedPhoto photo, std::unique_lock<std::mutex>& lock);
   void SaveRound(std::unique_lock<std::mutex>& lock);
 
   const LibrarySettings m_settings;

@@ -26,14 +26,14 @@ Format Sniff(std::span<const std::uint8_t> data) {
 
 // The size to decode a picture stored at width x height: that of the
 // rectangle it will be drawn on, in the stored picture's own sides.
-DecodeTarget TargetFor(int width, int height, int orientation, Size area, FitMode fit) {
+DecodeTarget TargetFor(int width, int height, int orientation, fx::Size area, FitMode fit) {
   const bool swaps = SwapsSides(orientation);
-  const Size upright = swaps ? Size{height, width} : Size{width, height};
+  const fx::Size upright = swaps ? fx::Size{height, width} : fx::Size{width, height};
   const fx::Rect dst = FitRect(upright, {0, 0, area.width, area.height}, fit);
   return swaps ? DecodeTarget{dst.Height(), dst.Width()} : DecodeTarget{dst.Width(), dst.Height()};
 }
 
-DecodedPhoto DecodeJpegPhoto(std::span<const std::uint8_t> data, Size area, FitMode fit,
+DecodedPhoto DecodeJpegPhoto(std::span<const std::uint8_t> data, fx::Size area, FitMode fit,
                              const std::atomic<bool>* cancel) {
   DecodedPhoto photo;
   DecodeOptions options;
@@ -53,7 +53,7 @@ DecodedPhoto DecodeJpegPhoto(std::span<const std::uint8_t> data, Size area, FitM
 
 }  // namespace
 
-DecodedPhoto DecodePhoto(std::span<const std::uint8_t> data, Size area, FitMode fit,
+DecodedPhoto DecodePhoto(std::span<const std::uint8_t> data, fx::Size area, FitMode fit,
                          const std::atomic<bool>* cancel) {
   std::optional<Image> image;
   switch (Sniff(data)) {
@@ -77,7 +77,7 @@ DecodedPhoto DecodePhoto(std::span<const std::uint8_t> data, Size area, FitMode 
   return photo;
 }
 
-Image ComposePhoto(const Image& upright, Size area, FitMode fit, const std::atomic<bool>* cancel) {
+Image ComposePhoto(const Image& upright, fx::Size area, FitMode fit, const std::atomic<bool>* cancel) {
   Image frame(area.width, area.height, kBlack);
   const fx::Rect whole{0, 0, area.width, area.height};
   const fx::Rect dst = FitRect({upright.width, upright.height}, whole, fit);
@@ -85,7 +85,7 @@ Image ComposePhoto(const Image& upright, Size area, FitMode fit, const std::atom
   return frame;
 }
 
-PreparedPhoto PreparePhoto(const std::filesystem::path& path, Size area, FitMode fit,
+PreparedPhoto PreparePhoto(const std::filesystem::path& path, fx::Size area, FitMode fit,
                            const std::atomic<bool>* cancel) {
   PreparedPhoto prepared;
   common::FileBytes file = common::ReadWholeFile(path, {1, kMaxPhotoFileBytes});

@@ -29,12 +29,12 @@ struct DecodedPhoto {
 };
 
 // Decodes for a frame of `area` under `fit`, no larger than it needs.
-DecodedPhoto DecodePhoto(std::span<const std::uint8_t> data, Size area, FitMode fit,
+DecodedPhoto DecodePhoto(std::span<const std::uint8_t> data, fx::Size area, FitMode fit,
                          const std::atomic<bool>* cancel = nullptr);
 
 // The frame: the picture fitted into an area-sized black picture.
 // Empty when cancelled on the way.
-Image ComposePhoto(const Image& upright, Size area, FitMode fit, const std::atomic<bool>* cancel = nullptr);
+Image ComposePhoto(const Image& upright, fx::Size area, FitMode fit, const std::atomic<bool>* cancel = nullptr);
 
 struct PreparedPhoto {
   PhotoStatus status = PhotoStatus::Damaged;
@@ -42,7 +42,7 @@ struct PreparedPhoto {
   PhotoTags tags;
 };
 
-PreparedPhoto PreparePhoto(const std::filesystem::path& path, Size area, FitMode fit,
+PreparedPhoto PreparePhoto(const std::filesystem::path& path, fx::Size area, FitMode fit,
                            const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace dalvane::core

@@ -2,11 +2,11 @@
 
 namespace dalvane::core {
 
-PictureLoad FilePictureSource::Load(const std::string& path, Size target) {
+PictureLoad FilePictureSource::Load(const std::string& path, fx::Size target) {
   return LoadPicture(std::filesystem::path(path), DecodeTarget{target.width, target.height});
 }
 
-Image FilePictureSource::Closing(Size target) {
+Image FilePictureSource::Closing(fx::Size target) {
   DecodeResult result = DecodeJpeg(m_closingJpeg, DecodeTarget{target.width, target.height});
   // The program's own picture always decodes; should it ever not, the show
   // goes on with a black frame rather than stopping.

@@ -12,9 +12,9 @@ class FilePictureSource final : public PictureSource {
  public:
   explicit FilePictureSource(std::span<const std::uint8_t> closingJpeg) : m_closingJpeg(closingJpeg) {}
 
-  PictureLoad Load(const std::string& path, Size target) override;
+  PictureLoad Load(const std::string& path, fx::Size target) override;
   // Decoded anew each time it is due, as the program keeps only its bytes.
-  Image Closing(Size target) override;
+  Image Closing(fx::Size target) override;
 
  private:
   std::span<const std::uint8_t> m_closingJpeg;

@@ -21,7 +21,7 @@ fx::Rect Centred(const fx::Rect& target, int width, int height) {
 
 }  // namespace
 
-fx::Rect FitRect(Size picture, const fx::Rect& target, FitMode mode) {
+fx::Rect FitRect(fx::Size picture, const fx::Rect& target, FitMode mode) {
   // The program's own pictures land the same way, on every monitor.
   if (mode == FitMode::Stretch) return PictureRectIn(target);
   const int width = std::max(picture.width, 1);

@@ -2,8 +2,7 @@
 // part of it) under each of the three ways of fitting it.
 #pragma once
 
-#include "effects/Canvas.h"
-#include "saver/core/show/ShowPlatform.h"
+#include "effects/Geometry.h"
 
 namespace dalvane::core {
 
@@ -16,6 +15,6 @@ enum class FitMode {
 // The rectangle the whole picture is scaled onto. For Fill it reaches
 // beyond the target (the caller cuts it at the target's edges); for Fit it
 // lies within it. Never narrower or lower than one pixel.
-fx::Rect FitRect(Size picture, const fx::Rect& target, FitMode mode);
+fx::Rect FitRect(fx::Size picture, const fx::Rect& target, FitMode mode);
 
 }  // namespace dalvane::core

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/FrameMemory.h"
+#include "effects/Geometry.h"
 
 namespace dalvane::core {
 
@@ -39,6 +40,7 @@ struct Image {
       : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
 
   bool Empty() const { return pixels.empty(); }
+  fx::Rect Bounds() const { return {0, 0, width, height}; }
   Pixel* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
   const Pixel* Row(int y) const {
     return pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);

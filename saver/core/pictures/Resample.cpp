@@ -81,12 +81,9 @@ Pixel Blend(const Pixel* in, std::ptrdiff_t step, const std::int32_t* weights, i
 
 bool ResampleInto(Image& frame, const Image& picture, const fx::Rect& dst, const fx::Rect& clip,
                   const std::atomic<bool>* cancel) {
-  if (picture.Empty() || dst.Width() <= 0 || dst.Height() <= 0) return true;
-  const int left = std::max({dst.left, clip.left, 0});
-  const int right = std::min({dst.right, clip.right, frame.width});
-  const int top = std::max({dst.top, clip.top, 0});
-  const int bottom = std::min({dst.bottom, clip.bottom, frame.height});
-  if (left >= right || top >= bottom) return true;
+  const fx::Rect cut = fx::Intersection(fx::Intersection(dst, clip), frame.Bounds());
+  if (picture.Empty() || cut.Empty()) return true;
+  const auto [left, top, right, bottom] = cut;
   const auto cancelled = [cancel] { return cancel != nullptr && cancel->load(std::memory_order_relaxed); };
 
   const Taps across = ComputeTaps(picture.width, dst.Width(), left - dst.left, right - left);

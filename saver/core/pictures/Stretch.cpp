@@ -29,8 +29,7 @@ fx::Rect PictureRect(int width, int height) {
 }
 
 fx::Rect PictureRectIn(const fx::Rect& area) {
-  const fx::Rect local = PictureRect(area.Width(), area.Height());
-  return {area.left + local.left, area.top + local.top, area.left + local.right, area.top + local.bottom};
+  return fx::Moved(PictureRect(area.Width(), area.Height()), area.left, area.top);
 }
 
 void StretchInto(Image& frame, const Image& picture, const fx::Rect& dst) {
@@ -38,12 +37,9 @@ void StretchInto(Image& frame, const Image& picture, const fx::Rect& dst) {
 }
 
 void StretchInto(Image& frame, const Image& picture, const fx::Rect& dst, const fx::Rect& clip) {
-  if (picture.Empty() || dst.Width() <= 0 || dst.Height() <= 0) return;
-  const int left = std::max({dst.left, clip.left, 0});
-  const int right = std::min({dst.right, clip.right, frame.width});
-  const int top = std::max({dst.top, clip.top, 0});
-  const int bottom = std::min({dst.bottom, clip.bottom, frame.height});
-  if (left >= right || top >= bottom) return;
+  const fx::Rect cut = fx::Intersection(fx::Intersection(dst, clip), frame.Bounds());
+  if (picture.Empty() || cut.Empty()) return;
+  const auto [left, top, right, bottom] = cut;
 
   std::vector<int> columnMap(static_cast<std::size_t>(right - left));
   for (int x = left; x < right; ++x) {
@@ -73,22 +69,21 @@ void StretchInto(Image& frame, const Image& picture, const fx::Rect& dst, const 
 
 void ComposeInto(Image& frame, const Image& picture, const fx::Rect& area) {
   const fx::Rect rect = PictureRectIn(area);
-  const int left = std::max(area.left, 0);
-  const int right = std::min(area.right, frame.width);
+  const fx::Rect cut = fx::Intersection(area, frame.Bounds());
   // Black only where the picture will not land: the stretch overwrites the
   // rest, and filling a whole screen first would cost as much again.
-  for (int y = std::max(area.top, 0); y < std::min(area.bottom, frame.height) && left < right; ++y) {
+  for (int y = cut.top; y < cut.bottom && !cut.Empty(); ++y) {
     Pixel* row = frame.Row(y);
     if (picture.Empty() || y < rect.top || y >= rect.bottom) {
-      std::fill(row + left, row + right, kBlack);
+      std::fill(row + cut.left, row + cut.right, kBlack);
     } else {
-      std::fill(row + left, row + std::clamp(rect.left, left, right), kBlack);
-      std::fill(row + std::clamp(rect.right, left, right), row + right, kBlack);
+      std::fill(row + cut.left, row + std::clamp(rect.left, cut.left, cut.right), kBlack);
+      std::fill(row + std::clamp(rect.right, cut.left, cut.right), row + cut.right, kBlack);
     }
   }
   StretchInto(frame, picture, rect, area);
 }
 
-void ComposeFrame(Image& frame, const Image& picture) { ComposeInto(frame, picture, {0, 0, frame.width, frame.height}); }
+void ComposeFrame(Image& frame, const Image& picture) { ComposeInto(frame, picture, frame.Bounds()); }
 
 }  // namespace dalvane::core

@@ -19,17 +19,14 @@ class AreaCanvas final : public fx::Canvas {
   void CopyRect(const fx::Rect& dst, const fx::Canvas& source, const fx::Rect& srcRect) override {
     const auto* area = dynamic_cast<const AreaCanvas*>(&source);
     if (area == nullptr) {
-      m_whole.CopyRect(Moved(dst, m_area), source, srcRect);
+      m_whole.CopyRect(fx::Moved(dst, m_area.left, m_area.top), source, srcRect);
     } else {
-      m_whole.CopyRect(Moved(dst, m_area), area->m_whole, Moved(srcRect, area->m_area));
+      m_whole.CopyRect(fx::Moved(dst, m_area.left, m_area.top), area->m_whole,
+                       fx::Moved(srcRect, area->m_area.left, area->m_area.top));
     }
   }
 
  private:
-  static fx::Rect Moved(const fx::Rect& r, const fx::Rect& to) {
-    return {r.left + to.left, r.top + to.top, r.right + to.left, r.bottom + to.top};
-  }
-
   fx::Canvas& m_whole;
   fx::Rect m_area;
 };

@@ -17,12 +17,12 @@ void ShowCycle::KeyDown() { RequestClose(); }
 
 void ShowCycle::MouseDown() { RequestClose(); }
 
-void ShowCycle::MouseMove(Point position) {
+void ShowCycle::MouseMove(fx::Point position) {
   if (m_movesToIgnore > 0) {
     --m_movesToIgnore;
     return;
   }
-  if (m_lastMousePos == Point{-1, -1}) {
+  if (m_lastMousePos == fx::Point{-1, -1}) {
     m_lastMousePos = position;
     return;
   }

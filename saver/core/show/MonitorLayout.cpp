@@ -2,18 +2,13 @@
 
 #include <algorithm>
 
-#include "saver/core/show/ShowCycle.h"
 #include "saver/core/pictures/Stretch.h"
 
 namespace dalvane::core {
 namespace {
 
 MonitorArea AreaFor(const fx::Rect& area) {
-  return {area, PictureRectIn(area), BlockSizeForScreen({area.Width(), area.Height()})};
-}
-
-fx::Rect Intersection(const fx::Rect& a, const fx::Rect& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  return {area, PictureRectIn(area), BlockSizeForScreen(fx::SizeOf(area))};
 }
 
 struct Candidate {
@@ -29,14 +24,21 @@ bool TurnOrder(const Candidate& a, const Candidate& b) {
 
 }  // namespace
 
+std::uint8_t BlockSizeForScreen(fx::Size screen) {
+  int block = screen.width < 800 ? 5 : 8;
+  // The grid is one pixel wider and taller than the screen.
+  auto blocksAcross = [&](int pixels) { return (pixels + 1 + block - 1) / block; };
+  while (blocksAcross(screen.width) > 255 || blocksAcross(screen.height) > 255) ++block;
+  return static_cast<std::uint8_t>(std::min(block, 255));
+}
+
 MonitorLayout LayOutMonitors(int windowWidth, int windowHeight, const MonitorSet& set) {
   const fx::Rect window{0, 0, windowWidth, windowHeight};
   std::vector<Candidate> candidates;
   for (std::size_t i = 0; i < set.monitors.size(); ++i) {
     const fx::Rect& m = set.monitors[i];
-    const fx::Rect area = Intersection(
-        window, {m.left - set.originX, m.top - set.originY, m.right - set.originX, m.bottom - set.originY});
-    if (area.Width() <= 0 || area.Height() <= 0) continue;
+    const fx::Rect area = fx::Intersection(window, fx::Moved(m, -set.originX, -set.originY));
+    if (area.Empty()) continue;
     const bool primary = i == set.primary;
     auto same = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.area == area; });
     if (same != candidates.end()) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "effects/Canvas.h"
+#include "effects/Geometry.h"
 
 namespace dalvane::core {
 
@@ -35,6 +35,11 @@ struct MonitorLayout {
   // to bottom, left to right: the order in which they take their turns.
   std::vector<MonitorArea> monitors;
 };
+
+// A monitor's transition blocks: 5 pixels below 800 pixels of width, else 8;
+// larger still where a grid of that size would pass 255 blocks in either
+// direction.
+std::uint8_t BlockSizeForScreen(fx::Size screen);
 
 // window: the show window's size. A monitor outside the window, an empty
 // one, or a second report of the same rectangle (mirrored outputs) is left

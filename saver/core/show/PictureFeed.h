@@ -29,14 +29,14 @@ class PictureFeed {
   virtual ~PictureFeed() = default;
   // Starts preparing frames of this size, if it is not doing so already.
   // Never blocks.
-  virtual void Prepare(Size area) = 0;
+  virtual void Prepare(fx::Size area) = 0;
   // The next frame of this size. Never waits and never decodes; asking for a
   // size not prepared yet starts preparing it.
-  virtual FeedFrame TakeNext(Size area) = 0;
+  virtual FeedFrame TakeNext(fx::Size area) = 0;
   // No consumer of this size is left (a monitor went or changed size): its
   // frame, ready or being made, is let go, and none is made again unless
   // asked for. The picture in it stays unshown.
-  virtual void Release(Size area) = 0;
+  virtual void Release(fx::Size area) = 0;
   // The folder the pictures come from, for the notice when none can be shown.
   virtual std::string Folder() const = 0;
 };

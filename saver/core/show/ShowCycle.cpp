@@ -15,38 +15,16 @@ namespace {
 constexpr std::int32_t kNoInputSeen = 0;
 constexpr std::int32_t kNoDialogInputSeen = 0;
 
-fx::Rect Intersection(const fx::Rect& a, const fx::Rect& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
-bool Meets(const fx::Rect& a, const fx::Rect& b) {
-  const fx::Rect common = Intersection(a, b);
-  return common.Width() > 0 && common.Height() > 0;
-}
-
-Size SizeOf(const fx::Rect& r) { return {r.Width(), r.Height()}; }
-
 // One area of a frame into another; what lies outside either is left out.
 void CopyArea(const Image& from, Image& to, const fx::Rect& area) {
-  const int left = std::max(area.left, 0);
-  const int right = std::min({area.right, from.width, to.width});
-  const int bottom = std::min({area.bottom, from.height, to.height});
-  if (left >= right) return;
-  for (int y = std::max(area.top, 0); y < bottom; ++y) {
-    std::copy(from.Row(y) + left, from.Row(y) + right, to.Row(y) + left);
+  const fx::Rect cut = fx::Intersection(fx::Intersection(area, from.Bounds()), to.Bounds());
+  for (int y = cut.top; y < cut.bottom && !cut.Empty(); ++y) {
+    std::copy(from.Row(y) + cut.left, from.Row(y) + cut.right, to.Row(y) + cut.left);
   }
 }
 }  // namespace
 
 int BlockDelayForSpeed(int speed) { return (301 - speed) * 100; }
-
-std::uint8_t BlockSizeForScreen(Size screen) {
-  int block = screen.width < 800 ? 5 : 8;
-  // The grid is one pixel wider and taller than the screen.
-  auto blocksAcross = [&](int pixels) { return (pixels + 1 + block - 1) / block; };
-  while (blocksAcross(screen.width) > 255 || blocksAcross(screen.height) > 255) ++block;
-  return static_cast<std::uint8_t>(std::min(block, 255));
-}
 
 ShowCycle::ShowCycle(ShowServices services) : m_services(services) {}
 
@@ -129,7 +107,7 @@ void ShowCycle::LoadTurn() {
     return;
   }
   MonitorShow& monitor = Current();
-  monitor.picture = m_services.pictures.Closing(SizeOf(monitor.layout.area));
+  monitor.picture = m_services.pictures.Closing(fx::SizeOf(monitor.layout.area));
   monitor.skipPicture = false;
   monitor.caption.clear();
   m_pictures.TakeClosingTurn();
@@ -140,7 +118,7 @@ void ShowCycle::FormPaint(std::optional<fx::Rect> area) {
   ShowWindow& window = m_services.window;
   window.SetTimerEnabled(false);
   for (MonitorShow& monitor : m_monitors) {
-    if (!area || Meets(*area, monitor.layout.area)) PaintMonitor(monitor, area);
+    if (!area || fx::Meet(*area, monitor.layout.area)) PaintMonitor(monitor, area);
   }
   window.SetTimerEnabled(true);
 }
@@ -158,7 +136,7 @@ void ShowCycle::PaintMonitor(MonitorShow& monitor, std::optional<fx::Rect> area)
   // Monitors share one window: a transition is held to its own monitor, or
   // the grid's extra column and row would touch the neighbour's edge.
   const bool shared = m_monitors.size() > 1;
-  if (shared) window.ClipScreen(area ? Intersection(*area, bounds) : bounds);
+  if (shared) window.ClipScreen(area ? fx::Intersection(*area, bounds) : bounds);
   ++m_paintDepth;
   AreaCanvas source(window.FrameCanvas(), bounds);
   AreaCanvas target(window.ScreenCanvas(), bounds);
@@ -207,7 +185,7 @@ void ShowCycle::MonitorsChanged() {
   // The notice moves with the primary monitor, back to its top.
   if (m_notice) {
     m_noticeTop = 1;
-    const Size label = m_services.window.MeasureNotice(m_notice->text);
+    const fx::Size label = m_services.window.MeasureNotice(m_notice->text);
     m_notice = PlaceNotice(m_notice->text, label.height, label.width);
   }
 }
@@ -221,7 +199,7 @@ void ShowCycle::LoadIt() {
   const std::string path = m_pictureFolder + m_pictures.Name(position);
   bool found = false;
   if (!m_lowColour) {
-    PictureLoad load = m_services.pictures.Load(path, SizeOf(monitor.layout.area));
+    PictureLoad load = m_services.pictures.Load(path, fx::SizeOf(monitor.layout.area));
     found = load.status != PictureStatus::NotFound;
     if (load.status == PictureStatus::Loaded) {
       monitor.picture = std::move(load.image);
@@ -246,7 +224,7 @@ void ShowCycle::LoadIt() {
 }
 
 void ShowCycle::ShowNotice(const std::string& text) {
-  const Size label = m_services.window.MeasureNotice(text);
+  const fx::Size label = m_services.window.MeasureNotice(text);
   m_notice = PlaceNotice(text, label.height, label.width);
   m_services.window.DrawNotice(*m_notice);
 }
@@ -254,7 +232,7 @@ void ShowCycle::ShowNotice(const std::string& text) {
 // Notices stand on the primary monitor, walking down it one label at a time.
 Notice ShowCycle::PlaceNotice(const std::string& text, int labelHeight, int labelWidth) {
   const fx::Rect& primary = m_monitors.front().layout.area;
-  Point at{primary.left + (primary.Width() - labelWidth) / 2, primary.top + m_noticeTop};
+  fx::Point at{primary.left + (primary.Width() - labelWidth) / 2, primary.top + m_noticeTop};
   // A notice that would reach past the bottom starts again at the top.
   if (primary.Height() < labelHeight + m_noticeTop) {
     at.y = primary.top + 1;
@@ -283,12 +261,12 @@ void ShowCycle::CaptionIt(const MonitorShow& monitor) {
   const int width = area.Width();
   const int height = area.Height();
   const int points = static_cast<int>(height * 0.023);
-  const Size text = m_services.window.MeasureCaption(monitor.caption, points);
+  const fx::Size text = m_services.window.MeasureCaption(monitor.caption, points);
   const int bar = static_cast<int>(height * 0.07);
   const int margin = static_cast<int>(width * 0.07);
   const int bottom = std::min(monitor.layout.picture.bottom, area.bottom);
   const fx::Rect barRect{area.left + margin, bottom - bar, area.right - margin, bottom};
-  const Point textAt{area.left + (width - text.width) / 2, bottom - bar + (bar - text.height) / 2};
+  const fx::Point textAt{area.left + (width - text.width) / 2, bottom - bar + (bar - text.height) / 2};
   m_services.window.DrawCaption(monitor.caption, barRect, textAt, points);
 }
 

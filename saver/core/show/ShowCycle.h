@@ -36,18 +36,15 @@ inline constexpr int kFeedPollMilliseconds = 50;
 
 // A library picture's caption: text a fortieth of the monitor high, at its
 // bottom left, clear of the edges by a fiftieth of the monitor.
-int PhotoCaptionPixels(Size area);
+int PhotoCaptionPixels(fx::Size area);
 // The text's top-left corner in a monitor's area, in the frame's coordinates.
-Point PhotoCaptionAt(const fx::Rect& area);
+fx::Point PhotoCaptionAt(const fx::Rect& area);
 
 // The one notice of a photo library with nothing that can be shown.
 std::string NothingToShowNotice(const std::string& folder);
 
 // 30100 - 100 * Speed: the busy-count steps per block.
 int BlockDelayForSpeed(int speed);
-// 5 below 800 pixels, else 8; larger still where a grid of that size would
-// pass 255 blocks in either direction.
-std::uint8_t BlockSizeForScreen(Size screen);
 
 struct ShowServices {
   ShowWindow& window;
@@ -85,7 +82,7 @@ class ShowCycle {
 
   void KeyDown();
   void MouseDown();
-  void MouseMove(Point position);
+  void MouseMove(fx::Point position);
   void RequestClose();
   // Closes the form: FormClose, then the window closes, which ends the
   // program or, in a test run, hides the window.
@@ -157,7 +154,7 @@ class ShowCycle {
   ShowServices m_services;
   PictureList m_pictures;
   Image m_frame;
-  Size m_screen;
+  fx::Size m_screen;
   std::vector<MonitorShow> m_monitors{1};
   std::size_t m_current = 0;  // the monitor being loaded or painted
   std::size_t m_nextTurn = 0;  // the monitor the next tick serves
@@ -166,7 +163,7 @@ class ShowCycle {
   int m_blockDelay = 0;
   int m_noticeTop = 1;
   int m_movesToIgnore = 0;
-  Point m_lastMousePos{-1, -1};
+  fx::Point m_lastMousePos{-1, -1};
 
   bool m_lowColour = false;
   bool m_showCaptions = false;
@@ -175,7 +172,7 @@ class ShowCycle {
   std::optional<Notice> m_notice;
 
   PictureFeed* m_feed = nullptr;
-  std::vector<Size> m_feedSizes;  // the sizes asked of the feed
+  std::vector<fx::Size> m_feedSizes;  // the sizes asked of the feed
 };
 
 }  // namespace dalvane::core

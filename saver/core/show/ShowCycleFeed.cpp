@@ -9,8 +9,6 @@ namespace dalvane::core {
 
 namespace {
 
-Size SizeOf(const fx::Rect& r) { return {r.Width(), r.Height()}; }
-
 // A frame made for the area, copied into it.
 void PlaceInArea(const Image& from, Image& to, const fx::Rect& area) {
   const int rows = std::min(from.height, to.height - area.top);
@@ -24,17 +22,17 @@ std::string NothingToShowNotice(const std::string& folder) {
   return "No picture in    " + folder + "    can be shown.";
 }
 
-int PhotoCaptionPixels(Size area) { return std::max(12, area.height / 40); }
+int PhotoCaptionPixels(fx::Size area) { return std::max(12, area.height / 40); }
 
-Point PhotoCaptionAt(const fx::Rect& area) {
+fx::Point PhotoCaptionAt(const fx::Rect& area) {
   const int margin = std::min(area.Width(), area.Height()) / 50;
-  return {area.left + margin, area.bottom - margin - PhotoCaptionPixels(SizeOf(area))};
+  return {area.left + margin, area.bottom - margin - PhotoCaptionPixels(fx::SizeOf(area))};
 }
 
 // Small, with a shadow, at the bottom left of the monitor: no bar over the picture.
 void ShowCycle::PhotoCaptionIt(const MonitorShow& monitor) {
   const fx::Rect& area = monitor.layout.area;
-  m_services.window.DrawPhotoCaption(monitor.caption, PhotoCaptionAt(area), PhotoCaptionPixels(SizeOf(area)));
+  m_services.window.DrawPhotoCaption(monitor.caption, PhotoCaptionAt(area), PhotoCaptionPixels(fx::SizeOf(area)));
 }
 
 void ShowCycle::SetFeed(PictureFeed* feed) {
@@ -62,15 +60,15 @@ void ShowCycle::FeedAnew(MonitorShow& monitor) {
   monitor.skipPicture = true;
   monitor.caption.clear();
   ComposeInto(m_frame, Image(), monitor.layout.area);
-  const Size size = SizeOf(monitor.layout.area);
+  const fx::Size size = fx::SizeOf(monitor.layout.area);
   m_feed->Prepare(size);
   if (std::find(m_feedSizes.begin(), m_feedSizes.end(), size) == m_feedSizes.end()) m_feedSizes.push_back(size);
 }
 
 void ShowCycle::ReleaseGoneSizes() {
-  std::erase_if(m_feedSizes, [&](Size size) {
+  std::erase_if(m_feedSizes, [&](fx::Size size) {
     const bool kept = std::any_of(m_monitors.begin(), m_monitors.end(),
-                                  [&](const MonitorShow& monitor) { return SizeOf(monitor.layout.area) == size; });
+                                  [&](const MonitorShow& monitor) { return fx::SizeOf(monitor.layout.area) == size; });
     if (!kept) m_feed->Release(size);
     return !kept;
   });
@@ -103,7 +101,7 @@ std::size_t ShowCycle::FeedTurn() const {
 }
 
 FeedState ShowCycle::TakeFeedFrame(MonitorShow& monitor) {
-  const Size size = SizeOf(monitor.layout.area);
+  const fx::Size size = fx::SizeOf(monitor.layout.area);
   FeedFrame next = m_feed->TakeNext(size);
   if (next.state != FeedState::Ready) return next.state;
   if (next.frame.width != size.width || next.frame.height != size.height) return FeedState::Waiting;

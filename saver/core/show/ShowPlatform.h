@@ -14,23 +14,11 @@
 
 namespace dalvane::core {
 
-struct Size {
-  int width = 0;
-  int height = 0;
-  friend constexpr bool operator==(const Size&, const Size&) = default;
-};
-
-struct Point {
-  int x = 0;
-  int y = 0;
-  friend constexpr bool operator==(const Point&, const Point&) = default;
-};
-
 // The notice label: yellow text on black, its lines centred, its size
 // following the text; lines are separated by a lone carriage return.
 struct Notice {
   std::string text;
-  Point at;  // top-left corner on the screen
+  fx::Point at;  // top-left corner on the screen
 };
 
 // The slide show window and everything that lives on its screen.
@@ -40,13 +28,13 @@ class ShowWindow {
 
   // The size of the area the window covers: the screen, or on Windows the
   // virtual screen around all monitors.
-  virtual Size ScreenSize() const = 0;
+  virtual fx::Size ScreenSize() const = 0;
   // The monitors within that area. A window that is one monitor (or sees
   // no monitor list) reports none.
   virtual MonitorSet Monitors() const { return {}; }
   // True on a display with exactly 8 bits per pixel.
   virtual bool IsEightBitDisplay() const = 0;
-  virtual Point CursorPos() const = 0;
+  virtual fx::Point CursorPos() const = 0;
   // One step up (+1) or down (-1) of the cursor's display count; the cursor
   // shows while the count is not negative.
   virtual void CursorStep(int delta) = 0;
@@ -56,7 +44,7 @@ class ShowWindow {
   virtual void SetTimerEnabled(bool enabled) = 0;
 
   // The off-screen frame, the transition's source. Made for one show.
-  virtual void CreateFrame(Size size) = 0;
+  virtual void CreateFrame(fx::Size size) = 0;
   virtual void ReleaseFrame() = 0;
   // Hands the composed frame to the platform's off-screen surface, once per picture.
   virtual void UploadFrame(const Image& frame) = 0;
@@ -71,19 +59,19 @@ class ShowWindow {
   // frees it again (nothing). A surface the system clips already may ignore it.
   virtual void ClipScreen(std::optional<fx::Rect> area) = 0;
 
-  virtual Size MeasureNotice(const std::string& text) = 0;
+  virtual fx::Size MeasureNotice(const std::string& text) = 0;
   // Draws the notice now (nothing while the window is hidden: the repaint
   // that shows the window draws it).
   virtual void DrawNotice(const Notice& notice) = 0;
 
   // The caption bar: a silver bar straight onto the screen, text in a sans
   // font of the given point size.
-  virtual Size MeasureCaption(const std::string& text, int points) = 0;
-  virtual void DrawCaption(const std::string& text, const fx::Rect& bar, Point textAt, int points) = 0;
+  virtual fx::Size MeasureCaption(const std::string& text, int points) = 0;
+  virtual void DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point textAt, int points) = 0;
   // A library picture's caption (UTF-8): white text with a dark shadow, no
   // bar, straight onto the screen; `at` is the text's top-left corner, in a
   // sans font `pixels` high.
-  virtual void DrawPhotoCaption(const std::string& text, Point at, int pixels) = 0;
+  virtual void DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) = 0;
 
   // Closing the window: ends the program, or hides the window in a test run.
   virtual void Close() = 0;
@@ -140,8 +128,8 @@ class LiveSettings {
 class PictureSource {
  public:
   virtual ~PictureSource() = default;
-  virtual PictureLoad Load(const std::string& path, Size target) = 0;
-  virtual Image Closing(Size target) = 0;
+  virtual PictureLoad Load(const std::string& path, fx::Size target) = 0;
+  virtual Image Closing(fx::Size target) = 0;
 };
 
 }  // namespace dalvane::core

@@ -61,19 +61,12 @@ PictureFeed* ShowSession::LibraryFeed() {
   return m_library.get();
 }
 
-namespace {
-fx::Rect Covering(const fx::Rect& a, const fx::Rect& b) {
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-}  // namespace
-
 void ShowSession::Repaint(const fx::Rect& area) {
   // A paint inside a transition would start a transition of its own, whose
   // blocks let events through again: under a stream of events the nesting
   // grows, and the prompt cannot close until all of it has unwound.
   if (m_repainting || m_cycle->Painting()) {
-    m_pendingRepaint = m_pendingRepaint ? Covering(*m_pendingRepaint, area) : area;
+    m_pendingRepaint = m_pendingRepaint ? fx::Union(*m_pendingRepaint, area) : area;
     return;
   }
   PaintNow(area);
@@ -104,7 +97,7 @@ void ShowSession::MouseDown() {
   if (!InputGoesToPrompt()) m_cycle->MouseDown();
 }
 
-void ShowSession::MouseMove(Point position) {
+void ShowSession::MouseMove(fx::Point position) {
   if (!InputGoesToPrompt()) m_cycle->MouseMove(position);
 }
 
@@ -127,7 +120,7 @@ void ShowSession::LayOutAgain() {
   m_cycle->MonitorsChanged();
   // Now, before the next tick takes a monitor's plain copy for its own; it
   // covers whatever else was waiting to be repainted.
-  const Size screen = m_window->ScreenSize();
+  const fx::Size screen = m_window->ScreenSize();
   m_pendingRepaint.reset();
   PaintNow({0, 0, screen.width, screen.height});
 }

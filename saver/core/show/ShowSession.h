@@ -62,7 +62,7 @@ class ShowSession {
   void Tick();
   void KeyDown();
   void MouseDown();
-  void MouseMove(Point position);
+  void MouseMove(fx::Point position);
   void Activated();
   void Deactivated();
   // The system asks the window to close.

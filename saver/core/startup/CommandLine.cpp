@@ -14,11 +14,11 @@ std::string ArgumentAt(std::span<const std::string> arguments, std::size_t index
 CommandLine ParseCommandLine(std::span<const std::string> arguments, const std::optional<DaemonConventions>& daemon) {
   CommandLine line;
   if (daemon) {
-    HostParse host = ParseHostOptions(arguments, daemon->screensaverWindow);
-    if (host.hosted) {
-      line.mode = RunMode::Hosted;
-      line.host = host.options;
-      line.hostError = std::move(host.error);
+    DaemonParse parse = ParseDaemonOptions(arguments, daemon->screensaverWindow);
+    if (parse.daemonWindow) {
+      line.mode = RunMode::DaemonWindow;
+      line.daemon = parse.options;
+      line.daemonError = std::move(parse.error);
       return line;
     }
   }

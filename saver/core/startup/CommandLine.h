@@ -1,12 +1,12 @@
 // The program's command line, read once into what the run needs: the run
-// mode, the window the second argument names, and a daemon's host options.
+// mode, the window the second argument names, and a screen saver daemon's options.
 #pragma once
 
 #include <optional>
 #include <span>
 #include <string>
 
-#include "saver/core/startup/HostOptions.h"
+#include "saver/core/startup/DaemonOptions.h"
 #include "saver/core/startup/RunMode.h"
 
 namespace dalvane::core {
@@ -16,9 +16,9 @@ struct CommandLine {
   // The second argument, upper-cased: the window of the preview and of the
   // password change, read when the run gets there.
   std::string windowArgument;
-  // Hosted only: the daemon's options, or what is wrong with them.
-  HostOptions host;
-  std::optional<std::string> hostError;
+  // DaemonWindow only: the daemon's options, or what is wrong with them.
+  DaemonOptions daemon;
+  std::optional<std::string> daemonError;
 };
 
 // Where a screen saver daemon may start the program with its own command

@@ -14,7 +14,7 @@ enum class RunMode {
   Preview,         // "P"
   Configure,       // "C", also the empty command line
   Saver,           // "S"
-  Hosted,          // a screen saver daemon's conventions: the show inside its window
+  DaemonWindow,    // a screen saver daemon's conventions: the show inside its window
 };
 
 // Upper-cases the letters a to z only; every other byte stays as it is, so

@@ -45,24 +45,18 @@ void CreateForms(RunMode mode, StartUpPlatform& platform) {
 
 // A daemon runs its saver as often as it likes, in its own windows: no
 // host window to give back, no single-instance guard.
-int RunHosted(const CommandLine& commandLine, StartUpPlatform& platform) {
-  if (commandLine.hostError) {
-    platform.ReportError(*commandLine.hostError);
+int RunInDaemonWindow(const CommandLine& commandLine, DaemonStartUpPlatform& platform) {
+  if (commandLine.daemonError) {
+    platform.ReportError(*commandLine.daemonError);
     return kBadCommandLineStatus;
   }
-  platform.RunHostedShow(commandLine.host);
+  platform.RunDaemonWindowShow(commandLine.daemon);
   return 0;
 }
 
-}  // namespace
-
-int RunStartUp(std::span<const std::string> arguments, StartUpPlatform& platform) {
-  return RunStartUp(ParseCommandLine(arguments), platform);
-}
-
-int RunStartUp(const CommandLine& commandLine, StartUpPlatform& platform) {
+// The screen saver's own modes, started by the system or the user.
+int RunSaverModes(const CommandLine& commandLine, StartUpPlatform& platform) {
   const RunMode mode = commandLine.mode;
-  if (mode == RunMode::Hosted) return RunHosted(commandLine, platform);
   platform.CaptureHostWindow();
 
   if (mode == RunMode::ChangePassword) {
@@ -87,6 +81,18 @@ int RunStartUp(const CommandLine& commandLine, StartUpPlatform& platform) {
   platform.RunMessageLoop();
   guard.Release();
   return 0;
+}
+
+}  // namespace
+
+int RunStartUp(std::span<const std::string> arguments, StartUpPlatform& platform) {
+  // Without a daemon's conventions no command line asks for a daemon's window.
+  return RunSaverModes(ParseCommandLine(arguments), platform);
+}
+
+int RunStartUp(const CommandLine& commandLine, DaemonStartUpPlatform& platform) {
+  if (commandLine.mode == RunMode::DaemonWindow) return RunInDaemonWindow(commandLine, platform);
+  return RunSaverModes(commandLine, platform);
 }
 
 }  // namespace dalvane::core

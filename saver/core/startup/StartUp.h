@@ -42,9 +42,6 @@ class StartUpPlatform {
   virtual void InitialiseApplication() = 0;
   virtual void HideTaskbarButton() = 0;
   virtual void RunPreview(WindowId hostWindow) = 0;
-  // The show inside a screen saver daemon's window, until the daemon ends it.
-  // Only a platform whose command line has the daemon's conventions gets here.
-  virtual void RunHostedShow(const HostOptions& options) = 0;
 
   virtual InstanceGuard& Guard() = 0;
 
@@ -58,15 +55,24 @@ class StartUpPlatform {
   virtual void ReportError(std::string_view message) = 0;
 };
 
+// A platform whose screen saver daemons start the program with their own
+// command line (Linux): the show may run inside a daemon's window.
+class DaemonStartUpPlatform : public StartUpPlatform {
+ public:
+  // The show inside a screen saver daemon's window, until the daemon ends it.
+  virtual void RunDaemonWindowShow(const DaemonOptions& options) = 0;
+};
+
 // Exit status when the command line names a window that is no number, or
 // a daemon's options are wrong.
 inline constexpr int kBadCommandLineStatus = 1;
 
-// Runs the program for its command line and returns its exit status.
-int RunStartUp(const CommandLine& commandLine, StartUpPlatform& platform);
+// Runs the program for its command line, a daemon's conventions included,
+// and returns its exit status.
+int RunStartUp(const CommandLine& commandLine, DaemonStartUpPlatform& platform);
 
 // The same for the arguments (the program path not included) of a platform
-// without a daemon's conventions.
+// without a daemon's conventions (Windows).
 int RunStartUp(std::span<const std::string> arguments, StartUpPlatform& platform);
 
 }  // namespace dalvane::core

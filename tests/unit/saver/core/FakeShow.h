@@ -17,14 +17,14 @@ namespace dalvane::core::testing {
 
 class FakeShowWindow final : public ShowWindow {
  public:
-  explicit FakeShowWindow(Size screen, bool eightBit = false)
+  explicit FakeShowWindow(fx::Size screen, bool eightBit = false)
       : screen(screen), eightBit(eightBit), frameCanvas(screen.width, screen.height),
         screenCanvas(fx::Rect{0, 0, screen.width, screen.height}) {}
 
-  Size ScreenSize() const override { return screen; }
+  fx::Size ScreenSize() const override { return screen; }
   MonitorSet Monitors() const override { return monitors; }
   bool IsEightBitDisplay() const override { return eightBit; }
-  Point CursorPos() const override { return cursor; }
+  fx::Point CursorPos() const override { return cursor; }
   void CursorStep(int delta) override {
     cursorCount += delta;
     log.push_back(delta > 0 ? "cursor+" : "cursor-");
@@ -34,7 +34,7 @@ class FakeShowWindow final : public ShowWindow {
     timerOn = enabled;
     log.push_back(enabled ? "timer on" : "timer off");
   }
-  void CreateFrame(Size) override { log.push_back("create frame"); }
+  void CreateFrame(fx::Size) override { log.push_back("create frame"); }
   void ReleaseFrame() override { log.push_back("release frame"); }
   void UploadFrame(const Image& frame) override {
     ++uploads;
@@ -56,7 +56,7 @@ class FakeShowWindow final : public ShowWindow {
     clip = area;
     clips.push_back(area);
   }
-  Size MeasureNotice(const std::string& text) override {
+  fx::Size MeasureNotice(const std::string& text) override {
     int lines = 1;
     for (char c : text) lines += c == '\r';
     return {static_cast<int>(text.size()) * 2 / lines, noticeLineHeight * lines};
@@ -65,15 +65,15 @@ class FakeShowWindow final : public ShowWindow {
     log.push_back("notice");
     notices.push_back(notice);
   }
-  Size MeasureCaption(const std::string& text, int) override { return {static_cast<int>(text.size()), 10}; }
-  void DrawCaption(const std::string&, const fx::Rect&, Point, int) override { log.push_back("caption"); }
-  void DrawPhotoCaption(const std::string& text, Point at, int pixels) override {
+  fx::Size MeasureCaption(const std::string& text, int) override { return {static_cast<int>(text.size()), 10}; }
+  void DrawCaption(const std::string&, const fx::Rect&, fx::Point, int) override { log.push_back("caption"); }
+  void DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) override {
     log.push_back("photo caption");
     photoCaptions.push_back({text, at, pixels});
   }
   struct PhotoCaption {
     std::string text;
-    Point at;
+    fx::Point at;
     int pixels;
   };
   std::vector<PhotoCaption> photoCaptions;
@@ -86,10 +86,10 @@ class FakeShowWindow final : public ShowWindow {
   void RaiseToTop() override { log.push_back("raise"); }
   void RestoreHostWindow() override { log.push_back("restore host"); }
 
-  Size screen;
+  fx::Size screen;
   MonitorSet monitors;
   bool eightBit;
-  Point cursor{100, 100};
+  fx::Point cursor{100, 100};
   int cursorCount = 0;
   int timerInterval = 0;
   bool timerOn = false;
@@ -130,7 +130,7 @@ class FakeSettings final : public LiveSettings {
 // Pictures by file name; a name not listed is missing.
 class FakePictures final : public PictureSource {
  public:
-  PictureLoad Load(const std::string& path, Size) override {
+  PictureLoad Load(const std::string& path, fx::Size) override {
     loads.push_back(path);
     const std::string name = path.substr(path.find_last_of('/') + 1);
     const auto found = status.find(name);
@@ -139,7 +139,7 @@ class FakePictures final : public PictureSource {
     const auto pixel = pixels.find(name);
     return {PictureStatus::Loaded, Image(4, 3, pixel == pixels.end() ? kPicturePixel : pixel->second)};
   }
-  Image Closing(Size) override {
+  Image Closing(fx::Size) override {
     ++closings;
     return Image(4, 3, kClosingPixel);
   }

@@ -40,7 +40,7 @@ TEST(Orient, QuarterTurnsSwapTheSides) {
 }
 
 struct FitCase {
-  Size picture;
+  fx::Size picture;
   fx::Rect target;
   FitMode mode;
   fx::Rect expected;

@@ -27,9 +27,9 @@ struct FakeDecoder {
   bool sawCancel = false;
   std::set<std::thread::id> threads;
   std::set<std::string> damaged;
-  std::vector<Size> sizes;  // of every decode started
+  std::vector<fx::Size> sizes;  // of every decode started
 
-  PreparedPhoto Prepare(const std::filesystem::path& path, Size area, const std::atomic<bool>* cancel) {
+  PreparedPhoto Prepare(const std::filesystem::path& path, fx::Size area, const std::atomic<bool>* cancel) {
     std::unique_lock lock(mutex);
     threads.insert(std::this_thread::get_id());
     ++started;
@@ -61,7 +61,7 @@ class LibraryFeedTest : public ::testing::Test {
     LibraryServices services;
     services.stateFolder = std::move(stateFolder);
     services.lister = tree;
-    services.prepare = [this](const std::filesystem::path& path, Size area, FitMode, const std::atomic<bool>* cancel) {
+    services.prepare = [this](const std::filesystem::path& path, fx::Size area, FitMode, const std::atomic<bool>* cancel) {
       return decoder.Prepare(path, area, cancel);
     };
     services.seed = 42;
@@ -69,7 +69,7 @@ class LibraryFeedTest : public ::testing::Test {
                                          std::move(services));
   }
   // The next frame's caption (its file name), once it is ready.
-  static std::string Take(LibraryFeed& feed, Size area) {
+  static std::string Take(LibraryFeed& feed, fx::Size area) {
     if (!feed.WaitUntilReady(area, 5s)) return "(timed out)";
     FeedFrame frame = feed.TakeNext(area);
     if (frame.state != FeedState::Ready) return "(empty)";
@@ -125,7 +125,7 @@ TEST_F(LibraryFeedTest, EndingMidDecodeStopsTheDecodeAndReturnsAtOnce) {
 
 TEST_F(LibraryFeedTest, EachConsumerGetsItsOwnSizeFromOneOrder) {
   std::unique_ptr<LibraryFeed> feed = MakeFeed();
-  const Size left{64, 48}, right{40, 30};
+  const fx::Size left{64, 48}, right{40, 30};
   feed->Prepare(left);
   feed->Prepare(right);
   std::set<std::string> seen;
@@ -150,7 +150,7 @@ TEST_F(LibraryFeedTest, AConsumerAddedWhileTheDecoderIdlesIsServedWithoutATake) 
 
 TEST_F(LibraryFeedTest, AReleasedSizeIsNoLongerMade) {
   std::unique_ptr<LibraryFeed> feed = MakeFeed();
-  const Size left{64, 48}, gone{40, 30};
+  const fx::Size left{64, 48}, gone{40, 30};
   feed->Prepare(left);
   feed->Prepare(gone);
   ASSERT_TRUE(feed->WaitUntilReady(left, 5s));

@@ -10,6 +10,21 @@
 namespace dalvane::core {
 namespace {
 
+TEST(MonitorBlockSize, FollowsTheMonitor) {
+  struct Case {
+    fx::Size screen;
+    int block;
+  };
+  const Case cases[] = {
+      {{640, 480}, 5},   {{799, 600}, 5},   {{800, 600}, 8},  {{1024, 768}, 8},   {{1280, 1024}, 8},
+      {{2039, 1000}, 8},  // 2040 columns of grid: exactly 255 blocks
+      {{2040, 1000}, 9},  {{3840, 2160}, 16}, {{1000, 2100}, 9},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BlockSizeForScreen(c.screen), c.block) << c.screen.width << "x" << c.screen.height;
+  }
+}
+
 struct LayoutCase {
   std::string name;
   int width, height;  // the show window

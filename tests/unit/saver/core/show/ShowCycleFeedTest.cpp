@@ -21,28 +21,28 @@ constexpr Pixel kPhotoPixel = MakePixel(10, 120, 230);
 
 class ScriptedFeed final : public PictureFeed {
  public:
-  void Prepare(Size area) override { prepared.push_back(area); }
-  FeedFrame TakeNext(Size area) override {
+  void Prepare(fx::Size area) override { prepared.push_back(area); }
+  FeedFrame TakeNext(fx::Size area) override {
     ++takes;
     asked.push_back(area);
     if (script.empty()) return {};
     const FeedState state = script.front();
     script.pop_front();
     if (state != FeedState::Ready) return {state, {}, {}};
-    const Size size = frameSize.value_or(area);
+    const fx::Size size = frameSize.value_or(area);
     const auto pixel = pixelByWidth.find(area.width);
     return {state, Image(size.width, size.height, pixel == pixelByWidth.end() ? kPhotoPixel : pixel->second),
             caption};
   }
-  void Release(Size area) override { released.push_back(area); }
+  void Release(fx::Size area) override { released.push_back(area); }
   std::string Folder() const override { return "/home/me/Photos"; }
 
   std::deque<FeedState> script;
-  std::vector<Size> prepared;
-  std::vector<Size> asked;            // the sizes taken, in turn
-  std::vector<Size> released;
+  std::vector<fx::Size> prepared;
+  std::vector<fx::Size> asked;            // the sizes taken, in turn
+  std::vector<fx::Size> released;
   std::map<int, Pixel> pixelByWidth;  // a consumer's frames by its width, if not kPhotoPixel
-  std::optional<Size> frameSize;  // frames of another size than asked
+  std::optional<fx::Size> frameSize;  // frames of another size than asked
   std::string caption = "IMG_0001.jpg";
   int takes = 0;
 };
@@ -72,7 +72,7 @@ class ShowCycleFeedTest : public ::testing::Test {
 
 TEST_F(ShowCycleFeedTest, StartsBlackAsksOftenAndShowsTheFirstPicturePlain) {
   Start({FeedState::Waiting, FeedState::Waiting, FeedState::Ready, FeedState::Ready});
-  EXPECT_EQ(feed.prepared, (std::vector<Size>{{64, 48}}));
+  EXPECT_EQ(feed.prepared, (std::vector<fx::Size>{{64, 48}}));
   EXPECT_EQ(window.timerInterval, kFeedPollMilliseconds);
   EXPECT_TRUE(window.timerOn);
   EXPECT_EQ(window.lastUpload.At(5, 5) & 0xFFFFFFu, 0u) << "black";
@@ -145,7 +145,7 @@ TEST_F(ShowCycleFeedTest, TransitionsOffCopiesEveryPicturePlain) {
 }
 
 TEST_F(ShowCycleFeedTest, FrameMadeForAnotherScreenSizeIsNotShown) {
-  feed.frameSize = Size{32, 24};
+  feed.frameSize = fx::Size{32, 24};
   Start({FeedState::Ready, FeedState::Ready});
   EXPECT_EQ(window.timerInterval, kFeedPollMilliseconds);
   cycle.TimerTick();
@@ -181,8 +181,8 @@ TEST_F(ShowCycleFeedTest, CaptionGoesBottomLeftAfterEachTransitionAndRepaint) {
 
 TEST(PhotoCaptionPlace, BottomLeftOfTheMonitorScaledToIt) {
   EXPECT_EQ(PhotoCaptionPixels({1920, 1080}), 27);
-  EXPECT_EQ(PhotoCaptionAt({0, 0, 1920, 1080}), (Point{21, 1080 - 21 - 27}));
-  EXPECT_EQ(PhotoCaptionAt({1920, 0, 3200, 1024}), (Point{1920 + 20, 1024 - 20 - 25})) << "a second monitor's own corner";
+  EXPECT_EQ(PhotoCaptionAt({0, 0, 1920, 1080}), (fx::Point{21, 1080 - 21 - 27}));
+  EXPECT_EQ(PhotoCaptionAt({1920, 0, 3200, 1024}), (fx::Point{1920 + 20, 1024 - 20 - 25})) << "a second monitor's own corner";
   EXPECT_EQ(PhotoCaptionPixels({320, 240}), 12) << "never too small to read";
 }
 
@@ -215,7 +215,7 @@ class ShowCycleFeedMonitorsTest : public ShowCycleFeedTest {
 
 TEST_F(ShowCycleFeedMonitorsTest, EachMonitorGetsWholeFramesOfItsOwnSizeInTurn) {
   Start({FeedState::Waiting, FeedState::Waiting, FeedState::Ready, FeedState::Ready, FeedState::Ready});
-  EXPECT_EQ(feed.prepared, (std::vector<Size>{{64, 48}, {48, 48}}));
+  EXPECT_EQ(feed.prepared, (std::vector<fx::Size>{{64, 48}, {48, 48}}));
   EXPECT_EQ(window.lastUpload.At(0, 0) & 0xFFFFFFu, 0u) << "black until a picture is ready";
 
   cycle.TimerTick();  // the left monitor's first picture, plain and held to it
@@ -238,7 +238,7 @@ TEST_F(ShowCycleFeedMonitorsTest, EachMonitorGetsWholeFramesOfItsOwnSizeInTurn) 
 
   cycle.TimerTick();  // then turns, with patterns
   EXPECT_TRUE(AllWithin(TakeCopyCalls(), kLeft));
-  EXPECT_EQ(feed.asked, (std::vector<Size>{{64, 48}, {48, 48}, {64, 48}, {48, 48}, {64, 48}}));
+  EXPECT_EQ(feed.asked, (std::vector<fx::Size>{{64, 48}, {48, 48}, {64, 48}, {48, 48}, {64, 48}}));
 }
 
 TEST_F(ShowCycleFeedMonitorsTest, ALateMonitorIsAskedAgainRatherThanPassedOver) {
@@ -250,7 +250,7 @@ TEST_F(ShowCycleFeedMonitorsTest, ALateMonitorIsAskedAgainRatherThanPassedOver) 
   EXPECT_TRUE(TakeCopyCalls().empty());
   cycle.TimerTick();
   EXPECT_TRUE(AllWithin(TakeCopyCalls(), kLeft));
-  EXPECT_EQ(feed.asked.back(), (Size{64, 48}));
+  EXPECT_EQ(feed.asked.back(), (fx::Size{64, 48}));
   EXPECT_EQ(window.timerInterval, settings.delay * 1000);
 }
 
@@ -262,8 +262,8 @@ TEST_F(ShowCycleFeedMonitorsTest, NewMonitorStartsBlackAndIsServedFirst) {
   window.monitors = {0, 0, {kLeft, kWider}, 0};
   feed.pixelByWidth[80] = kRightPixel;
   cycle.MonitorsChanged();
-  EXPECT_EQ(feed.prepared.back(), (Size{80, 48}));
-  EXPECT_EQ(feed.released, (std::vector<Size>{{48, 48}})) << "no monitor of the old size is left";
+  EXPECT_EQ(feed.prepared.back(), (fx::Size{80, 48}));
+  EXPECT_EQ(feed.released, (std::vector<fx::Size>{{48, 48}})) << "no monitor of the old size is left";
   EXPECT_EQ(window.lastUpload.At(0, 0), kLeftPixel) << "a monitor that stays keeps its picture";
   EXPECT_EQ(window.lastUpload.At(100, 20) & 0xFFFFFFu, 0u);
   EXPECT_EQ(window.timerInterval, kFeedPollMilliseconds);
@@ -271,7 +271,7 @@ TEST_F(ShowCycleFeedMonitorsTest, NewMonitorStartsBlackAndIsServedFirst) {
   TakeCopyCalls();
   feed.script = {FeedState::Ready};
   cycle.TimerTick();
-  EXPECT_EQ(feed.asked.back(), (Size{80, 48}));
+  EXPECT_EQ(feed.asked.back(), (fx::Size{80, 48}));
   EXPECT_EQ(window.lastUpload.At(143, 47), kRightPixel);
   const std::vector<fx::CopyCall> copies = TakeCopyCalls();
   ASSERT_EQ(copies.size(), 1u) << "its first picture comes plain";

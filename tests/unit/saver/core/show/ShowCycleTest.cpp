@@ -15,21 +15,6 @@ using testing::FakePictures;
 using testing::FakeSettings;
 using testing::FakeShowWindow;
 
-TEST(ShowNumbers, BlockSizeFollowsTheScreen) {
-  struct Case {
-    Size screen;
-    int block;
-  };
-  const Case cases[] = {
-      {{640, 480}, 5},   {{799, 600}, 5},   {{800, 600}, 8},  {{1024, 768}, 8},   {{1280, 1024}, 8},
-      {{2039, 1000}, 8},  // 2040 columns of grid: exactly 255 blocks
-      {{2040, 1000}, 9},  {{3840, 2160}, 16}, {{1000, 2100}, 9},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(BlockSizeForScreen(c.screen), c.block) << c.screen.width << "x" << c.screen.height;
-  }
-}
-
 TEST(ShowNumbers, BlockDelayFromSpeed) {
   EXPECT_EQ(BlockDelayForSpeed(3), 29800);
   EXPECT_EQ(BlockDelayForSpeed(150), 15100);
@@ -38,7 +23,7 @@ TEST(ShowNumbers, BlockDelayFromSpeed) {
 
 class ShowCycleTest : public ::testing::Test {
  protected:
-  explicit ShowCycleTest(Size screen = {64, 48}, bool eightBit = false) : window(screen, eightBit) {}
+  explicit ShowCycleTest(fx::Size screen = {64, 48}, bool eightBit = false) : window(screen, eightBit) {}
 
   void Start() {
     cycle.FormCreate();

@@ -9,7 +9,7 @@ namespace dalvane::core {
 namespace {
 
 // Records every platform operation as a short line, in order.
-class RecordingPlatform final : public StartUpPlatform, public InstanceGuard {
+class RecordingPlatform final : public DaemonStartUpPlatform, public InstanceGuard {
  public:
   PasswordProviderState provider = PasswordProviderState::Ready;
   GuardState guard = GuardState::Acquired;
@@ -27,8 +27,8 @@ class RecordingPlatform final : public StartUpPlatform, public InstanceGuard {
   void InitialiseApplication() override { calls.push_back("init"); }
   void HideTaskbarButton() override { calls.push_back("no taskbar"); }
   void RunPreview(WindowId host) override { calls.push_back("preview " + std::to_string(host)); }
-  void RunHostedShow(const HostOptions& options) override {
-    calls.push_back("hosted " + (options.window ? std::to_string(*options.window) : std::string("root")));
+  void RunDaemonWindowShow(const DaemonOptions& options) override {
+    calls.push_back("daemon window " + (options.window ? std::to_string(*options.window) : std::string("root")));
   }
   InstanceGuard& Guard() override { return *this; }
   GuardState Acquire() override {
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A daemon's command line runs the show in its window: no host window is
 // taken and no guard, since the daemon may run a preview beside the show.
-TEST(StartUpHosted, RunsTheShowWithoutHostWindowOrGuard) {
+TEST(StartUpInDaemonWindow, RunsTheShowWithoutHostWindowOrGuard) {
   struct Case {
     std::vector<std::string> arguments;
     std::optional<std::string> daemonWindow;
@@ -120,9 +120,9 @@ TEST(StartUpHosted, RunsTheShowWithoutHostWindowOrGuard) {
     Calls calls;
   };
   const Case cases[] = {
-      {{"--window-id", "0x1a00007"}, std::nullopt, 0, {"hosted 27262983"}},
-      {{"-root"}, std::string("0x400001"), 0, {"hosted 4194305"}},
-      {{"--root"}, std::nullopt, 0, {"hosted root"}},
+      {{"--window-id", "0x1a00007"}, std::nullopt, 0, {"daemon window 27262983"}},
+      {{"-root"}, std::string("0x400001"), 0, {"daemon window 4194305"}},
+      {{"--root"}, std::nullopt, 0, {"daemon window root"}},
       {{"--window-id", "12abc"}, std::nullopt, kBadCommandLineStatus,
        {"error --window-id needs a window id (decimal or 0x hex)"}},
       {{"--root", "/s"}, std::nullopt, kBadCommandLineStatus, {"error unknown option '/s'"}},
@@ -138,7 +138,7 @@ TEST(StartUpHosted, RunsTheShowWithoutHostWindowOrGuard) {
 }
 
 // Without a daemon's conventions (Windows) its options name no mode.
-TEST(StartUpHosted, DaemonOptionsNameNoModeWithoutTheConventions) {
+TEST(StartUpInDaemonWindow, DaemonOptionsNameNoModeWithoutTheConventions) {
   RecordingPlatform platform;
   EXPECT_EQ(RunStartUp(std::vector<std::string>{"--root"}, platform), 0);
   EXPECT_EQ(platform.calls, kNoFormRun);

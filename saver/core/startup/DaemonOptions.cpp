@@ -1,7 +1,6 @@
-#include "saver/core/startup/HostOptions.h"
+#include "saver/core/startup/DaemonOptions.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <string_view>
 
@@ -24,8 +23,8 @@ std::optional<Mode> ParseChoice(std::string_view text, std::initializer_list<std
 }
 
 // One library option and its value; false when it is not one.
-bool ParseLibraryOption(std::string_view name, const std::optional<std::string>& value, HostParse& parse) {
-  HostOptions& options = parse.options;
+bool ParseLibraryOption(std::string_view name, const std::optional<std::string>& value, DaemonParse& parse) {
+  DaemonOptions& options = parse.options;
   if (name == "folder") {
     if (value && !value->empty()) options.folder = *value;
     else parse.error = "--folder needs a folder";
@@ -46,12 +45,6 @@ bool ParseLibraryOption(std::string_view name, const std::optional<std::string>&
   return true;
 }
 
-bool EqualsAnyCase(std::string_view text, std::string_view lower) {
-  return text.size() == lower.size() && std::equal(text.begin(), text.end(), lower.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
-}
-
 std::optional<int> ParseSmallNumber(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -61,44 +54,44 @@ std::optional<int> ParseSmallNumber(std::string_view text) {
 
 }  // namespace
 
-HostParse ParseHostOptions(std::span<const std::string> arguments, std::optional<std::string> screensaverWindow) {
-  HostParse parse;
+DaemonParse ParseDaemonOptions(std::span<const std::string> arguments, std::optional<std::string> screensaverWindow) {
+  DaemonParse parse;
   bool root = false;
-  // An option that only means something inside a host window.
-  std::optional<std::string> hostOnly;
+  // An option that only means something inside the daemon's window.
+  std::optional<std::string> daemonOnly;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view name = WithoutDashes(arguments[i]);
     const bool hasValue = i + 1 < arguments.size();
     if (name == "root") {
-      parse.hosted = root = true;
+      parse.daemonWindow = root = true;
     } else if (name == "window-id") {
-      parse.hosted = true;
+      parse.daemonWindow = true;
       parse.options.window = hasValue ? ParseWindowId(arguments[++i], WindowIdSyntax::DecimalOrHex) : std::nullopt;
       if (!parse.options.window) parse.error = "--window-id needs a window id (decimal or 0x hex)";
     } else if (name == "delay" || name == "speed") {
-      if (!hostOnly) hostOnly = "--" + std::string(name);
+      if (!daemonOnly) daemonOnly = "--" + std::string(name);
       const std::optional<int> value = hasValue ? ParseSmallNumber(arguments[++i]) : std::nullopt;
       if (!value) parse.error = "--" + std::string(name) + " needs a number";
       (name == "delay" ? parse.options.delaySeconds : parse.options.speed) = value;
     } else if (name == "no-transitions") {
-      if (!hostOnly) hostOnly = "--no-transitions";
+      if (!daemonOnly) daemonOnly = "--no-transitions";
       parse.options.noTransitions = true;
     } else if (name == "folder" || name == "fit" || name == "caption") {
-      if (!hostOnly) hostOnly = "--" + std::string(name);
+      if (!daemonOnly) daemonOnly = "--" + std::string(name);
       ParseLibraryOption(name, hasValue ? std::optional<std::string>(arguments[++i]) : std::nullopt, parse);
     } else {
       // Anything else is the saver's own command line, never mixed with ours.
-      if (i == 0) return HostParse{};
+      if (i == 0) return DaemonParse{};
       parse.error = "unknown option '" + arguments[i] + "'";
     }
   }
-  if (!parse.hosted && hostOnly) {
+  if (!parse.daemonWindow && daemonOnly) {
     // Said alone, these would start nothing at all and end as if all went well.
-    parse.hosted = true;
-    parse.error = *hostOnly + " needs --root or --window-id";
+    parse.daemonWindow = true;
+    parse.error = *daemonOnly + " needs --root or --window-id";
     return parse;
   }
-  if (!parse.hosted) return HostParse{};
+  if (!parse.daemonWindow) return DaemonParse{};
   if (root && !parse.options.window && screensaverWindow) {
     parse.options.window = ParseWindowId(*screensaverWindow, WindowIdSyntax::DecimalOrHex);
     if (!parse.options.window) parse.error = "XSCREENSAVER_WINDOW does not name a window";
@@ -106,13 +99,13 @@ HostParse ParseHostOptions(std::span<const std::string> arguments, std::optional
   return parse;
 }
 
-void ApplyHostOptions(const HostOptions& options, DialogModel& settings) {
+void ApplyDaemonOptions(const DaemonOptions& options, DialogModel& settings) {
   if (options.delaySeconds) settings.spnSpeed.SetValue(*options.delaySeconds);
   if (options.speed) settings.SetTrackSpeed(*options.speed);
   if (options.noTransitions) settings.SetTrackEffect(false);
 }
 
-void ApplyHostLibraryOptions(const HostOptions& options, LibrarySettings& library,
+void ApplyDaemonLibraryOptions(const DaemonOptions& options, LibrarySettings& library,
                              const std::optional<std::string>& daemonFolder) {
   if (options.folder) {
     library.folder = *options.folder;
@@ -121,30 +114,6 @@ void ApplyHostLibraryOptions(const HostOptions& options, LibrarySettings& librar
   }
   if (options.fit) library.fit = *options.fit;
   if (options.caption) library.caption = *options.caption;
-}
-
-std::optional<std::string> DaemonPictureFolder(std::string_view preferences, std::string_view home) {
-  std::optional<std::string> folder;
-  bool chosen = false;
-  while (!preferences.empty()) {
-    const std::size_t end = preferences.find('\n');
-    std::string_view line = preferences.substr(0, end);
-    preferences = end == std::string_view::npos ? std::string_view() : preferences.substr(end + 1);
-    const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos) continue;
-    const std::string_view name = line.substr(0, colon);
-    std::string_view value = line.substr(colon + 1);
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!value.empty() && blank(value.front())) value.remove_prefix(1);
-    while (!value.empty() && blank(value.back())) value.remove_suffix(1);
-    // A resource file's yes, in any case, as X reads it.
-    if (name == "chooseRandomImages") chosen = EqualsAnyCase(value, "true") || EqualsAnyCase(value, "on") ||
-                                             EqualsAnyCase(value, "yes");
-    if (name == "imageDirectory") folder = std::string(value);
-  }
-  if (!chosen || !folder || folder->empty()) return std::nullopt;
-  if (folder->starts_with("~/") && !home.empty()) *folder = std::string(home) + folder->substr(1);
-  return folder;
 }
 
 }  // namespace dalvane::core

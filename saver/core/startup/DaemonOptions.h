@@ -1,4 +1,4 @@
-// The command line of a screen saver daemon's host conventions: the show
+// The command line of a screen saver daemon's conventions: the show
 // runs inside a window the daemon (or its settings program) hands over.
 #pragma once
 
@@ -13,7 +13,7 @@
 
 namespace dalvane::core {
 
-struct HostOptions {
+struct DaemonOptions {
   // The window to draw into; nothing means "the root window".
   std::optional<WindowId> window;
   std::optional<int> delaySeconds;
@@ -25,30 +25,25 @@ struct HostOptions {
   std::optional<CaptionMode> caption = {};
 };
 
-struct HostParse {
-  bool hosted = false;         // the command line asks for the host conventions
+struct DaemonParse {
+  bool daemonWindow = false;   // the command line asks for the daemon's conventions
   std::optional<std::string> error;
-  HostOptions options;
+  DaemonOptions options;
 };
 
 // Recognises --window-id ID and --root (also with one dash), --delay N,
 // --speed N, --no-transitions, --folder DIR, --fit fit|fill|stretch and
 // --caption none|name|date. IDs are decimal or "0x" hex. With --root
 // the daemon names the window in XSCREENSAVER_WINDOW (passed in here). The
-// screen saver switches (/s, /c, ...) are not host options: hosted is false.
-HostParse ParseHostOptions(std::span<const std::string> arguments, std::optional<std::string> screensaverWindow);
+// screen saver switches (/s, /c, ...) are not the daemon's options: daemonWindow is false.
+DaemonParse ParseDaemonOptions(std::span<const std::string> arguments, std::optional<std::string> screensaverWindow);
 
 // The command line's settings take the place of the file's for this show.
-void ApplyHostOptions(const HostOptions& options, DialogModel& settings);
+void ApplyDaemonOptions(const DaemonOptions& options, DialogModel& settings);
 
-// The library folder of a hosted show: --folder, else the settings file's,
+// The library folder of a show in the daemon's window: --folder, else the settings file's,
 // else the folder the daemon's own picture hacks use (`daemonFolder`).
-void ApplyHostLibraryOptions(const HostOptions& options, LibrarySettings& library,
+void ApplyDaemonLibraryOptions(const DaemonOptions& options, LibrarySettings& library,
                              const std::optional<std::string>& daemonFolder);
-
-// The daemon's picture folder from its preferences (~/.xscreensaver): its
-// imageDirectory, when chooseRandomImages is True; a leading "~/" is the
-// home folder.
-std::optional<std::string> DaemonPictureFolder(std::string_view preferences, std::string_view home);
 
 }  // namespace dalvane::core

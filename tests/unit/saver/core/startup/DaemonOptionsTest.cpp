@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "saver/core/startup/HostOptions.h"
+#include "saver/core/startup/DaemonOptions.h"
 
 namespace dalvane::core {
 namespace {
@@ -12,12 +12,12 @@ namespace {
 struct Case {
   std::vector<std::string> arguments;
   std::optional<std::string> environment;
-  bool hosted;
+  bool daemonWindow;
   bool error;
   std::optional<std::uint64_t> window;
 };
 
-TEST(HostOptions, Table) {
+TEST(DaemonOptions, Table) {
   const Case cases[] = {
       {{"/s"}, std::nullopt, false, false, std::nullopt},
       {{"-s"}, std::nullopt, false, false, std::nullopt},
@@ -34,10 +34,10 @@ TEST(HostOptions, Table) {
       {{"--root", "/s"}, std::nullopt, true, true, std::nullopt},
   };
   for (const Case& c : cases) {
-    const HostParse parse = ParseHostOptions(c.arguments, c.environment);
+    const DaemonParse parse = ParseDaemonOptions(c.arguments, c.environment);
     std::string name;
     for (const auto& a : c.arguments) name += a + " ";
-    EXPECT_EQ(parse.hosted, c.hosted) << name;
+    EXPECT_EQ(parse.daemonWindow, c.daemonWindow) << name;
     EXPECT_EQ(parse.error.has_value(), c.error) << name;
     if (!c.error) {
       EXPECT_EQ(parse.options.window, c.window) << name;
@@ -45,9 +45,9 @@ TEST(HostOptions, Table) {
   }
 }
 
-// Options that only mean something inside a host window are refused alone,
+// Options that only mean something inside the daemon's window are refused alone,
 // with a message that names what is missing, instead of doing nothing.
-TEST(HostOptions, HostOnlyOptionsWithoutAWindowAreAnError) {
+TEST(DaemonOptions, WindowOnlyOptionsWithoutAWindowAreAnError) {
   struct Refusal {
     std::vector<std::string> arguments;
     const char* message;
@@ -60,39 +60,39 @@ TEST(HostOptions, HostOnlyOptionsWithoutAWindowAreAnError) {
       {{"--folder", "/home/me/Photos"}, "--folder needs --root or --window-id"},
   };
   for (const Refusal& c : cases) {
-    const HostParse parse = ParseHostOptions(c.arguments, std::string("0x400001"));
-    EXPECT_TRUE(parse.hosted) << c.message;
+    const DaemonParse parse = ParseDaemonOptions(c.arguments, std::string("0x400001"));
+    EXPECT_TRUE(parse.daemonWindow) << c.message;
     EXPECT_EQ(parse.error, c.message);
   }
 }
 
-TEST(HostOptions, SettingsOverrides) {
+TEST(DaemonOptions, SettingsOverrides) {
   const std::vector<std::string> arguments = {"--root", "--delay", "3", "--speed", "250", "--no-transitions"};
-  const HostParse parse = ParseHostOptions(arguments, std::nullopt);
+  const DaemonParse parse = ParseDaemonOptions(arguments, std::nullopt);
   ASSERT_FALSE(parse.error);
   EXPECT_EQ(parse.options.delaySeconds, 3);
   EXPECT_EQ(parse.options.speed, 250);
   EXPECT_TRUE(parse.options.noTransitions);
   const std::vector<std::string> bad = {"--root", "--speed", "fast"};
-  EXPECT_TRUE(ParseHostOptions(bad, std::nullopt).error);
+  EXPECT_TRUE(ParseDaemonOptions(bad, std::nullopt).error);
 }
 
-TEST(HostOptions, OverridesTakeThePlaceOfTheFilesSettingsWithinTheirRanges) {
+TEST(DaemonOptions, OverridesTakeThePlaceOfTheFilesSettingsWithinTheirRanges) {
   DialogModel settings;
   settings.spnSpeed.SetValue(8);
   settings.SetTrackSpeed(150);
-  ApplyHostOptions(HostOptions{}, settings);
+  ApplyDaemonOptions(DaemonOptions{}, settings);
   EXPECT_EQ(settings.spnSpeed.Value(), 8);
   EXPECT_EQ(settings.TrackSpeed().Position(), 150);
   EXPECT_TRUE(settings.TrackEffect().checked);
-  ApplyHostOptions(HostOptions{std::nullopt, 30, 1, true}, settings);
+  ApplyDaemonOptions(DaemonOptions{std::nullopt, 30, 1, true}, settings);
   EXPECT_EQ(settings.spnSpeed.Value(), 10);
   EXPECT_EQ(settings.TrackSpeed().Position(), 3);
   EXPECT_FALSE(settings.TrackEffect().checked);
   EXPECT_FALSE(settings.SpeedControlsEnabled());
 }
 
-TEST(HostOptions, LibraryOptions) {
+TEST(DaemonOptions, LibraryOptions) {
   struct Case {
     std::vector<std::string> arguments;
     std::optional<std::string> error;
@@ -111,8 +111,8 @@ TEST(HostOptions, LibraryOptions) {
       {{"--root", "--folder"}, "--folder needs a folder", std::nullopt, std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
-    const HostParse parse = ParseHostOptions(c.arguments, std::string("0x400001"));
-    EXPECT_TRUE(parse.hosted);
+    const DaemonParse parse = ParseDaemonOptions(c.arguments, std::string("0x400001"));
+    EXPECT_TRUE(parse.daemonWindow);
     EXPECT_EQ(parse.error, c.error) << c.arguments.back();
     if (c.error) continue;
     EXPECT_EQ(parse.options.folder, c.folder);
@@ -121,39 +121,27 @@ TEST(HostOptions, LibraryOptions) {
   }
 }
 
-TEST(HostOptions, LibraryFolderComesFromTheCommandLineThenTheFileThenTheDaemon) {
+TEST(DaemonOptions, LibraryFolderComesFromTheCommandLineThenTheFileThenTheDaemon) {
   const std::optional<std::string> daemon = "/home/me/Pictures";
   LibrarySettings fromFile{"/data/photos", false, FitMode::Fit, CaptionMode::Name};
   LibrarySettings library = fromFile;
-  ApplyHostLibraryOptions(HostOptions{}, library, daemon);
+  ApplyDaemonLibraryOptions(DaemonOptions{}, library, daemon);
   EXPECT_EQ(library, fromFile) << "the settings file's folder wins over the daemon's";
 
-  HostOptions options;
+  DaemonOptions options;
   options.folder = "/mnt/camera";
   options.fit = FitMode::Fill;
-  ApplyHostLibraryOptions(options, library, daemon);
+  ApplyDaemonLibraryOptions(options, library, daemon);
   EXPECT_EQ(library.folder, "/mnt/camera");
   EXPECT_EQ(library.fit, FitMode::Fill);
   EXPECT_EQ(library.caption, CaptionMode::Name) << "not given: as the file says";
 
   LibrarySettings none;
-  ApplyHostLibraryOptions(HostOptions{}, none, daemon);
+  ApplyDaemonLibraryOptions(DaemonOptions{}, none, daemon);
   EXPECT_EQ(none.folder, "/home/me/Pictures");
   LibrarySettings lite;
-  ApplyHostLibraryOptions(HostOptions{}, lite, std::nullopt);
+  ApplyDaemonLibraryOptions(DaemonOptions{}, lite, std::nullopt);
   EXPECT_FALSE(lite.Enabled()) << "no folder anywhere: the program's own pictures";
-}
-
-TEST(DaemonPictureFolder, ReadsTheDaemonsPreferences) {
-  const std::pair<const char*, std::optional<std::string>> cases[] = {
-      {"mode:\tone\nchooseRandomImages:\tTrue\nimageDirectory:\t/home/me/Pictures\n", "/home/me/Pictures"},
-      {"imageDirectory:  ~/Pictures/Holidays  \r\nchooseRandomImages: true\r\n", "/home/me/Pictures/Holidays"},
-      {"chooseRandomImages:\tFalse\nimageDirectory:\t/home/me/Pictures\n", std::nullopt},
-      {"chooseRandomImages:\tTrue\nimageDirectory:\t\n", std::nullopt},
-      {"chooseRandomImages:\tTrue\n", std::nullopt},
-      {"", std::nullopt},
-  };
-  for (const auto& [text, folder] : cases) EXPECT_EQ(DaemonPictureFolder(text, "/home/me"), folder) << text;
 }
 
 }  // namespace

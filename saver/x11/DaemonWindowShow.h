@@ -4,7 +4,7 @@
 #pragma once
 
 // Our own headers come before Xlib's, whose macros would rewrite names in them.
-#include "saver/core/startup/HostOptions.h"
+#include "saver/core/startup/DaemonOptions.h"
 #include "saver/core/show/ShowSession.h"
 
 #include <X11/Xlib.h>
@@ -15,6 +15,6 @@ namespace dalvane::x11 {
 // when they name none) until SIGTERM, the window's destruction or the loss
 // of the X connection; returns the exit status. The session's settings are
 // loaded already.
-int RunHostedShow(Display* display, core::ShowSession& session, const core::HostOptions& options);
+int RunDaemonWindowShow(Display* display, core::ShowSession& session, const core::DaemonOptions& options);
 
 }  // namespace dalvane::x11

@@ -1,4 +1,4 @@
-#include "saver/x11/HostedShow.h"
+#include "saver/x11/DaemonWindowShow.h"
 
 #include "saver/x11/NoticePainter.h"
 #include "saver/x11/X11Canvas.h"
@@ -28,16 +28,16 @@ using Clock = std::chrono::steady_clock;
 void EndAtOnce(int) { _exit(0); }
 
 int OnXError(Display*, XErrorEvent* event) {
-  // The host's window went away under us: the show has nowhere to go.
+  // The daemon's window went away under us: the show has nowhere to go.
   if (event->error_code == BadWindow || event->error_code == BadDrawable) _exit(0);
   return 0;
 }
 
 int OnConnectionLost(Display*) { _exit(1); }
 
-class HostedWindow final : public core::ShowWindow {
+class DaemonWindow final : public core::ShowWindow {
  public:
-  HostedWindow(Display* display, Window window) : m_display(display), m_window(window) {
+  DaemonWindow(Display* display, Window window) : m_display(display), m_window(window) {
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
     m_size = {attributes.width, attributes.height};
@@ -49,17 +49,17 @@ class HostedWindow final : public core::ShowWindow {
   }
 
   void Attach(core::ShowSession& session) { m_session = &session; }
-  core::Size WindowSize() const { return m_size; }
+  fx::Size WindowSize() const { return m_size; }
 
-  core::Size ScreenSize() const override { return m_size; }
+  fx::Size ScreenSize() const override { return m_size; }
   bool IsEightBitDisplay() const override { return m_depth == 8; }
-  core::Point CursorPos() const override { return {-1, -1}; }
+  fx::Point CursorPos() const override { return {-1, -1}; }
   void CursorStep(int) override {}
   void SetTimerInterval(int milliseconds) override { m_interval = std::chrono::milliseconds(milliseconds); }
   void SetTimerEnabled(bool enabled) override {
     m_timerDue = enabled ? std::optional<Clock::time_point>(Clock::now() + m_interval) : std::nullopt;
   }
-  void CreateFrame(core::Size size) override {
+  void CreateFrame(fx::Size size) override {
     m_frame = std::make_unique<FramePixmap>(m_display, m_window, size.width, size.height);
   }
   void ReleaseFrame() override { m_frame.reset(); }
@@ -77,20 +77,20 @@ class HostedWindow final : public core::ShowWindow {
       m_screen->ClearClip();
     }
   }
-  core::Size MeasureNotice(const std::string& text) override { return m_painter.Measure(text); }
+  fx::Size MeasureNotice(const std::string& text) override { return m_painter.Measure(text); }
   void DrawNotice(const core::Notice& notice) override {
     UseFltkDrawing();
     m_painter.Draw(notice.text, notice.at);
     XFlush(m_display);
   }
-  core::Size MeasureCaption(const std::string& text, int points) override {
+  fx::Size MeasureCaption(const std::string& text, int points) override {
     return m_painter.MeasureCaption(text, points);
   }
-  void DrawCaption(const std::string& text, const fx::Rect& bar, core::Point at, int points) override {
+  void DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point at, int points) override {
     UseFltkDrawing();
     m_painter.DrawCaption(text, bar, at, points);
   }
-  void DrawPhotoCaption(const std::string& text, core::Point at, int pixels) override {
+  void DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) override {
     UseFltkDrawing();
     m_painter.DrawPhotoCaption(text, at, pixels);
     XFlush(m_display);
@@ -113,11 +113,11 @@ class HostedWindow final : public core::ShowWindow {
     fl_window = m_window;
     fl_gc = m_textGc;
   }
-  void Resize(core::Size size);
+  void Resize(fx::Size size);
 
   Display* m_display;
   Window m_window;
-  core::Size m_size;
+  fx::Size m_size;
   int m_depth = 24;
   core::ShowSession* m_session = nullptr;
   X11EventQueue m_queue{m_display, [] { return false; }};
@@ -129,13 +129,13 @@ class HostedWindow final : public core::ShowWindow {
   std::optional<Clock::time_point> m_timerDue;
 };
 
-void HostedWindow::Resize(core::Size size) {
+void DaemonWindow::Resize(fx::Size size) {
   m_size = size;
   m_screen->Resize(size.width, size.height);
   m_session->Restart();
 }
 
-void HostedWindow::Step() {
+void DaemonWindow::Step() {
   std::optional<fx::Rect> damage;
   while (XPending(m_display) > 0) {
     XEvent event;
@@ -149,9 +149,7 @@ void HostedWindow::Step() {
     } else if (event.type == Expose) {
       const fx::Rect exposed{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
                              event.xexpose.y + event.xexpose.height};
-      damage = damage ? fx::Rect{std::min(damage->left, exposed.left), std::min(damage->top, exposed.top),
-                                 std::max(damage->right, exposed.right), std::max(damage->bottom, exposed.bottom)}
-                      : exposed;
+      damage = damage ? fx::Union(*damage, exposed) : exposed;
     }
   }
   if (damage) m_session->Repaint(*damage);
@@ -171,7 +169,7 @@ void HostedWindow::Step() {
   poll(&connection, 1, timeout);
 }
 
-// Input never ends a hosted show, so no password is ever asked for.
+// Input never ends a show in the daemon's window, so no password is ever asked for.
 class NoPasswordHere final : public core::PasswordProvider {
  public:
   core::UsePassword ReadUsePassword() override { return core::UsePassword::No; }
@@ -180,7 +178,7 @@ class NoPasswordHere final : public core::PasswordProvider {
 
 }  // namespace
 
-int RunHostedShow(Display* display, core::ShowSession& session, const core::HostOptions& options) {
+int RunDaemonWindowShow(Display* display, core::ShowSession& session, const core::DaemonOptions& options) {
   signal(SIGTERM, EndAtOnce);
   const Window window = options.window ? static_cast<Window>(*options.window) : DefaultRootWindow(display);
   {
@@ -194,14 +192,14 @@ int RunHostedShow(Display* display, core::ShowSession& session, const core::Host
   XSetErrorHandler(OnXError);
   XSetIOErrorHandler(OnConnectionLost);
   NoPasswordHere password;
-  HostedWindow host(display, window);
-  session.CreateShow(host, password);
-  host.Attach(session);
+  DaemonWindow daemonWindow(display, window);
+  session.CreateShow(daemonWindow, password);
+  daemonWindow.Attach(session);
   session.Start();
   // The window may be on screen already: draw the first picture without waiting for an Expose.
-  const core::Size size = host.WindowSize();
+  const fx::Size size = daemonWindow.WindowSize();
   session.Repaint({0, 0, size.width, size.height});
-  while (true) host.Step();
+  while (true) daemonWindow.Step();
 }
 
 }  // namespace dalvane::x11
