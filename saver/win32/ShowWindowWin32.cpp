@@ -1,5 +1,7 @@
 #include "saver/win32/ShowWindowWin32.h"
 
+#include <algorithm>
+
 namespace dalvane::win32 {
 namespace {
 
@@ -18,6 +20,17 @@ std::string WithLineBreaks(const std::string& text) {
   }
   return result;
 }
+
+// The caption is UTF-8 (a file name may be in any script).
+std::wstring Utf16(const std::string& text) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+// The shadow keeps the text readable on a white sky as on a black night.
+int ShadowOffset(int pixels) { return std::max(1, pixels / 12); }
 
 HFONT MakeFont(int pixelHeight, const char* face) {
   return CreateFontA(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
@@ -257,22 +270,30 @@ void ShowWindowWin32::DrawCaption(const std::string& text, const fx::Rect& bar, 
 }
 
 void ShowWindowWin32::DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) {
-  // The caption is UTF-8 (a file name may be in any script).
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  const std::wstring wide = Utf16(text);
   HDC dc = m_screen.Dc();
   HFONT font = MakeFont(pixels, "Arial");
   HGDIOBJ old = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
-  // The shadow keeps the text readable on a white sky as on a black night.
-  const int offset = std::max(1, pixels / 12);
+  const int offset = ShadowOffset(pixels);
   SetTextColor(dc, RGB(0, 0, 0));
   TextOutW(dc, at.x + offset, at.y + offset, wide.c_str(), static_cast<int>(wide.size()));
   SetTextColor(dc, RGB(255, 255, 255));
   TextOutW(dc, at.x, at.y, wide.c_str(), static_cast<int>(wide.size()));
   SelectObject(dc, old);
   DeleteObject(font);
+}
+
+fx::Size ShowWindowWin32::MeasurePhotoCaption(const std::string& text, int pixels) {
+  const std::wstring wide = Utf16(text);
+  HFONT font = MakeFont(pixels, "Arial");
+  HGDIOBJ old = SelectObject(m_ownDc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(m_ownDc, wide.c_str(), static_cast<int>(wide.size()), &size);
+  SelectObject(m_ownDc, old);
+  DeleteObject(font);
+  const int offset = ShadowOffset(pixels);
+  return {size.cx + offset, size.cy + offset};
 }
 
 void ShowWindowWin32::Close() {

@@ -56,6 +56,7 @@ class ShowWindowWin32 final : public BaseWindow<ShowWindowWin32>, public core::S
   fx::Size MeasureCaption(const std::string& text, int points) override;
   void DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point textAt, int points) override;
   void DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) override;
+  fx::Size MeasurePhotoCaption(const std::string& text, int pixels) override;
   void Close() override;
   void SetScreenSaverRunning(bool running) override;
   void Maximise() override;

@@ -71,11 +71,8 @@ class DaemonWindow final : public core::ShowWindow {
   fx::EventQueue& Queue() override { return m_queue; }
   void FillBlack(const fx::Rect& area) override { m_screen->FillBlack(area); }
   void ClipScreen(std::optional<fx::Rect> area) override {
-    if (area) {
-      m_screen->SetClip(*area);
-    } else {
-      m_screen->ClearClip();
-    }
+    m_screen->Clip(area);
+    m_painter.Clip(area);
   }
   fx::Size MeasureNotice(const std::string& text) override { return m_painter.Measure(text); }
   void DrawNotice(const core::Notice& notice) override {
@@ -94,6 +91,9 @@ class DaemonWindow final : public core::ShowWindow {
     UseFltkDrawing();
     m_painter.DrawPhotoCaption(text, at, pixels);
     XFlush(m_display);
+  }
+  fx::Size MeasurePhotoCaption(const std::string& text, int pixels) override {
+    return m_painter.MeasurePhotoCaption(text, pixels);
   }
   // Neither closing, nor the system's saver state, nor stacking is ours to touch here.
   void Close() override {}

@@ -25,7 +25,21 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // Points at 96 dots an inch, as FLTK sizes fonts in pixels.
 int PixelsForPoints(int points) { return points * 4 / 3; }
+
+// The shadow keeps the text readable on a white sky as on a black night.
+int ShadowOffset(int pixels) { return std::max(1, pixels / 12); }
 }  // namespace
+
+template <typename Draw>
+void NoticePainter::Clipped(Draw draw) const {
+  if (!m_clip) {
+    draw();
+    return;
+  }
+  fl_push_clip(m_clip->left, m_clip->top, m_clip->Width(), m_clip->Height());
+  draw();
+  fl_pop_clip();
+}
 
 NoticePainter::NoticePainter() { Fl::set_font(kNoticeFont, " Liberation Sans"); }
 
@@ -38,6 +52,10 @@ fx::Size NoticePainter::Measure(const std::string& text) const {
 }
 
 void NoticePainter::Draw(const std::string& text, fx::Point topLeft) const {
+  Clipped([&] { DrawNotice(text, topLeft); });
+}
+
+void NoticePainter::DrawNotice(const std::string& text, fx::Point topLeft) const {
   const fx::Size size = Measure(text);
   fl_color(FL_BLACK);
   fl_rectf(topLeft.x, topLeft.y, size.width, size.height);
@@ -57,22 +75,31 @@ fx::Size NoticePainter::MeasureCaption(const std::string& text, int points) cons
 }
 
 void NoticePainter::DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point textAt, int points) const {
-  fl_color(fl_rgb_color(192, 192, 192));
-  fl_rectf(bar.left, bar.top, bar.Width(), bar.Height());
-  fl_font(FL_HELVETICA, PixelsForPoints(points));
-  fl_color(FL_BLACK);
-  fl_draw(text.c_str(), textAt.x, textAt.y + fl_height() - fl_descent());
+  Clipped([&] {
+    fl_color(fl_rgb_color(192, 192, 192));
+    fl_rectf(bar.left, bar.top, bar.Width(), bar.Height());
+    fl_font(FL_HELVETICA, PixelsForPoints(points));
+    fl_color(FL_BLACK);
+    fl_draw(text.c_str(), textAt.x, textAt.y + fl_height() - fl_descent());
+  });
 }
 
 void NoticePainter::DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) const {
+  Clipped([&] {
+    fl_font(FL_HELVETICA, pixels);
+    const int baseline = at.y + fl_height() - fl_descent();
+    const int offset = ShadowOffset(pixels);
+    fl_color(fl_rgb_color(0, 0, 0));
+    fl_draw(text.c_str(), at.x + offset, baseline + offset);
+    fl_color(fl_rgb_color(255, 255, 255));
+    fl_draw(text.c_str(), at.x, baseline);
+  });
+}
+
+fx::Size NoticePainter::MeasurePhotoCaption(const std::string& text, int pixels) const {
   fl_font(FL_HELVETICA, pixels);
-  const int baseline = at.y + fl_height() - fl_descent();
-  // The shadow keeps the text readable on a white sky as on a black night.
-  const int offset = std::max(1, pixels / 12);
-  fl_color(fl_rgb_color(0, 0, 0));
-  fl_draw(text.c_str(), at.x + offset, baseline + offset);
-  fl_color(fl_rgb_color(255, 255, 255));
-  fl_draw(text.c_str(), at.x, baseline);
+  const int offset = ShadowOffset(pixels);
+  return {static_cast<int>(fl_width(text.c_str())) + offset, fl_height() + offset};
 }
 
 }  // namespace dalvane::x11

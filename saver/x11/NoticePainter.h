@@ -4,6 +4,7 @@
 
 #include "saver/core/show/ShowPlatform.h"
 
+#include <optional>
 #include <string>
 
 namespace dalvane::x11 {
@@ -17,6 +18,17 @@ class NoticePainter {
   fx::Size MeasureCaption(const std::string& text, int points) const;
   void DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point textAt, int points) const;
   void DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) const;
+  fx::Size MeasurePhotoCaption(const std::string& text, int pixels) const;
+  // Holds the text drawn from now on to the area; nothing frees it again.
+  void Clip(std::optional<fx::Rect> area) { m_clip = area; }
+
+ private:
+  void DrawNotice(const std::string& text, fx::Point topLeft) const;
+  // Runs `draw` inside the clip, when there is one.
+  template <typename Draw>
+  void Clipped(Draw draw) const;
+
+  std::optional<fx::Rect> m_clip;
 };
 
 }  // namespace dalvane::x11

@@ -266,12 +266,8 @@ void ShowWindowX11::FillBlack(const fx::Rect& area) {
 }
 
 void ShowWindowX11::ClipScreen(std::optional<fx::Rect> area) {
-  if (!m_screen) return;
-  if (area) {
-    m_screen->SetClip(*area);
-  } else {
-    m_screen->ClearClip();
-  }
+  if (m_screen) m_screen->Clip(area);
+  m_painter.Clip(area);
 }
 
 fx::Size ShowWindowX11::MeasureNotice(const std::string& text) { return m_painter.Measure(text); }
@@ -295,6 +291,10 @@ void ShowWindowX11::DrawCaption(const std::string& text, const fx::Rect& bar, fx
 void ShowWindowX11::DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) {
   make_current();
   m_painter.DrawPhotoCaption(text, at, pixels);
+}
+
+fx::Size ShowWindowX11::MeasurePhotoCaption(const std::string& text, int pixels) {
+  return m_painter.MeasurePhotoCaption(text, pixels);
 }
 
 void ShowWindowX11::Close() {

@@ -27,14 +27,16 @@ void DrawableCanvas::Resize(int width, int height) {
   m_height = height;
 }
 
-void DrawableCanvas::SetClip(const fx::Rect& area) {
-  XRectangle rect{static_cast<short>(area.left), static_cast<short>(area.top),
-                  static_cast<unsigned short>(std::max(0, area.Width())),
-                  static_cast<unsigned short>(std::max(0, area.Height()))};
+void DrawableCanvas::Clip(std::optional<fx::Rect> area) {
+  if (!area) {
+    XSetClipMask(m_display, m_gc, None);
+    return;
+  }
+  XRectangle rect{static_cast<short>(area->left), static_cast<short>(area->top),
+                  static_cast<unsigned short>(std::max(0, area->Width())),
+                  static_cast<unsigned short>(std::max(0, area->Height()))};
   XSetClipRectangles(m_display, m_gc, 0, 0, &rect, 1, Unsorted);
 }
-
-void DrawableCanvas::ClearClip() { XSetClipMask(m_display, m_gc, None); }
 
 void DrawableCanvas::FillBlack(const fx::Rect& area) {
   if (area.Empty()) return;

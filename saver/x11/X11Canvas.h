@@ -9,6 +9,8 @@
 
 #include <X11/Xlib.h>
 
+#include <optional>
+
 namespace dalvane::x11 {
 
 // An X drawable seen as a canvas. CopyRect of equal rectangles is one
@@ -27,9 +29,9 @@ class DrawableCanvas : public fx::Canvas {
   Drawable Target() const { return m_drawable; }
   GC Context() const { return m_gc; }
   void Resize(int width, int height);
-  // Limits drawing to one rectangle (an exposed area), or lifts the limit.
-  void SetClip(const fx::Rect& area);
-  void ClearClip();
+  // Limits drawing to one rectangle (an exposed area, a monitor), or lifts
+  // the limit (nothing).
+  void Clip(std::optional<fx::Rect> area);
   void FillBlack(const fx::Rect& area);
 
  private:

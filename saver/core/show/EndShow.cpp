@@ -72,8 +72,8 @@ void ShowCycle::Deactivated() { m_services.window.RaiseToTop(); }
 void ShowCycle::FormClose() {
   ShowWindow& window = m_services.window;
   window.ReleaseFrame();
+  m_showing = false;
   m_frame = Image();
-  for (MonitorShow& monitor : m_monitors) monitor.picture = Image();
   window.SetScreenSaverRunning(false);
   // A test run leaves the settings dialog's host alone.
   if (!m_services.settings.TestMode()) window.RestoreHostWindow();

@@ -1,11 +1,13 @@
-// Show start, the timer cycle, picture loading and notices.
+// Show start, the timer cycle, monitors' turns, painting, notices and captions.
 #include "saver/core/show/ShowCycle.h"
 
 #include <algorithm>
+#include <new>
 
 #include "effects/RunEffect.h"
-#include "saver/core/show/AreaCanvas.h"
 #include "saver/core/pictures/Stretch.h"
+#include "saver/core/show/AreaCanvas.h"
+#include "saver/core/show/Captions.h"
 
 namespace dalvane::core {
 
@@ -26,7 +28,9 @@ void CopyArea(const Image& from, Image& to, const fx::Rect& area) {
 
 int BlockDelayForSpeed(int speed) { return (301 - speed) * 100; }
 
-ShowCycle::ShowCycle(ShowServices services) : m_services(services) {}
+ShowCycle::ShowCycle(ShowServices services)
+    : m_services(services),
+      m_listSupply(m_pictures, services.pictures, services.settings, services.pathSeparator) {}
 
 void ShowCycle::FormCreate() {
   m_inPasswordDialog = false;
@@ -36,96 +40,206 @@ void ShowCycle::FormCreate() {
   m_pictures = PictureList();
 }
 
+void ShowCycle::SetFeed(PictureFeed* feed) {
+  if (feed == nullptr) {
+    m_feedSupply.reset();
+  } else if (!m_feedSupply || &m_feedSupply->Feed() != feed) {
+    m_feedSupply.emplace(*feed);
+  }
+}
+
+PictureSupply& ShowCycle::ChooseSupply() {
+  // A 256-colour display shows its notice in place of any picture.
+  if (m_lowColour) return m_lowColourSupply;
+  if (m_feedSupply) return *m_feedSupply;
+  return m_listSupply;
+}
+
 void ShowCycle::LayOut() {
   const MonitorLayout layout = LayOutMonitors(m_screen.width, m_screen.height, m_services.window.Monitors());
   // Monitors keep their place in the turns as long as there are as many.
   m_monitors.resize(layout.monitors.size());
-  for (std::size_t k = 0; k < m_monitors.size(); ++k) {
-    m_monitors[k].layout = layout.monitors[k];
-    if (m_lowColour) m_monitors[k].skipPicture = true;
-  }
-  m_current = 0;
+  for (std::size_t k = 0; k < m_monitors.size(); ++k) m_monitors[k].layout = layout.monitors[k];
   m_nextTurn %= m_monitors.size();
 }
 
 void ShowCycle::FormShow() {
   ShowWindow& window = m_services.window;
   const LiveSettings& settings = m_services.settings;
+  m_showing = true;
   m_lastMousePos = window.CursorPos();
-  // The separator is appended even when the folder already ends in one.
-  m_pictureFolder = settings.ImageDir() + m_services.pathSeparator;
-  window.SetTimerInterval(settings.DelaySeconds() * 1000);
+  m_delayMilliseconds = settings.DelaySeconds() * 1000;
+  m_interval = m_delayMilliseconds;
+  window.SetTimerInterval(m_interval);
   window.SetTimerEnabled(false);
-  m_showCaptions = settings.CaptionsOn() && settings.CaptionsVisible();
   m_noticeTop = 1;
   window.CursorStep(-1);
   m_screen = window.ScreenSize();
   LayOut();
   window.CreateFrame(m_screen);
-  m_frame = Image(m_screen.width, m_screen.height);
   m_blockDelay = BlockDelayForSpeed(settings.Speed());
   m_pictures.StartShow(m_services.random);
-  if (UsesFeed()) {
-    StartFeed();
-  } else {
-    // Every monitor starts with a picture of its own, the next in the order,
-    // and its first paint is a plain copy.
-    for (m_current = 0; m_current < m_monitors.size(); ++m_current) {
-      MonitorShow& monitor = Current();
-      monitor.picture = Image();
-      monitor.plainNext = true;
-      LoadTurn();
-      if (!monitor.skipPicture && !m_lowColour) ComposePicture(monitor);
+  m_supply = &ChooseSupply();
+  m_supply->StartShow();
+  // Every monitor starts with a picture of its own, the next in the order,
+  // and its first paint is a plain copy.
+  Supply answer = Supply::Ready;
+  if (MakeFrame()) {
+    StartMonitors();
+    for (MonitorShow& monitor : m_monitors) {
+      const Supply taken = TakeTurn(monitor);
+      if (taken != Supply::Ready) answer = taken;
     }
   }
-  m_current = 0;
   m_nextTurn = 0;
-  window.UploadFrame(m_frame);
+  UploadFrame();
+  TimeTheTurns(answer);
   window.SetTimerEnabled(true);
 }
 
+bool ShowCycle::MakeFrame() {
+  try {
+    m_frame = Image(m_screen.width, m_screen.height);
+    return true;
+  } catch (const std::bad_alloc&) {
+    // The show goes on black, its lock with it; the next turn tries again.
+    m_frame = Image();
+    for (MonitorShow& monitor : m_monitors) monitor.skipPicture = true;
+    if (!m_notice || m_notice->text != kNoRoomForFrameNotice) ShowNotice(kNoRoomForFrameNotice);
+    return false;
+  }
+}
+
+void ShowCycle::StartMonitors() {
+  std::vector<fx::Rect> areas;
+  for (MonitorShow& monitor : m_monitors) {
+    StartAfresh(monitor);
+    areas.push_back(monitor.layout.area);
+  }
+  m_supply->Keep(areas);
+}
+
+// The frame is new: the monitor's area of it is black already.
+void ShowCycle::StartAfresh(MonitorShow& monitor) {
+  monitor.plainNext = true;
+  monitor.firstDue = true;
+  monitor.skipPicture = true;
+  monitor.caption.clear();
+  m_supply->Begin(monitor.layout.area);
+}
+
+Supply ShowCycle::TakeTurn(MonitorShow& monitor) {
+  Supplied next = m_supply->Next(monitor.layout.area, m_frame);
+  switch (next.state) {
+    case Supply::Ready:
+      // A monitor's first picture comes plain, as does every one with transitions off.
+      if (monitor.firstDue || !m_services.settings.TransitionsOn()) monitor.plainNext = true;
+      monitor.firstDue = false;
+      monitor.skipPicture = false;
+      monitor.caption = std::move(next.caption);
+      monitor.captionStyle = next.captionStyle;
+      // The picture that replaces the notice paints over it.
+      if (next.replacesNotice) m_notice.reset();
+      break;
+    case Supply::Failed:
+      monitor.firstDue = false;
+      ShowFailure(monitor, next.notice);
+      break;
+    case Supply::Kept:
+      monitor.firstDue = false;
+      break;
+    case Supply::Empty:
+      ShowEmpty(next.notice);
+      break;
+    case Supply::Waiting:
+      break;
+  }
+  return next.state;
+}
+
+// The monitor goes black on the screen and in the frame, under the notice.
+void ShowCycle::ShowFailure(MonitorShow& monitor, const std::string& notice) {
+  monitor.skipPicture = true;
+  m_services.window.FillBlack(monitor.layout.area);
+  ComposeInto(m_frame, Image(), monitor.layout.area);
+  UploadFrame();
+  ShowNotice(notice);
+}
+
+// Every monitor goes black under the one notice, once.
+void ShowCycle::ShowEmpty(const std::string& notice) {
+  if (m_notice && m_notice->text == notice) return;
+  for (MonitorShow& monitor : m_monitors) monitor.skipPicture = true;
+  m_services.window.FillBlack({0, 0, m_screen.width, m_screen.height});
+  std::fill(m_frame.pixels.begin(), m_frame.pixels.end(), kBlack);
+  UploadFrame();
+  ShowNotice(notice);
+}
+
+void ShowCycle::UploadFrame() {
+  if (!m_frame.Empty()) m_services.window.UploadFrame(m_frame);
+}
+
+std::size_t ShowCycle::NextTurn() const {
+  for (std::size_t k = 0; k < m_monitors.size(); ++k) {
+    if (m_monitors[k].firstDue) return k;
+  }
+  return m_nextTurn;
+}
+
+// The timer asks often while the picture due, or any monitor's first, is
+// being prepared; nothing is waited for once the supply has nothing at all.
+bool ShowCycle::TimeTheTurns(Supply answer) {
+  const bool firstsDue = std::any_of(m_monitors.begin(), m_monitors.end(),
+                                     [](const MonitorShow& monitor) { return monitor.firstDue; });
+  const bool waiting = answer == Supply::Waiting || (answer != Supply::Empty && firstsDue);
+  const int interval = waiting ? kWaitingPollMilliseconds : m_delayMilliseconds;
+  if (interval == m_interval) return false;
+  m_interval = interval;
+  m_services.window.SetTimerInterval(interval);
+  return true;
+}
+
 void ShowCycle::TimerTick() {
-  if (UsesFeed()) return FeedTick();
-  m_current = m_nextTurn;
-  m_nextTurn = (m_nextTurn + 1) % m_monitors.size();
-  MonitorShow& monitor = Current();
-  LoadTurn();
-  if (!monitor.skipPicture && !m_lowColour) {
-    ComposeAndUpload();
-    ShowWindow& window = m_services.window;
-    window.SetTimerEnabled(false);
-    PaintMonitor(monitor, std::nullopt);
-    // Switching the timer on restarts its interval: the next tick comes one
-    // delay after the transition has finished, however long it took.
+  ShowWindow& window = m_services.window;
+  if (!m_showing) return;
+  if (m_frame.Empty()) {
+    if (!MakeFrame()) return;
+    StartMonitors();
+  }
+  const std::size_t turn = NextTurn();
+  MonitorShow& monitor = m_monitors[turn];
+  const Supply answer = TakeTurn(monitor);
+  // A turn that brought nothing yet is asked again.
+  if (answer != Supply::Waiting) m_nextTurn = (turn + 1) % m_monitors.size();
+  const bool intervalChanged = TimeTheTurns(answer);
+  if (answer == Supply::Ready) {
+    UploadFrame();
+    PaintWithTimerOff(&monitor, std::nullopt);
+  } else if (intervalChanged) {
+    // Switched on again, the timer runs on the new interval from now.
     window.SetTimerEnabled(true);
   }
 }
 
-void ShowCycle::LoadTurn() {
-  if (!m_pictures.ClosingDue()) {
-    LoadIt();
-    return;
-  }
-  MonitorShow& monitor = Current();
-  monitor.picture = m_services.pictures.Closing(fx::SizeOf(monitor.layout.area));
-  monitor.skipPicture = false;
-  monitor.caption.clear();
-  m_pictures.TakeClosingTurn();
-  if (!m_services.settings.TransitionsOn()) monitor.plainNext = true;
-}
+void ShowCycle::FormPaint(std::optional<fx::Rect> area) { PaintWithTimerOff(nullptr, area); }
 
-void ShowCycle::FormPaint(std::optional<fx::Rect> area) {
+// The timer is off for the whole of every paint. Switching it on restarts
+// its interval: the next tick comes one delay after the transition has
+// finished, however long it took.
+void ShowCycle::PaintWithTimerOff(MonitorShow* only, std::optional<fx::Rect> area) {
   ShowWindow& window = m_services.window;
   window.SetTimerEnabled(false);
   for (MonitorShow& monitor : m_monitors) {
-    if (!area || fx::Meet(*area, monitor.layout.area)) PaintMonitor(monitor, area);
+    if (only != nullptr ? &monitor == only : (!area || fx::Meet(*area, monitor.layout.area))) {
+      PaintMonitor(monitor, area);
+    }
   }
   window.SetTimerEnabled(true);
 }
 
 void ShowCycle::PaintMonitor(MonitorShow& monitor, std::optional<fx::Rect> area) {
   ShowWindow& window = m_services.window;
-  if (m_lowColour) monitor.skipPicture = true;
   std::uint8_t effectType = m_pictures.TakeNextEffect();
   if (monitor.plainNext) {
     effectType = 0;
@@ -133,8 +247,9 @@ void ShowCycle::PaintMonitor(MonitorShow& monitor, std::optional<fx::Rect> area)
   }
   if (monitor.skipPicture) return;
   const fx::Rect& bounds = monitor.layout.area;
-  // Monitors share one window: a transition is held to its own monitor, or
-  // the grid's extra column and row would touch the neighbour's edge.
+  // Monitors share one window: a transition and its caption are held to
+  // their own monitor, or the grid's extra column and row, or a long
+  // caption, would touch the neighbour.
   const bool shared = m_monitors.size() > 1;
   if (shared) window.ClipScreen(area ? fx::Intersection(*area, bounds) : bounds);
   ++m_paintDepth;
@@ -143,11 +258,32 @@ void ShowCycle::PaintMonitor(MonitorShow& monitor, std::optional<fx::Rect> area)
   fx::RunEffect(effectType, source, target, monitor.layout.blockSize, static_cast<std::int16_t>(m_blockDelay),
                 kNoInputSeen, kNoDialogInputSeen, window.Queue(), m_services.random);
   --m_paintDepth;
+  DrawCaption(monitor);
   if (shared) window.ClipScreen(area);
-  if (UsesFeed()) {
-    if (!monitor.caption.empty()) PhotoCaptionIt(monitor);
-  } else if (m_showCaptions) {
-    CaptionIt(monitor);
+}
+
+void ShowCycle::DrawCaption(const MonitorShow& monitor) {
+  ShowWindow& window = m_services.window;
+  const fx::Rect& area = monitor.layout.area;
+  switch (monitor.captionStyle) {
+    case CaptionStyle::None:
+      return;
+    case CaptionStyle::Bar: {
+      const CaptionBar bar = CaptionBarOn(area, monitor.layout.picture);
+      const std::string text = Elided(monitor.caption, bar.bar.Width(), [&](const std::string& t) {
+        return window.MeasureCaption(t, bar.points).width;
+      });
+      window.DrawCaption(text, bar.bar, CaptionTextAt(area, bar, window.MeasureCaption(text, bar.points)), bar.points);
+      return;
+    }
+    case CaptionStyle::Photo: {
+      const int pixels = PhotoCaptionPixels(fx::SizeOf(area));
+      const std::string text = Elided(monitor.caption, PhotoCaptionRoom(area), [&](const std::string& t) {
+        return window.MeasurePhotoCaption(t, pixels).width;
+      });
+      window.DrawPhotoCaption(text, PhotoCaptionAt(area), pixels);
+      return;
+    }
   }
 }
 
@@ -156,71 +292,37 @@ void ShowCycle::MonitorsChanged() {
   for (const MonitorShow& monitor : m_monitors) before.push_back(monitor.layout.area);
   m_screen = m_services.window.ScreenSize();
   LayOut();
-  if (m_frame.Empty()) return;  // no show running: the next one lays itself out
+  if (!m_showing) return;  // the next show lays itself out
   const Image previous = std::move(m_frame);
   m_services.window.CreateFrame(m_screen);
-  m_frame = Image(m_screen.width, m_screen.height);
-  for (m_current = 0; m_current < m_monitors.size(); ++m_current) {
-    MonitorShow& monitor = Current();
-    monitor.plainNext = true;
-    // A monitor that stays where it was keeps what it shows; a new or moved
-    // one takes the next picture.
-    if (m_current < before.size() && before[m_current] == monitor.layout.area) {
-      CopyArea(previous, m_frame, monitor.layout.area);
-      continue;
+  Supply answer = Supply::Ready;
+  if (MakeFrame()) {
+    std::vector<fx::Rect> areas;
+    for (std::size_t k = 0; k < m_monitors.size(); ++k) {
+      MonitorShow& monitor = m_monitors[k];
+      areas.push_back(monitor.layout.area);
+      // A monitor that stays where it was keeps what it shows; a new or
+      // moved one takes its next picture, as does every one after a frame
+      // that could not be made.
+      if (!previous.Empty() && k < before.size() && before[k] == monitor.layout.area) {
+        CopyArea(previous, m_frame, monitor.layout.area);
+        monitor.plainNext = true;
+        continue;
+      }
+      StartAfresh(monitor);
+      const Supply taken = TakeTurn(monitor);
+      if (taken != Supply::Ready) answer = taken;
     }
-    if (UsesFeed()) {
-      FeedAnew(monitor);
-      continue;
-    }
-    LoadTurn();
-    if (!monitor.skipPicture && !m_lowColour) ComposePicture(monitor);
+    m_supply->Keep(areas);
   }
-  m_current = 0;
-  if (UsesFeed()) {
-    ReleaseGoneSizes();
-    SetFeedTimer(FeedState::Ready);
-  }
-  m_services.window.UploadFrame(m_frame);
+  UploadFrame();
+  if (TimeTheTurns(answer)) m_services.window.SetTimerEnabled(true);
   // The notice moves with the primary monitor, back to its top.
   if (m_notice) {
     m_noticeTop = 1;
     const fx::Size label = m_services.window.MeasureNotice(m_notice->text);
     m_notice = PlaceNotice(m_notice->text, label.height, label.width);
   }
-}
-
-void ShowCycle::LoadIt() {
-  MonitorShow& monitor = Current();
-  std::string reason = kReasonNotFound;
-  bool damaged = false;
-  if (!m_lowColour) monitor.skipPicture = false;
-  const int position = m_pictures.PicturePos();
-  const std::string path = m_pictureFolder + m_pictures.Name(position);
-  bool found = false;
-  if (!m_lowColour) {
-    PictureLoad load = m_services.pictures.Load(path, fx::SizeOf(monitor.layout.area));
-    found = load.status != PictureStatus::NotFound;
-    if (load.status == PictureStatus::Loaded) {
-      monitor.picture = std::move(load.image);
-      monitor.caption = m_pictures.Caption(position);
-      // The picture that replaces the notice paints over it.
-      m_notice.reset();
-      if (!m_services.settings.TransitionsOn()) monitor.plainNext = true;
-    } else if (load.status == PictureStatus::Damaged) {
-      damaged = true;
-      reason = kReasonDamaged;
-    }
-  }
-  if (!found || m_lowColour || damaged) {
-    monitor.skipPicture = true;
-    m_services.window.FillBlack(monitor.layout.area);
-    ComposeInto(m_frame, Image(), monitor.layout.area);
-    m_services.window.UploadFrame(m_frame);
-    ShowNotice(m_lowColour ? std::string(kLowColourMessage)
-                           : "File    " + path + reason + '\r' + kReinstallLine);
-  }
-  m_pictures.TakeNextPicture();
 }
 
 void ShowCycle::ShowNotice(const std::string& text) {
@@ -240,34 +342,6 @@ Notice ShowCycle::PlaceNotice(const std::string& text, int labelHeight, int labe
   }
   m_noticeTop += labelHeight;
   return Notice{text, at};
-}
-
-void ShowCycle::ComposeAndUpload() {
-  ComposePicture(Current());
-  m_services.window.UploadFrame(m_frame);
-}
-
-void ShowCycle::ComposePicture(MonitorShow& monitor) {
-  ComposeInto(m_frame, monitor.picture, monitor.layout.area);
-  // Once in the frame the picture is not needed again; kept, it would stay
-  // in memory beside the next one while that one decodes.
-  monitor.picture = Image();
-}
-
-// The bar stands on the bottom edge of the picture rectangle, or of the
-// monitor where the picture reaches below it.
-void ShowCycle::CaptionIt(const MonitorShow& monitor) {
-  const fx::Rect& area = monitor.layout.area;
-  const int width = area.Width();
-  const int height = area.Height();
-  const int points = static_cast<int>(height * 0.023);
-  const fx::Size text = m_services.window.MeasureCaption(monitor.caption, points);
-  const int bar = static_cast<int>(height * 0.07);
-  const int margin = static_cast<int>(width * 0.07);
-  const int bottom = std::min(monitor.layout.picture.bottom, area.bottom);
-  const fx::Rect barRect{area.left + margin, bottom - bar, area.right - margin, bottom};
-  const fx::Point textAt{area.left + (width - text.width) / 2, bottom - bar + (bar - text.height) / 2};
-  m_services.window.DrawCaption(monitor.caption, barRect, textAt, points);
 }
 
 }  // namespace dalvane::core

@@ -55,8 +55,9 @@ class ShowWindow {
 
   // Fills part of the window's surface black (nothing while it is hidden).
   virtual void FillBlack(const fx::Rect& area) = 0;
-  // Holds drawing on the window's surface to the area being repainted, or
-  // frees it again (nothing). A surface the system clips already may ignore it.
+  // Holds drawing on the window's surface (transitions and text alike) to
+  // the area, or frees it again (nothing). A surface the system clips
+  // already may ignore it.
   virtual void ClipScreen(std::optional<fx::Rect> area) = 0;
 
   virtual fx::Size MeasureNotice(const std::string& text) = 0;
@@ -72,6 +73,8 @@ class ShowWindow {
   // bar, straight onto the screen; `at` is the text's top-left corner, in a
   // sans font `pixels` high.
   virtual void DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) = 0;
+  // The room DrawPhotoCaption takes on the screen, its shadow included.
+  virtual fx::Size MeasurePhotoCaption(const std::string& text, int pixels) = 0;
 
   // Closing the window: ends the program, or hides the window in a test run.
   virtual void Close() = 0;

@@ -78,8 +78,6 @@ class ShowSession {
 
   // The engine reads it at every block, from the window's event queue.
   bool InPasswordDialog() const { return m_cycle && m_cycle->InPasswordDialog(); }
-  // A read-out for tests.
-  const ShowCycle& Cycle() const { return *m_cycle; }
 
  private:
   // While the password prompt is up, input belongs to it, as to any modal

@@ -2,16 +2,22 @@
 // scripted pictures and a scripted password prompt.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <new>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "effects/RunEffect.h"
+#include "saver/core/pictures/PictureList.h"
+#include "saver/core/show/ShowPlatform.h"
 #include "testing/MemoryCanvas.h"
 #include "testing/QuietEventQueue.h"
 #include "testing/RecordingCanvas.h"
-#include "saver/core/show/ShowPlatform.h"
+#include "tests/unit/saver/core/Fakes.h"
 
 namespace dalvane::core::testing {
 
@@ -66,15 +72,31 @@ class FakeShowWindow final : public ShowWindow {
     notices.push_back(notice);
   }
   fx::Size MeasureCaption(const std::string& text, int) override { return {static_cast<int>(text.size()), 10}; }
-  void DrawCaption(const std::string&, const fx::Rect&, fx::Point, int) override { log.push_back("caption"); }
+  void DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point at, int) override {
+    log.push_back("caption");
+    barCaptions.push_back({text, bar, at, clip});
+  }
+  struct BarCaption {
+    std::string text;
+    fx::Rect bar;
+    fx::Point at;
+    std::optional<fx::Rect> clip;  // the clip standing while it was drawn
+  };
+  std::vector<BarCaption> barCaptions;
   void DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) override {
     log.push_back("photo caption");
-    photoCaptions.push_back({text, at, pixels});
+    photoCaptions.push_back({text, at, pixels, clip});
+  }
+  // Two pixels a character (a UTF-8 sequence counts once) and one of shadow.
+  fx::Size MeasurePhotoCaption(const std::string& text, int pixels) override {
+    const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    return {static_cast<int>(characters) * 2 + 1, pixels};
   }
   struct PhotoCaption {
     std::string text;
     fx::Point at;
     int pixels;
+    std::optional<fx::Rect> clip;  // the clip standing while it was drawn
   };
   std::vector<PhotoCaption> photoCaptions;
   void Close() override {
@@ -133,6 +155,7 @@ class FakePictures final : public PictureSource {
   PictureLoad Load(const std::string& path, fx::Size) override {
     loads.push_back(path);
     const std::string name = path.substr(path.find_last_of('/') + 1);
+    if (refuseMemoryFor.count(name) != 0) throw std::bad_alloc();
     const auto found = status.find(name);
     if (found == status.end()) return {PictureStatus::NotFound, {}};
     if (found->second != PictureStatus::Loaded) return {found->second, {}};
@@ -141,6 +164,7 @@ class FakePictures final : public PictureSource {
   }
   Image Closing(fx::Size) override {
     ++closings;
+    if (refuseMemoryForClosing) throw std::bad_alloc();
     return Image(4, 3, kClosingPixel);
   }
 
@@ -150,6 +174,9 @@ class FakePictures final : public PictureSource {
   std::map<std::string, Pixel> pixels;  // a listed picture's colour, if not kPicturePixel
   std::vector<std::string> loads;
   int closings = 0;
+  // Reading these throws std::bad_alloc, as a decoder does when memory is refused.
+  std::set<std::string> refuseMemoryFor;
+  bool refuseMemoryForClosing = false;
 };
 
 class FakePassword final : public PasswordProvider {
@@ -165,5 +192,33 @@ class FakePassword final : public PasswordProvider {
   int prompts = 0;
   std::function<void()> duringPrompt;
 };
+
+// The show's pattern order and picture order after a show start that draws
+// from `random` (a generator made like the show's).
+inline PictureList ShuffledList(fx::Random&& random) {
+  PictureList list;
+  list.StartShow(random);
+  return list;
+}
+
+// Where pattern `effect` copies its blocks on a monitor of this area, every
+// random draw 0: a paint's copies compared with these tell which pattern it used.
+inline std::vector<fx::Rect> PatternCopies(int effect, const fx::Rect& area, std::uint8_t blockSize) {
+  fx::MemoryCanvas source(area.Width(), area.Height());
+  fx::RecordingCanvas target({0, 0, area.Width(), area.Height()});
+  fx::QuietEventQueue queue;
+  ScriptedRandom zeros({});
+  fx::RunEffect(static_cast<std::uint8_t>(effect), source, target, blockSize, 0, 0, 0, queue, zeros);
+  std::vector<fx::Rect> places;
+  for (const fx::CopyCall& copy : target.Copies()) places.push_back(fx::Moved(copy.dst, area.left, area.top));
+  return places;
+}
+
+// Where the copies went.
+inline std::vector<fx::Rect> Destinations(const std::vector<fx::CopyCall>& copies) {
+  std::vector<fx::Rect> places;
+  for (const fx::CopyCall& copy : copies) places.push_back(copy.dst);
+  return places;
+}
 
 }  // namespace dalvane::core::testing

@@ -16,6 +16,8 @@ using testing::FakePassword;
 using testing::FakePictures;
 using testing::FakeSettings;
 using testing::FakeShowWindow;
+using testing::PatternCopies;
+using testing::ScriptedRandom;
 
 constexpr fx::Rect kLeft{0, 0, 64, 48};
 constexpr fx::Rect kRight{64, 0, 128, 48};
@@ -56,7 +58,8 @@ class MonitorShowTest : public ::testing::Test {
   FakeSettings settings;
   FakePictures pictures;
   FakePassword password;
-  fx::SeededRandom random{7};
+  ScriptedRandom random{{}};  // every draw 0: the pattern order is known
+  const PictureList order = testing::ShuffledList(ScriptedRandom({}));
   ShowCycle cycle{ShowServices{window, settings, pictures, password, random, '/'}};
 };
 
@@ -106,13 +109,13 @@ TEST_F(MonitorShowTest, RepaintReplaysOnlyTheMonitorsTheAreaMeets) {
   Start();
   cycle.FormPaint();
   TakeCopies();
-  const int before = cycle.Pictures().EffectPos();
   window.clips.clear();
   cycle.FormPaint(fx::Rect{70, 5, 80, 10});
   const std::vector<fx::CopyCall> copies = TakeCopies();
   EXPECT_GT(copies.size(), 1u);
   EXPECT_TRUE(AllWithin(copies, kRight.left, kRight.right + 1));
-  EXPECT_EQ(cycle.Pictures().EffectPos(), before + 1);
+  // The first paint's two plain copies used up two patterns; this is the third.
+  EXPECT_EQ(testing::Destinations(copies), PatternCopies(order.EffectAt(3), kRight, 5));
   // Held to what is both exposed and on the monitor, then back to the exposed area.
   EXPECT_EQ(window.clips, (std::vector<std::optional<fx::Rect>>{fx::Rect{70, 5, 80, 10}, fx::Rect{70, 5, 80, 10}}));
 }
@@ -139,16 +142,14 @@ TEST_F(MonitorShowTest, AMonitorAddedOrRemovedReLaysOutWithoutEndingTheShow) {
   window.screen = {64, 48};
   window.monitors = {};
   Start();
-  ASSERT_EQ(cycle.MonitorCount(), 1u);
   cycle.FormPaint();
-  TakeCopies();
+  ASSERT_EQ(testing::Destinations(TakeCopies()), (std::vector<fx::Rect>{kLeft})) << "one monitor";
 
   // A second monitor comes: it loads the next picture; the first keeps its own.
   window.screen = {128, 48};
   window.monitors = {0, 0, {kLeft, kRight}, 0};
   window.log.clear();
   cycle.MonitorsChanged();
-  EXPECT_EQ(cycle.MonitorCount(), 2u);
   ASSERT_EQ(pictures.loads.size(), 2u);
   EXPECT_EQ(std::count(window.log.begin(), window.log.end(), "create frame"), 1);
   EXPECT_EQ(window.lastUpload.width, 128);
@@ -164,7 +165,6 @@ TEST_F(MonitorShowTest, AMonitorAddedOrRemovedReLaysOutWithoutEndingTheShow) {
   window.screen = {64, 48};
   window.monitors = {0, 0, {kLeft}, 0};
   cycle.MonitorsChanged();
-  EXPECT_EQ(cycle.MonitorCount(), 1u);
   EXPECT_EQ(pictures.loads.size(), 2u);
   cycle.FormPaint();
   copies = TakeCopies();
@@ -174,6 +174,16 @@ TEST_F(MonitorShowTest, AMonitorAddedOrRemovedReLaysOutWithoutEndingTheShow) {
   EXPECT_EQ(pictures.loads.size(), 3u);
   EXPECT_TRUE(AllWithin(TakeCopies(), 0, 65));
   EXPECT_FALSE(window.closed);
+}
+
+TEST_F(MonitorShowTest, TheCaptionBarIsHeldToItsMonitor) {
+  settings.captionsVisible = true;
+  Start();
+  cycle.FormPaint();
+  ASSERT_EQ(window.barCaptions.size(), 2u);
+  EXPECT_EQ(window.barCaptions[0].clip, kLeft);
+  EXPECT_EQ(window.barCaptions[1].clip, kRight);
+  EXPECT_LE(window.barCaptions[1].bar.right, kRight.right);
 }
 
 TEST_F(MonitorShowTest, ANoticeMovesToTheNewPrimary) {

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "tests/unit/saver/core/FakeShow.h"
+#include "saver/core/show/Captions.h"
 #include "saver/core/show/ShowCycle.h"
 
 namespace dalvane::core {
@@ -73,13 +74,13 @@ class ShowCycleFeedTest : public ::testing::Test {
 TEST_F(ShowCycleFeedTest, StartsBlackAsksOftenAndShowsTheFirstPicturePlain) {
   Start({FeedState::Waiting, FeedState::Waiting, FeedState::Ready, FeedState::Ready});
   EXPECT_EQ(feed.prepared, (std::vector<fx::Size>{{64, 48}}));
-  EXPECT_EQ(window.timerInterval, kFeedPollMilliseconds);
+  EXPECT_EQ(window.timerInterval, kWaitingPollMilliseconds);
   EXPECT_TRUE(window.timerOn);
   EXPECT_EQ(window.lastUpload.At(5, 5) & 0xFFFFFFu, 0u) << "black";
 
   cycle.TimerTick();  // still being prepared
   EXPECT_EQ(TakeCopies(), 0u);
-  EXPECT_EQ(window.timerInterval, kFeedPollMilliseconds);
+  EXPECT_EQ(window.timerInterval, kWaitingPollMilliseconds);
   EXPECT_TRUE(window.timerOn);
 
   cycle.TimerTick();  // ready: taken, uploaded and copied at once, plain
@@ -116,7 +117,7 @@ TEST_F(ShowCycleFeedTest, LateFrameWaitsOnlyUntilReady) {
   Start({FeedState::Ready, FeedState::Waiting, FeedState::Ready});
   cycle.FormPaint();
   cycle.TimerTick();  // the delay is over but the next picture is not ready
-  EXPECT_EQ(window.timerInterval, kFeedPollMilliseconds);
+  EXPECT_EQ(window.timerInterval, kWaitingPollMilliseconds);
   cycle.TimerTick();
   EXPECT_EQ(window.timerInterval, settings.delay * 1000);
   EXPECT_EQ(feed.takes, 3);
@@ -147,7 +148,7 @@ TEST_F(ShowCycleFeedTest, TransitionsOffCopiesEveryPicturePlain) {
 TEST_F(ShowCycleFeedTest, FrameMadeForAnotherScreenSizeIsNotShown) {
   feed.frameSize = fx::Size{32, 24};
   Start({FeedState::Ready, FeedState::Ready});
-  EXPECT_EQ(window.timerInterval, kFeedPollMilliseconds);
+  EXPECT_EQ(window.timerInterval, kWaitingPollMilliseconds);
   cycle.TimerTick();
   EXPECT_EQ(TakeCopies(), 0u);
   EXPECT_EQ(window.lastUpload.width, 64);
@@ -225,7 +226,7 @@ TEST_F(ShowCycleFeedMonitorsTest, EachMonitorGetsWholeFramesOfItsOwnSizeInTurn) 
   std::vector<fx::CopyCall> copies = TakeCopyCalls();
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(copies[0].dst, kLeft);
-  EXPECT_EQ(window.timerInterval, kFeedPollMilliseconds) << "the right monitor still waits for its first";
+  EXPECT_EQ(window.timerInterval, kWaitingPollMilliseconds) << "the right monitor still waits for its first";
 
   cycle.TimerTick();  // the right monitor's first, at once
   EXPECT_EQ(window.lastUpload.At(64, 0), kRightPixel);
@@ -246,7 +247,7 @@ TEST_F(ShowCycleFeedMonitorsTest, ALateMonitorIsAskedAgainRatherThanPassedOver) 
   cycle.FormPaint();
   TakeCopyCalls();
   cycle.TimerTick();  // the left monitor's next is not ready
-  EXPECT_EQ(window.timerInterval, kFeedPollMilliseconds);
+  EXPECT_EQ(window.timerInterval, kWaitingPollMilliseconds);
   EXPECT_TRUE(TakeCopyCalls().empty());
   cycle.TimerTick();
   EXPECT_TRUE(AllWithin(TakeCopyCalls(), kLeft));
@@ -266,7 +267,7 @@ TEST_F(ShowCycleFeedMonitorsTest, NewMonitorStartsBlackAndIsServedFirst) {
   EXPECT_EQ(feed.released, (std::vector<fx::Size>{{48, 48}})) << "no monitor of the old size is left";
   EXPECT_EQ(window.lastUpload.At(0, 0), kLeftPixel) << "a monitor that stays keeps its picture";
   EXPECT_EQ(window.lastUpload.At(100, 20) & 0xFFFFFFu, 0u);
-  EXPECT_EQ(window.timerInterval, kFeedPollMilliseconds);
+  EXPECT_EQ(window.timerInterval, kWaitingPollMilliseconds);
 
   TakeCopyCalls();
   feed.script = {FeedState::Ready};
@@ -286,6 +287,23 @@ TEST_F(ShowCycleFeedMonitorsTest, EmptyLibraryBlacksEveryMonitorWithOneNoticeOnT
   EXPECT_EQ(window.timerInterval, settings.delay * 1000);
   EXPECT_TRUE(TakeCopyCalls().empty());
 }
+// A name too long for its monitor is cut short with an ellipsis, and drawn
+// held to its monitor: it never runs onto the next one.
+TEST_F(ShowCycleFeedMonitorsTest, ALongCaptionIsCutToItsMonitorAndHeldToIt) {
+  feed.caption = std::string(40, 'x') + ".jpg";
+  Start({FeedState::Ready, FeedState::Ready});
+  window.photoCaptions.clear();
+  cycle.FormPaint();
+  ASSERT_EQ(window.photoCaptions.size(), 2u);
+  for (const auto& [monitor, caption] : {std::pair{kLeft, window.photoCaptions[0]}, {kRight, window.photoCaptions[1]}}) {
+    const int right = caption.at.x + window.MeasurePhotoCaption(caption.text, caption.pixels).width;
+    EXPECT_LE(right, caption.at.x + PhotoCaptionRoom(monitor)) << caption.text;
+    EXPECT_GT(caption.text.size(), 10u) << "cut no shorter than it must be";
+    EXPECT_EQ(caption.text.substr(caption.text.size() - 3), "\xE2\x80\xA6");
+    EXPECT_EQ(caption.clip, monitor);
+  }
+}
+
 TEST_F(ShowCycleFeedMonitorsTest, EachMonitorCaptionsItsOwnPictureInItsOwnCorner) {
   feed.caption = "left.jpg";
   Start({FeedState::Ready});

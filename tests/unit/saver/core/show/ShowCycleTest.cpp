@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/unit/saver/core/FakeShow.h"
+#include "saver/core/show/Captions.h"
 #include "saver/core/show/ShowCycle.h"
 
 namespace dalvane::core {
@@ -14,6 +15,9 @@ using testing::FakePassword;
 using testing::FakePictures;
 using testing::FakeSettings;
 using testing::FakeShowWindow;
+using testing::PatternCopies;
+using testing::ScriptedRandom;
+using testing::ShuffledList;
 
 TEST(ShowNumbers, BlockDelayFromSpeed) {
   EXPECT_EQ(BlockDelayForSpeed(3), 29800);
@@ -41,12 +45,22 @@ class ShowCycleTest : public ::testing::Test {
     window.screenCanvas.Clear();
     return plain;
   }
+  // Whether the paint since the last call used the pattern at this place
+  // of the show's order.
+  bool LastPaintUsedPatternAt(int position) {
+    const std::vector<fx::Rect> copies = testing::Destinations(window.screenCanvas.Copies());
+    window.screenCanvas.Clear();
+    const fx::Rect screen{0, 0, window.screen.width, window.screen.height};
+    return copies == PatternCopies(order.EffectAt(position), screen, BlockSizeForScreen(window.screen));
+  }
 
   FakeShowWindow window;
   FakeSettings settings;
   FakePictures pictures;
   FakePassword password;
-  fx::SeededRandom random{7};
+  // Every draw 0: the show's orders are known (order, below).
+  ScriptedRandom random{{}};
+  const PictureList order = ShuffledList(ScriptedRandom({}));
   ShowCycle cycle{ShowServices{window, settings, pictures, password, random, '/'}};
 };
 
@@ -63,26 +77,52 @@ TEST_F(ShowCycleTest, ShowStartReadsTheSettingsAndLoadsTheFirstPicture) {
   EXPECT_EQ(window.timerInterval, 3000);
   EXPECT_TRUE(window.timerOn);
   EXPECT_EQ(window.cursorCount, -1);
-  EXPECT_EQ(cycle.BlockDelay(), 15100);
   // The separator is appended even after one that is already there.
   ASSERT_EQ(pictures.loads.size(), 1u);
-  EXPECT_EQ(pictures.loads[0].rfind("/my pics//dalvane0", 0), 0u) << pictures.loads[0];
-  EXPECT_EQ(cycle.Pictures().PicturePos(), 2);
+  EXPECT_EQ(pictures.loads[0], "/my pics//" + order.Name(1));
   EXPECT_EQ(window.uploads, 1);
   EXPECT_EQ(window.lastUpload.At(10, 10), FakePictures::kPicturePixel);
-  EXPECT_TRUE(cycle.PlainNext());
+  cycle.FormPaint();
+  EXPECT_TRUE(LastPaintWasPlain());
+  // The next tick takes the next picture of the order.
+  cycle.TimerTick();
+  ASSERT_EQ(pictures.loads.size(), 2u);
+  EXPECT_EQ(pictures.loads[1], "/my pics//" + order.Name(2));
+}
+
+// Speed is read once, at show start: the transitions are paced by its block
+// delay even when the dialog's value changes while the show runs.
+TEST_F(ShowCycleTest, SpeedIsReadAtShowStartAndPacesEveryTransition) {
+  AllPicturesPresent(pictures);
+  settings.speed = 150;
+  Start();
+  cycle.FormPaint();
+  settings.speed = 3;
+  const fx::PaceTime before = window.queue.Clock().Now();
+  cycle.TimerTick();
+  const fx::PaceTime paced = window.queue.Clock().Now() - before;
+
+  // The same pattern on its own at the block delay of speed 150.
+  fx::MemoryCanvas source(64, 48);
+  fx::RecordingCanvas target({0, 0, 64, 48});
+  fx::QuietEventQueue queue;
+  ScriptedRandom zeros({});
+  fx::RunEffect(static_cast<std::uint8_t>(order.EffectAt(2)), source, target, BlockSizeForScreen({64, 48}),
+                static_cast<std::int16_t>(BlockDelayForSpeed(150)), 0, 0, queue, zeros);
+  EXPECT_GT(paced.count(), 0);
+  EXPECT_EQ(paced, queue.Clock().Now());
 }
 
 TEST_F(ShowCycleTest, FirstPaintIsPlainThenThePatternsFollowTheOrder) {
   AllPicturesPresent(pictures);
   Start();
   cycle.FormPaint();
+  // The plain copy uses up the order's first pattern.
   EXPECT_TRUE(LastPaintWasPlain());
-  EXPECT_EQ(cycle.Pictures().EffectPos(), 2);
   cycle.TimerTick();
-  // 64x48 with 5-pixel blocks: a 13 x 10 grid, every block copied.
-  EXPECT_GE(TakeCopies(), 130u);
-  EXPECT_EQ(cycle.Pictures().EffectPos(), 3);
+  EXPECT_TRUE(LastPaintUsedPatternAt(2));
+  cycle.TimerTick();
+  EXPECT_TRUE(LastPaintUsedPatternAt(3));
 }
 
 TEST_F(ShowCycleTest, TimerIsOffForTheWholePaint) {
@@ -125,11 +165,10 @@ TEST_F(ShowCycleTest, TransitionsOffGivesPlainCopiesButUsesUpPatterns) {
     cycle.TimerTick();
     EXPECT_TRUE(LastPaintWasPlain()) << "tick " << tick;
   }
-  EXPECT_EQ(cycle.Pictures().EffectPos(), 7);
-  // A repaint the system asks for between two ticks still takes its pattern from the order.
+  // A repaint the system asks for between two ticks still takes its pattern
+  // from the order, where the six plain paints have left it.
   cycle.FormPaint();
-  EXPECT_FALSE(LastPaintWasPlain());
-  EXPECT_EQ(cycle.Pictures().EffectPos(), 8);
+  EXPECT_TRUE(LastPaintUsedPatternAt(7));
 }
 
 TEST_F(ShowCycleTest, MissingPicturesWalkTheNoticeDownTheScreen) {
@@ -169,11 +208,54 @@ TEST_F(ShowCycleTest, RepaintReplaysTheFrameWithTheNextPattern) {
   Start();
   cycle.FormPaint();
   TakeCopies();
-  const int before = cycle.Pictures().EffectPos();
   cycle.FormPaint();
-  EXPECT_GT(TakeCopies(), 1u);
-  EXPECT_EQ(cycle.Pictures().EffectPos(), before + 1);
+  EXPECT_TRUE(LastPaintUsedPatternAt(2));
   EXPECT_EQ(pictures.loads.size(), 1u);
+}
+
+// Memory refused while a picture is read, decoded or stretched is a picture
+// too large: the list's notice for a damaged picture, and the show goes on.
+TEST_F(ShowCycleTest, MemoryRefusedForAPictureIsADamagedPicture) {
+  AllPicturesPresent(pictures);
+  pictures.refuseMemoryFor.insert(order.Name(2));
+  pictures.refuseMemoryForClosing = true;
+  Start();
+  cycle.TimerTick();
+  ASSERT_EQ(window.notices.size(), 1u);
+  EXPECT_EQ(window.notices[0].text, PictureNotice("/pics/" + order.Name(2), kReasonDamaged));
+  EXPECT_EQ(TakeCopies(), 0u);
+  cycle.TimerTick();  // the next picture takes the notice's place
+  EXPECT_FALSE(cycle.CurrentNotice().has_value());
+  EXPECT_GT(TakeCopies(), 0u);
+  cycle.TimerTick();
+  cycle.TimerTick();  // the closing picture, refused: its monitor black
+  EXPECT_EQ(pictures.closings, 1);
+  EXPECT_EQ(window.lastUpload.At(5, 5) & 0xFFFFFFu, 0u);
+  EXPECT_FALSE(window.closed);
+}
+
+// A frame the size of the screen that memory is refused for leaves the show
+// black under a notice; it runs on (a password lock with it), and a screen
+// it can make a frame for brings the pictures back.
+TEST_F(ShowCycleTest, MemoryRefusedForTheFrameLeavesTheShowRunningUnderANotice) {
+  AllPicturesPresent(pictures);
+  window.screen = {1 << 23, 1 << 23};  // 256 TiB of frame: more than any address space holds
+  Start();
+  ASSERT_EQ(window.notices.size(), 1u);
+  EXPECT_EQ(window.notices[0].text, kNoRoomForFrameNotice);
+  EXPECT_TRUE(pictures.loads.empty());
+  EXPECT_FALSE(cycle.HasFrame());
+  cycle.TimerTick();  // tried again and refused again: the notice stays as it is
+  EXPECT_EQ(window.notices.size(), 1u);
+  EXPECT_TRUE(window.timerOn);
+
+  window.screen = {64, 48};
+  cycle.MonitorsChanged();
+  EXPECT_EQ(pictures.loads.size(), 1u);
+  EXPECT_EQ(window.lastUpload.At(5, 5), FakePictures::kPicturePixel);
+  EXPECT_FALSE(cycle.CurrentNotice().has_value());
+  cycle.FormPaint();
+  EXPECT_TRUE(LastPaintWasPlain());
 }
 
 class LowColourShowTest : public ShowCycleTest {

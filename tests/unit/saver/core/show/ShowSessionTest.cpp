@@ -22,6 +22,8 @@ using testing::FakePassword;
 using testing::FakePictures;
 using testing::FakeShowWindow;
 
+constexpr std::uint64_t kSeed = 11;
+
 class ShowSessionTest : public ::testing::Test {
  protected:
   ShowSessionTest() {
@@ -30,7 +32,7 @@ class ShowSessionTest : public ::testing::Test {
     for (int k = 1; k <= 4; ++k) pictures->status["dalvane0" + std::to_string(k) + ".jpg"] = PictureStatus::Loaded;
     session.emplace(std::move(source), '/', [this] {
       ++seeds;
-      return std::uint64_t{11};
+      return kSeed;
     });
     testing::MemoryStore file("[Config]\nDelay=3\nSpeed=300\nImageDir=/pics\n");
     session->LoadSettings(file, "/default");
@@ -88,8 +90,8 @@ TEST_F(ShowSessionTest, RepaintIsBlackThenTheFrameThenTheNotice) {
   password.answer = PasswordAnswer::Unavailable;
   CreateAndStart();
   session->KeyDown();
-  ASSERT_TRUE(session->Cycle().CurrentNotice());
-  const Notice standing = *session->Cycle().CurrentNotice();
+  ASSERT_EQ(window.notices.size(), 1u);
+  const Notice standing = window.notices.back();
   window.log.clear();
   window.notices.clear();
   const fx::Rect area{8, 4, 40, 30};
@@ -104,11 +106,17 @@ TEST_F(ShowSessionTest, RepaintIsBlackThenTheFrameThenTheNotice) {
 
 TEST_F(ShowSessionTest, RepaintReplaysTheFrameWithTheNextPattern) {
   CreateAndStart();
-  const int before = session->Cycle().Pictures().EffectPos();
   window.log.clear();
   session->Repaint({0, 0, 64, 48});
   EXPECT_EQ(RepaintSteps(), (std::vector<std::string>{"clip", "fill black", "transition", "unclip"}));
-  EXPECT_EQ(session->Cycle().Pictures().EffectPos(), before + 1);
+  // The first paint is plain and uses up the order's first pattern; the
+  // next repaint takes the second.
+  const int second = testing::ShuffledList(fx::SeededRandom(kSeed)).EffectAt(2);
+  ASSERT_NE(second, 31) << "a random pattern draws from the show's generator";
+  ASSERT_NE(second, 32) << "a random pattern draws from the show's generator";
+  window.screenCanvas.Clear();
+  session->Repaint({0, 0, 64, 48});
+  EXPECT_EQ(testing::Destinations(window.screenCanvas.Copies()), testing::PatternCopies(second, {0, 0, 64, 48}, 5));
 }
 
 // Under the password prompt a transition lets events through between its
@@ -157,11 +165,11 @@ TEST_F(ShowSessionTest, RepaintWithoutAShowIsBlackOnly) {
   // A closed show's window is black too and uses up no pattern.
   session->Start();
   session->CloseRequested();
-  const int before = session->Cycle().Pictures().EffectPos();
   window.log.clear();
   session->Repaint({0, 0, 64, 48});
   EXPECT_EQ(RepaintSteps(), (std::vector<std::string>{"clip", "fill black", "unclip"}));
-  EXPECT_EQ(session->Cycle().Pictures().EffectPos(), before);
+  // No paint ran at all (it would have switched the timer off and used up a pattern).
+  EXPECT_EQ(std::count(window.log.begin(), window.log.end(), "timer off"), 0);
 }
 
 TEST_F(ShowSessionTest, InputWhileThePromptIsUpGoesToThePrompt) {
@@ -250,8 +258,9 @@ TEST_F(ShowSessionTest, AMonitorChangeDuringATransitionWaitsForItsEnd) {
   ASSERT_NE(created, window.log.end());
   EXPECT_LT(paintEnded, created);
   EXPECT_EQ(std::count(window.log.begin(), window.log.end(), "create frame"), 1);
-  EXPECT_EQ(session->Cycle().MonitorCount(), 2u);
   EXPECT_EQ(window.lastUpload.width, 128);
+  const std::vector<fx::Rect> copied = testing::Destinations(window.screenCanvas.Copies());
+  EXPECT_NE(std::find(copied.begin(), copied.end(), fx::Rect{64, 0, 128, 48}), copied.end()) << "the new monitor";
 }
 
 TEST_F(ShowSessionTest, TicksLoadTheNextPicture) {
