@@ -61,4 +61,26 @@ constexpr bool Contains(const Rect& outer, const Rect& inner) {
          inner.bottom <= outer.bottom;
 }
 
+// The largest rectangle of `r` that `cover` leaves free: what lies left of,
+// right of, above or below `cover` within `r`, the largest of the four (the
+// first of them in that order where two are as large). `r` itself when the
+// two do not meet; nothing (Empty()) when `cover` covers all of it.
+constexpr Rect LargestPartOutside(const Rect& r, const Rect& cover) {
+  if (!Meet(r, cover)) return r;
+  const Rect parts[] = {{r.left, r.top, std::min(r.right, cover.left), r.bottom},
+                        {std::max(r.left, cover.right), r.top, r.right, r.bottom},
+                        {r.left, r.top, r.right, std::min(r.bottom, cover.top)},
+                        {r.left, std::max(r.top, cover.bottom), r.right, r.bottom}};
+  Rect best{};
+  long long bestArea = 0;
+  for (const Rect& part : parts) {
+    const long long area = part.Empty() ? 0 : static_cast<long long>(part.Width()) * part.Height();
+    if (area > bestArea) {
+      best = part;
+      bestArea = area;
+    }
+  }
+  return best;
+}
+
 }  // namespace dalvane::fx

@@ -41,9 +41,13 @@ struct MonitorLayout {
 // direction.
 std::uint8_t BlockSizeForScreen(fx::Size screen);
 
-// window: the show window's size. A monitor outside the window, an empty
-// one, or a second report of the same rectangle (mirrored outputs) is left
-// out; with nothing left, the whole window is one monitor.
+// window: the show window's size. Each monitor is cut to the window; one
+// wholly outside it, or empty, is left out. A monitor wholly inside another
+// (a mirrored output, a panel cloned at the corner of a larger one, the same
+// rectangle reported twice) is left out too, the larger one kept, and
+// primary if either was. Monitors that partly overlap share no pixel: the
+// one earlier in the turns keeps all of its own, the later one the largest
+// part of itself left free. With nothing left, the whole window is one monitor.
 MonitorLayout LayOutMonitors(int windowWidth, int windowHeight, const MonitorSet& set);
 
 }  // namespace dalvane::core

@@ -68,6 +68,32 @@ TEST(RectRules, EmptyMeansNoPixel) {
   }
 }
 
+TEST(RectRules, LargestPartOutside) {
+  struct Case {
+    const char* name;
+    Rect r, cover, expected;
+  };
+  const Case cases[] = {
+      {"apart", {0, 0, 10, 10}, {20, 0, 30, 10}, {0, 0, 10, 10}},
+      {"covered", {2, 2, 8, 8}, {0, 0, 10, 10}, {}},
+      {"left band taken", {0, 0, 100, 50}, {-10, -10, 30, 60}, {30, 0, 100, 50}},
+      {"corner taken: right is larger", {0, 0, 100, 100}, {-5, -5, 20, 60}, {20, 0, 100, 100}},
+      {"corner taken: below is larger", {0, 0, 100, 100}, {-5, -5, 60, 20}, {0, 20, 100, 100}},
+      // A hole in the middle: the widest band beside it, the left first on a tie.
+      {"hole", {0, 0, 100, 100}, {40, 40, 60, 60}, {0, 0, 40, 100}},
+  };
+  for (const Case& c : cases) {
+    const Rect part = LargestPartOutside(c.r, c.cover);
+    if (c.expected.Empty()) {
+      EXPECT_TRUE(part.Empty()) << c.name;
+    } else {
+      EXPECT_EQ(part, c.expected) << c.name;
+      EXPECT_FALSE(Meet(part, c.cover)) << c.name;
+      EXPECT_TRUE(Contains(c.r, part)) << c.name;
+    }
+  }
+}
+
 TEST(RectRules, MovedAndSized) {
   EXPECT_EQ(Moved({1, 2, 11, 22}, -1, 3), (Rect{0, 5, 10, 25}));
   EXPECT_EQ(SizeOf({10, 20, 50, 80}), (Size{40, 60}));

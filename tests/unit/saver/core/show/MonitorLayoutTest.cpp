@@ -107,7 +107,43 @@ INSTANTIATE_TEST_SUITE_P(
                    768,
                    {0, 0, {{0, 0, 1024, 800}, {1024, 0, 2048, 768}, {10, 10, 10, 500}}, 1},
                    {{kXga, kXga, 8}}},
-        LayoutCase{"NothingUsable", 1024, 768, {0, 0, {{2000, 0, 3000, 768}}, 0}, {{kXga, kXga, 8}}}),
+        LayoutCase{"NothingUsable", 1024, 768, {0, 0, {{2000, 0, 3000, 768}}, 0}, {{kXga, kXga, 8}}},
+        // A 1024 x 768 panel cloned at the corner of a 16:9 monitor is a
+        // mirror: the larger one is kept, and it is the primary now.
+        LayoutCase{"ClonedAtCorner",
+                   1920,
+                   1080,
+                   {0, 0, {{0, 0, 1920, 1080}, {0, 0, 1024, 768}}, 1},
+                   {{{0, 0, 1920, 1080}, {0, -180, 1920, 1260}, 8}}},
+        LayoutCase{"ClonedInsideBesideAnother",
+                   2944,
+                   1080,
+                   {0, 0, {{0, 0, 1920, 1080}, {448, 156, 1472, 924}, {1920, 0, 2944, 768}}, 0},
+                   {{{0, 0, 1920, 1080}, {0, -180, 1920, 1260}, 8}, {{1920, 0, 2944, 768}, {1920, 0, 2944, 768}, 8}}},
+        // Side by side with 100 columns in common: the primary keeps them.
+        LayoutCase{"PartlyOverlapping",
+                   1948,
+                   768,
+                   {0, 0, {{924, 0, 1948, 768}, kXga}, 1},
+                   {{kXga, kXga, 8}, {{1024, 0, 1948, 768}, {1024, 37, 1948, 731}, 8}}},
+        LayoutCase{"PartlyOverlappingThePrimaryOnTheRight",
+                   1948,
+                   768,
+                   {0, 0, {kXga, {924, 0, 1948, 768}}, 1},
+                   {{{924, 0, 1948, 768}, {924, 37, 1948, 731}, 8}, {{0, 0, 924, 768}, {0, 37, 924, 731}, 8}}},
+        // Overlapping at a corner: the later monitor keeps the larger of what
+        // lies right of the primary (900 x 800) and below it (1000 x 700).
+        LayoutCase{"OverlappingCorners",
+                   1900,
+                   1500,
+                   {0, 0, {{0, 0, 1000, 800}, {900, 700, 1900, 1500}}, 0},
+                   {{{0, 0, 1000, 800}, {0, 25, 1000, 775}, 8}, {{1000, 700, 1900, 1500}, {1000, 762, 1900, 1438}, 8}}},
+        // Reaching below the window: the part on it, as a monitor of its own shape.
+        LayoutCase{"PartlyOffScreen",
+                   2048,
+                   768,
+                   {0, 0, {kXga, {1024, 0, 2048, 1024}}, 0},
+                   {{kXga, kXga, 8}, {{1024, 0, 2048, 768}, {1024, 0, 2048, 768}, 8}}}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
