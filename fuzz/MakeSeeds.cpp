@@ -73,6 +73,18 @@ void PrefsSeeds(const fs::path& folder) {
   Write(folder, "continued", "selected: 1\\\n2\nprograms: a\\n\\\n  two -root \\\n");
 }
 
+// ~/.xscreensaver as the saver reads it: the daemon's picture folder.
+void ResourceSeeds(const fs::path& folder) {
+  Write(folder, "pictures",
+        "# XScreenSaver Preferences File\n"
+        "mode:\t\tone\n"
+        "chooseRandomImages: True\n"
+        "imageDirectory:\t~/Pictures/Holidays\n");
+  Write(folder, "continued", "chooseRandomImages:\tyes\r\nimageDirectory:\t\\\n\t/srv/photos\\\n\n");
+  Write(folder, "commented", "! imageDirectory: /a\n# chooseRandomImages: True\n  imageDirectory :/b\n");
+  Write(folder, "list-looking", "programs:\t\\\n  imageDirectory: /not/this \\n\\\nchooseRandomImages: On");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,5 +96,6 @@ int main(int argc, char** argv) {
   JpegSeeds(root / "jpeg_decode");
   IniSeeds(root / "ini_write");
   PrefsSeeds(root / "xscreensaver_prefs");
+  ResourceSeeds(root / "xresources");
   return 0;
 }

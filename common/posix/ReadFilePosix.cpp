@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "common/BoundedRead.h"
 #include "common/posix/FileDescriptor.h"
 
 namespace dalvane::common {
@@ -20,29 +21,13 @@ ReadStatus StatusOfKind(const struct stat& info) {
   return S_ISREG(info.st_mode) ? ReadStatus::Read : ReadStatus::NotRegular;
 }
 
-bool Within(std::uint64_t size, SizeBounds bounds) { return size >= bounds.min && size <= bounds.max; }
-
-// Reads until the end, but never more than one byte past the bound, so a file
-// that grows while it is read is caught without reading all of it.
-ReadStatus ReadAll(int fd, std::uint64_t expected, SizeBounds bounds, std::vector<std::uint8_t>& bytes) {
-  constexpr std::size_t kChunk = 64 * 1024;
-  bytes.reserve(static_cast<std::size_t>(expected));
+// One read(2), tried again when a signal cut it short.
+std::optional<std::size_t> ReadSome(int fd, std::uint8_t* buffer, std::size_t count) {
   for (;;) {
-    const std::size_t used = bytes.size();
-    if (used > bounds.max) return ReadStatus::OutOfBounds;
-    const std::uint64_t left = bounds.max - used;
-    const std::size_t ask = left >= kChunk ? kChunk : static_cast<std::size_t>(left) + 1;
-    bytes.resize(used + ask);
-    const ssize_t got = ::read(fd, bytes.data() + used, ask);
-    if (got < 0 && errno == EINTR) {
-      bytes.resize(used);
-      continue;
-    }
-    if (got < 0) return ReadStatus::Failed;
-    bytes.resize(used + static_cast<std::size_t>(got));
-    if (got == 0) break;
+    const ssize_t got = ::read(fd, buffer, count);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) return std::nullopt;
   }
-  return Within(bytes.size(), bounds) ? ReadStatus::Read : ReadStatus::OutOfBounds;
 }
 
 }  // namespace
@@ -61,11 +46,14 @@ FileBytes ReadWholeFile(const std::filesystem::path& path, SizeBounds bounds) {
   result.status = StatusOfKind(info);
   if (result.status != ReadStatus::Read) return result;
   const auto size = static_cast<std::uint64_t>(info.st_size);
-  if (!Within(size, bounds)) {
+  if (!WithinBounds(size, bounds)) {
     result.status = ReadStatus::OutOfBounds;
     return result;
   }
-  result.status = ReadAll(file.Get(), size, bounds, result.bytes);
+  result.bytes.reserve(static_cast<std::size_t>(size));
+  result.status = ReadToBound(bounds, result.bytes, [&](std::uint8_t* buffer, std::size_t count) {
+    return ReadSome(file.Get(), buffer, count);
+  });
   if (result.status != ReadStatus::Read) result.bytes.clear();
   return result;
 }

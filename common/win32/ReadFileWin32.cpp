@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "common/BoundedRead.h"
+
 namespace dalvane::common {
 namespace {
 
@@ -15,24 +17,6 @@ struct HandleCloser {
 
 ReadStatus StatusOfOpenError(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadStatus::Missing : ReadStatus::Failed;
-}
-
-bool Within(std::uint64_t size, SizeBounds bounds) { return size >= bounds.min && size <= bounds.max; }
-
-ReadStatus ReadAll(HANDLE file, SizeBounds bounds, std::vector<std::uint8_t>& bytes) {
-  constexpr std::size_t kChunk = 64 * 1024;
-  for (;;) {
-    const std::size_t used = bytes.size();
-    if (used > bounds.max) return ReadStatus::OutOfBounds;
-    const std::uint64_t left = bounds.max - used;
-    const std::size_t ask = left >= kChunk ? kChunk : static_cast<std::size_t>(left) + 1;
-    bytes.resize(used + ask);
-    DWORD got = 0;
-    if (!ReadFile(file, bytes.data() + used, static_cast<DWORD>(ask), &got, nullptr)) return ReadStatus::Failed;
-    bytes.resize(used + got);
-    if (got == 0) break;
-  }
-  return Within(bytes.size(), bounds) ? ReadStatus::Read : ReadStatus::OutOfBounds;
 }
 
 // While a writer renames its new file over this one, the name is briefly
@@ -79,12 +63,16 @@ FileBytes ReadWholeFile(const std::filesystem::path& path, SizeBounds bounds) {
   }
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.handle, &size)) return result;
-  if (!Within(static_cast<std::uint64_t>(size.QuadPart), bounds)) {
+  if (!WithinBounds(static_cast<std::uint64_t>(size.QuadPart), bounds)) {
     result.status = ReadStatus::OutOfBounds;
     return result;
   }
   result.bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-  result.status = ReadAll(file.handle, bounds, result.bytes);
+  result.status = ReadToBound(bounds, result.bytes, [&](std::uint8_t* buffer, std::size_t count) {
+    DWORD got = 0;
+    if (!ReadFile(file.handle, buffer, static_cast<DWORD>(count), &got, nullptr)) return std::optional<std::size_t>();
+    return std::optional<std::size_t>(got);
+  });
   if (result.status != ReadStatus::Read) result.bytes.clear();
   return result;
 }

@@ -8,16 +8,9 @@
 namespace dalvane::win32 {
 namespace {
 
-std::string WindowsDirectoryFile(const char* name) {
-  char directory[MAX_PATH] = {};
-  const UINT length = GetWindowsDirectoryA(directory, MAX_PATH);
-  std::string path(directory, length < MAX_PATH ? length : 0);
-  if (!path.empty() && path.back() != '\\') path += '\\';
-  return path + name;
-}
-
 std::string FindWordProcessor() {
-  for (const std::string& candidate : {WindowsDirectoryFile("write.exe"), SystemDirectoryFile("write.exe")}) {
+  for (const std::string& candidate :
+       {FileIn(SystemFolder::Windows, "write.exe"), FileIn(SystemFolder::System, "write.exe")}) {
     if (GetFileAttributesA(candidate.c_str()) != INVALID_FILE_ATTRIBUTES) return candidate;
   }
   return {};

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "saver/core/startup/Preview.h"
 #include "saver/win32/Win32EventQueue.h"
 
 namespace dalvane::win32 {
 namespace {
 
-constexpr DWORD kSecondDrawDelayMs = 500;
 constexpr DWORD kVisibilityPollMs = 10;
 
 // The picture in a memory DC for as long as the preview runs.
@@ -37,40 +37,49 @@ class PreviewBitmap {
   HGDIOBJ m_old;
 };
 
-// Waits, handling our own messages, until the window shows; false when it is
-// or becomes no window at all.
-bool WaitUntilVisible(HWND window) {
-  while (!IsWindowVisible(window)) {
-    if (!IsWindow(window)) return false;
-    ProcessPendingMessages();
-    Sleep(kVisibilityPollMs);
+// The Display Properties' little window, drawn into through its own DC.
+class HostPreviewWindow final : public core::PreviewWindow {
+ public:
+  HostPreviewWindow(HWND window, const PreviewBitmap& picture) : m_window(window), m_picture(picture) {}
+
+  // Handles our own messages while it waits.
+  bool WaitUntilVisible() override {
+    while (!IsWindowVisible(m_window)) {
+      if (!IsWindow(m_window)) return false;
+      ProcessPendingMessages();
+      Sleep(kVisibilityPollMs);
+    }
+    return true;
   }
-  return true;
-}
+  bool Draw() override {
+    if (!IsWindow(m_window)) return false;
+    ProcessPendingMessages();
+    HDC dc = GetDC(m_window);
+    if (dc == nullptr) return false;
+    RECT bounds{};
+    GetWindowRect(m_window, &bounds);
+    // Beyond the picture's own size nothing is drawn.
+    const SIZE pictureSize = m_picture.Size();
+    const int width = std::min<int>(bounds.right - bounds.left, pictureSize.cx);
+    const int height = std::min<int>(bounds.bottom - bounds.top, pictureSize.cy);
+    BitBlt(dc, 0, 0, width, height, m_picture.Dc(), 0, 0, SRCCOPY);
+    GdiFlush();
+    ReleaseDC(m_window, dc);
+    return true;
+  }
+  void Wait(std::chrono::milliseconds time) override { Sleep(static_cast<DWORD>(time.count())); }
+
+ private:
+  HWND m_window;
+  const PreviewBitmap& m_picture;
+};
 
 }  // namespace
 
 int RunPreview(HINSTANCE instance, HWND window) {
   const PreviewBitmap picture(instance);
-  if (!WaitUntilVisible(window)) return 1;
-  RECT bounds{};
-  GetWindowRect(window, &bounds);
-  // Beyond the picture's own size nothing is drawn.
-  const SIZE pictureSize = picture.Size();
-  const int width = std::min<int>(bounds.right - bounds.left, pictureSize.cx);
-  const int height = std::min<int>(bounds.bottom - bounds.top, pictureSize.cy);
-  HDC dc = GetDC(window);
-  if (dc == nullptr) return 1;
-  if (IsWindowVisible(window)) {
-    ProcessPendingMessages();
-    BitBlt(dc, 0, 0, width, height, picture.Dc(), 0, 0, SRCCOPY);
-    GdiFlush();
-    Sleep(kSecondDrawDelayMs);
-    BitBlt(dc, 0, 0, width, height, picture.Dc(), 0, 0, SRCCOPY);
-    GdiFlush();
-  }
-  ReleaseDC(window, dc);
-  return 0;
+  HostPreviewWindow host(window, picture);
+  return core::RunPreview(host) == core::PreviewOutcome::Drawn ? 0 : 1;
 }
 
 }  // namespace dalvane::win32

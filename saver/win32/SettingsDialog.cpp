@@ -2,8 +2,11 @@
 
 #include <commctrl.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "saver/core/dialog/DialogLayout.h"
 #include "saver/win32/AboutBox.h"
 
 namespace dalvane::win32 {
@@ -14,6 +17,63 @@ constexpr const char* kCaption = "Dalvane Lite Settings";
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 constexpr COLORREF kWarningRed = RGB(255, 0, 0);
+
+// Each control of the core's table as a Win32 control, in the table's order.
+struct Win32Control {
+  core::DialogControl control;
+  ControlId id;
+  const char* className;
+  DWORD style;
+};
+using core::DialogControl;
+constexpr Win32Control kWin32Controls[] = {
+    {DialogControl::Save, kIdSave, "BUTTON", BS_OWNERDRAW | WS_TABSTOP},
+    {DialogControl::Cancel, kIdCancel, "BUTTON", BS_OWNERDRAW | WS_TABSTOP},
+    {DialogControl::Test, kIdTest, "BUTTON", BS_OWNERDRAW | WS_TABSTOP},
+    {DialogControl::Delay, kIdDelayEdit, "EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP},
+    {DialogControl::Group, kIdGroup, "BUTTON", BS_GROUPBOX},
+    {DialogControl::TrackSpeed, kIdTrackSpeed, "msctls_trackbar32", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP},
+    {DialogControl::TrackEffect, kIdTrackEffect, "BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP},
+    {DialogControl::TrackLabel, kIdTrackLabel, "STATIC", SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX},
+    {DialogControl::Slow, kIdSlow, "STATIC", SS_LEFT},
+    {DialogControl::Fast, kIdFast, "STATIC", SS_LEFT},
+    {DialogControl::EffectsNote, kIdEffectsNote, "STATIC", SS_LEFT},
+    {DialogControl::About, kIdAbout, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP},
+    {DialogControl::Captions, kIdCaptions, "BUTTON", BS_AUTOCHECKBOX},
+    {DialogControl::OrderForm, kIdOrder, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP},
+    {DialogControl::Readme, kIdReadme, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP},
+    {DialogControl::Web, kIdWeb, "BUTTON", BS_OWNERDRAW | WS_TABSTOP},
+    {DialogControl::DelayLabel, kIdDelayLabel, "STATIC", SS_RIGHT},
+    {DialogControl::LowColourWarning, kIdWarning, "STATIC", SS_LEFT},
+};
+static_assert(std::size(kWin32Controls) == std::size(core::kSettingsLayout), "one Win32 control a row of the table");
+
+constexpr FontKind FontKindOf(core::DialogFont font) {
+  switch (font) {
+    case core::DialogFont::SystemBold11: return FontKind::SystemBold11;
+    case core::DialogFont::ArialBold11: return FontKind::ArialBold11;
+    case core::DialogFont::Arial11: return FontKind::Arial11;
+    case core::DialogFont::ArialBold12: return FontKind::ArialBold12Blue;
+    case core::DialogFont::Dialog: break;
+  }
+  return FontKind::Dialog;
+}
+
+// The core's table in Win32's words; the delay's edit gets its up-down
+// arrows right after it, in the tab order.
+std::vector<ControlLayout> SettingsControls() {
+  std::vector<ControlLayout> controls;
+  for (const Win32Control& win32 : kWin32Controls) {
+    const core::ControlPlace& place = core::PlaceOf(win32.control);
+    controls.push_back({win32.id, win32.className, place.text, win32.style, place.box.left, place.box.top,
+                        place.box.Width(), place.box.Height(), FontKindOf(place.font), place.fitsText});
+    if (win32.control == DialogControl::Delay) {
+      controls.push_back({kIdDelaySpin, "msctls_updown32", "", UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS |
+                          UDS_NOTHOUSANDS, 0, 0, 0, 0, FontKind::Dialog});
+    }
+  }
+  return controls;
+}
 
 void RegisterDialogClass(HINSTANCE instance, WNDPROC procedure) {
   WNDCLASSA windowClass{};
@@ -38,13 +98,13 @@ SettingsDialog::SettingsDialog(HINSTANCE instance, HWND host, HWND applicationWi
       m_glyphs(instance),
       m_warningBrush(CreateSolidBrush(kWarningRed)) {
   RegisterDialogClass(instance, &Procedure);
-  const SIZE outer = OuterSize(kStyle, kExStyle, kSettingsClientWidth, kSettingsClientHeight);
+  const SIZE outer = OuterSize(kStyle, kExStyle, core::kSettingsClientWidth, core::kSettingsClientHeight);
   const POINT at = CentredOnScreen(outer);
   HWND owner = host != nullptr ? host : applicationWindow;
   CreateWindowExA(kExStyle, kClassName, kCaption, kStyle, at.x, at.y, outer.cx, outer.cy, owner, nullptr, instance,
                   this);
   if (m_hwnd == nullptr) return;
-  CreateControls(m_hwnd, instance, kSettingsControls, m_fonts);
+  CreateControls(m_hwnd, instance, SettingsControls(), m_fonts);
   SendMessageA(Control(kIdDelaySpin), UDM_SETBUDDY, reinterpret_cast<WPARAM>(Control(kIdDelayEdit)), 0);
   SendMessageA(Control(kIdDelaySpin), UDM_SETRANGE32, core::DialogModel::kDelayMin, core::DialogModel::kDelayMax);
   SendMessageA(Control(kIdTrackSpeed), TBM_SETRANGEMIN, FALSE, core::DialogModel::kSpeedMin);

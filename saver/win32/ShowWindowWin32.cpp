@@ -51,9 +51,8 @@ void RegisterShowClass(HINSTANCE instance, WNDPROC procedure) {
 
 }  // namespace
 
-ShowWindowWin32::ShowWindowWin32(HINSTANCE instance, HWND hostWindow, HWND owner, core::FormRole role)
+ShowWindowWin32::ShowWindowWin32(HINSTANCE instance, HWND hostWindow, HWND owner)
     : m_host(hostWindow),
-      m_role(role),
       m_queue([this] { return m_session != nullptr && m_session->InPasswordDialog(); }) {
   RegisterShowClass(instance, &Procedure);
   const fx::Size screen = ScreenSize();
@@ -120,7 +119,7 @@ LRESULT ShowWindowWin32::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       m_session->CloseRequested();
       return 0;
     case WM_DISPLAYCHANGE:
-      DisplayChanged();
+      m_session->MonitorsChanged();
       return Default(message, wParam, lParam);
     default:
       return Default(message, wParam, lParam);
@@ -140,14 +139,8 @@ void ShowWindowWin32::Paint() {
   UseOwnDc();
 }
 
-void ShowWindowWin32::DisplayChanged() {
-  if (!Visible()) return;
-  Maximise();
-  UseOwnDc();
-  m_session->MonitorsChanged();
-  // The session has just painted all of the window.
-  ValidateRect(m_hwnd, nullptr);
-}
+// The session has just painted all of the window.
+void ShowWindowWin32::ForgetPendingRepaints() { ValidateRect(m_hwnd, nullptr); }
 
 fx::Size ShowWindowWin32::ScreenSize() const {
   return {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
@@ -300,7 +293,7 @@ void ShowWindowWin32::Close() {
   KillTimer(m_hwnd, kTickTimer);
   ::ShowWindow(m_hwnd, SW_HIDE);
   m_session->Hidden();
-  if (m_role == core::FormRole::Main) PostQuitMessage(0);
+  if (m_session->ClosingEndsProgram()) PostQuitMessage(0);
 }
 
 void ShowWindowWin32::SetScreenSaverRunning(bool running) {
@@ -312,6 +305,7 @@ void ShowWindowWin32::Maximise() {
   const fx::Size screen = ScreenSize();
   SetWindowPos(m_hwnd, HWND_TOPMOST, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
                screen.width, screen.height, SWP_NOACTIVATE);
+  UseOwnDc();
 }
 
 void ShowWindowWin32::RaiseToTop() {

@@ -21,9 +21,8 @@ class ShowWindowWin32 final : public BaseWindow<ShowWindowWin32>, public core::S
  public:
   // hostWindow: the window in the foreground at start (null: none).
   // owner: the hidden application window; an owned window never gets a
-  // taskbar button of its own. Closing a main window quits the message
-  // loop; a hidden one (a test run from the settings dialog) only hides again.
-  ShowWindowWin32(HINSTANCE instance, HWND hostWindow, HWND owner, core::FormRole role);
+  // taskbar button of its own.
+  ShowWindowWin32(HINSTANCE instance, HWND hostWindow, HWND owner);
   ~ShowWindowWin32() override;
 
   // The show this window forwards its events to; set once before Start.
@@ -59,18 +58,17 @@ class ShowWindowWin32 final : public BaseWindow<ShowWindowWin32>, public core::S
   fx::Size MeasurePhotoCaption(const std::string& text, int pixels) override;
   void Close() override;
   void SetScreenSaverRunning(bool running) override;
+  // Covers the virtual screen, and draws on it through its own surface.
   void Maximise() override;
+  void ForgetPendingRepaints() override;
   void RaiseToTop() override;
   void RestoreHostWindow() override;
 
  private:
   void Paint();
-  // Monitors came or went: cover the new virtual screen, lay out afresh.
-  void DisplayChanged();
   void UseOwnDc();
 
   HWND m_host;
-  core::FormRole m_role;
   core::ShowSession* m_session = nullptr;
   Win32EventQueue m_queue;
   std::unique_ptr<DibFrame> m_frame;

@@ -2,9 +2,10 @@
 
 namespace dalvane::win32 {
 
-std::string SystemDirectoryFile(const char* name) {
+std::string FileIn(SystemFolder folder, const char* name) {
   char directory[MAX_PATH] = {};
-  const UINT length = GetSystemDirectoryA(directory, MAX_PATH);
+  const UINT length = folder == SystemFolder::Windows ? GetWindowsDirectoryA(directory, MAX_PATH)
+                                                      : GetSystemDirectoryA(directory, MAX_PATH);
   std::string path(directory, length < MAX_PATH ? length : 0);
   if (!path.empty() && path.back() != '\\') path += '\\';
   return path + name;

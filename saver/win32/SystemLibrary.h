@@ -8,12 +8,14 @@
 
 namespace dalvane::win32 {
 
-// "<system directory>\<name>", a backslash added only when missing.
-std::string SystemDirectoryFile(const char* name);
+enum class SystemFolder { Windows, System };
+
+// "<folder>\<name>", a backslash added only when missing.
+std::string FileIn(SystemFolder folder, const char* name);
 
 class SystemLibrary {
  public:
-  explicit SystemLibrary(const char* name) : m_module(LoadLibraryA(SystemDirectoryFile(name).c_str())) {}
+  explicit SystemLibrary(const char* name) : m_module(LoadLibraryA(FileIn(SystemFolder::System, name).c_str())) {}
   ~SystemLibrary() {
     if (m_module != nullptr) FreeLibrary(m_module);
   }

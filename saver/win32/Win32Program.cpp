@@ -9,7 +9,6 @@
 #include <string>
 
 #include "saver/core/pictures/FilePictureSource.h"
-#include "saver/core/library/LibraryFeed.h"
 #include "saver/win32/Preview.h"
 #include "saver/win32/SettingsDialog.h"
 #include "saver/win32/ShowWindowWin32.h"
@@ -76,19 +75,11 @@ std::optional<std::filesystem::path> FindStateFolder() {
   return folder / "Dalvane";
 }
 
-std::unique_ptr<core::PictureFeed> MakeLibrary(const core::LibrarySettings& settings) {
-  core::LibraryServices services;
-  services.stateFolder = FindStateFolder();
-  services.seed = core::ClockSeed();
-  return std::make_unique<core::LibraryFeed>(settings, std::move(services));
-}
-
 }  // namespace
 
 Win32Program::Win32Program(HINSTANCE instance)
     : m_instance(instance),
-      m_session(std::make_unique<core::FilePictureSource>(ClosingPictureResource(instance)), '\\', core::ClockSeed,
-                MakeLibrary) {}
+      m_session({std::make_unique<core::FilePictureSource>(ClosingPictureResource(instance)), '\\', FindStateFolder()}) {}
 
 Win32Program::~Win32Program() {
   m_settingsDialog.reset();
@@ -147,10 +138,9 @@ void Win32Program::SetApplicationTitle(std::string_view title) {
 }
 
 void Win32Program::CreateSlideShowForm(core::FormRole role) {
-  m_showIsMain = role == core::FormRole::Main;
-  m_showWindow = std::make_unique<ShowWindowWin32>(m_instance, m_hostWindow, m_applicationWindow, role);
+  m_showWindow = std::make_unique<ShowWindowWin32>(m_instance, m_hostWindow, m_applicationWindow);
   m_password.SetOwner(m_showWindow->Handle());
-  m_session.CreateShow(*m_showWindow, m_password);
+  m_session.CreateShow(*m_showWindow, m_password, role);
   m_showWindow->Attach(m_session);
 }
 
@@ -163,12 +153,12 @@ void Win32Program::CreateSettingsDialog(core::FormRole role) {
   m_settingsDialog = std::make_unique<SettingsDialog>(
       m_instance, m_hostWindow, m_applicationWindow,
       DialogServices{m_session.Settings(), m_session.Live(), *m_settingsFile, m_launcher, [this] {
-        if (!m_showWindow->Visible()) m_showWindow->Start();
+        if (m_session.TestMayStart()) m_showWindow->Start();
       }});
 }
 
 void Win32Program::RunMessageLoop() {
-  if (m_showIsMain) {
+  if (m_session.ShowIsMainForm()) {
     m_showWindow->Start();
   } else if (m_settingsDialog) {
     m_settingsDialog->Show();

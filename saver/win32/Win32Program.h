@@ -52,7 +52,6 @@ class Win32Program final : public core::StartUpPlatform {
   Win32Launcher m_launcher;
   std::unique_ptr<ShowWindowWin32> m_showWindow;
   std::unique_ptr<SettingsDialog> m_settingsDialog;
-  bool m_showIsMain = false;
   int m_exitStatus = 0;
 };
 

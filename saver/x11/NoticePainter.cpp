@@ -30,14 +30,14 @@ int PixelsForPoints(int points) { return points * 4 / 3; }
 int ShadowOffset(int pixels) { return std::max(1, pixels / 12); }
 }  // namespace
 
-template <typename Draw>
-void NoticePainter::Clipped(Draw draw) const {
+template <typename Paint>
+void NoticePainter::Clipped(Paint paint) const {
   if (!m_clip) {
-    draw();
+    paint();
     return;
   }
   fl_push_clip(m_clip->left, m_clip->top, m_clip->Width(), m_clip->Height());
-  draw();
+  paint();
   fl_pop_clip();
 }
 

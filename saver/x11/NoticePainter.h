@@ -24,9 +24,9 @@ class NoticePainter {
 
  private:
   void DrawNotice(const std::string& text, fx::Point topLeft) const;
-  // Runs `draw` inside the clip, when there is one.
-  template <typename Draw>
-  void Clipped(Draw draw) const;
+  // Runs `paint` inside the clip, when there is one.
+  template <typename Paint>
+  void Clipped(Paint paint) const;
 
   std::optional<fx::Rect> m_clip;
 };

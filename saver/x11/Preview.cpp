@@ -10,12 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "saver/core/startup/Preview.h"
 #include "saver/x11/XErrorTrap.h"
 
 namespace dalvane::x11 {
 namespace {
 
-constexpr auto kSecondCopyAfter = std::chrono::milliseconds(500);
 // A window can be mapped inside a parent that is not: no event of ours says
 // when the parent maps, so the state is asked again at this pace meanwhile.
 constexpr int kRecheckMilliseconds = 100;
@@ -96,6 +96,34 @@ std::string WindowText(Window target) {
   return text;
 }
 
+// Another program's window, drawn into with images of its own visual.
+class ForeignWindow final : public core::PreviewWindow {
+ public:
+  ForeignWindow(Display* display, Window target, const resources::IndexedImage& picture)
+      : m_display(display), m_target(target), m_picture(picture) {}
+  ~ForeignWindow() override {
+    if (m_image != nullptr) XDestroyImage(m_image);
+  }
+  ForeignWindow(const ForeignWindow&) = delete;
+  ForeignWindow& operator=(const ForeignWindow&) = delete;
+
+  bool WaitUntilVisible() override {
+    XWindowAttributes attributes{};
+    if (WaitUntilViewable(m_display, m_target, attributes) == WindowState::Gone) return false;
+    m_image = MakeImage(m_display, attributes, m_picture);
+    return true;
+  }
+  // A window without room for a pixel gets nothing.
+  bool Draw() override { return m_image == nullptr || CopyOnce(m_display, m_target, m_image); }
+  void Wait(std::chrono::milliseconds time) override { std::this_thread::sleep_for(time); }
+
+ private:
+  Display* m_display;
+  Window m_target;
+  const resources::IndexedImage& m_picture;
+  XImage* m_image = nullptr;
+};
+
 }  // namespace
 
 PreviewResult RunPreview(Display* display, Window target, const resources::IndexedImage& picture) {
@@ -105,20 +133,16 @@ PreviewResult RunPreview(Display* display, Window target, const resources::Index
     XSelectInput(display, target, StructureNotifyMask);
     if (trap.Failed()) return {1, "dalvane: window " + WindowText(target) + " does not exist"};
   }
-  XWindowAttributes attributes{};
-  if (WaitUntilViewable(display, target, attributes) == WindowState::Gone) {
-    return {1, "dalvane: window " + WindowText(target) + " went away before it was shown"};
+  ForeignWindow window(display, target, picture);
+  switch (core::RunPreview(window)) {
+    case core::PreviewOutcome::Drawn:
+      return {};
+    case core::PreviewOutcome::GoneBeforeShown:
+      return {1, "dalvane: window " + WindowText(target) + " went away before it was shown"};
+    case core::PreviewOutcome::GoneWhileDrawn:
+      break;
   }
-  XImage* image = MakeImage(display, attributes, picture);
-  if (image == nullptr) return {};
-  bool drawn = CopyOnce(display, target, image);
-  if (drawn) {
-    std::this_thread::sleep_for(kSecondCopyAfter);
-    drawn = CopyOnce(display, target, image);
-  }
-  XDestroyImage(image);
-  if (!drawn) return {1, "dalvane: window " + WindowText(target) + " went away while being drawn into"};
-  return {};
+  return {1, "dalvane: window " + WindowText(target) + " went away while being drawn into"};
 }
 
 }  // namespace dalvane::x11

@@ -5,40 +5,72 @@
 #include <FL/x.H>
 #include <X11/Xatom.h>
 
+#include <utility>
+
 #include "saver/x11/DialogWindowHints.h"
 #include "saver/x11/HostFocus.h"
 
 namespace dalvane::x11 {
 namespace {
 
-constexpr const char* kLowColourWarning =
-    "Warning: This screensaver requires at least 16bit High Color, or True Color, and you are using 256 colors. "
-    "You should press the Cancel button and make changes from the \"Settings\" tab of the Display Properties "
-    "window which should be visible on your screen.";
-constexpr int kFontPixels = 12;
-constexpr int kSmallFontPixels = 11;
+using core::DialogControl;
+using core::PlaceOf;
 
-Fl_Box* Label(int x, int y, int w, int h, const char* text, Fl_Font font, int size, Fl_Align align) {
-  auto* label = new Fl_Box(x, y, w, h, text);
+// The table's fonts: face and size in pixels.
+struct FontChoice {
+  Fl_Font face;
+  int pixels;
+};
+FontChoice FontOf(core::DialogFont font) {
+  switch (font) {
+    case core::DialogFont::SystemBold11: return {DialogFonts::SystemBold(), 11};
+    case core::DialogFont::ArialBold11: return {DialogFonts::SansBold(), 11};
+    case core::DialogFont::Arial11: return {DialogFonts::Sans(), 11};
+    case core::DialogFont::Dialog:
+    case core::DialogFont::ArialBold12: break;
+  }
+  return {DialogFonts::SansBold(), 12};
+}
+
+Fl_Align AlignOf(core::TextAlign align) {
+  switch (align) {
+    case core::TextAlign::Centre: return FL_ALIGN_CENTER;
+    case core::TextAlign::Right: return FL_ALIGN_RIGHT;
+    case core::TextAlign::Left: break;
+  }
+  return FL_ALIGN_LEFT;
+}
+
+// A widget made at its place in the table, with its text and font.
+template <typename Widget, typename... Extra>
+Widget* Make(DialogControl control, Extra&&... extra) {
+  const core::ControlPlace& place = PlaceOf(control);
+  const fx::Rect& box = place.box;
+  auto* widget = new Widget(box.left, box.top, box.Width(), box.Height(), std::forward<Extra>(extra)...);
+  const FontChoice font = FontOf(place.font);
+  widget->labelfont(font.face);
+  widget->labelsize(font.pixels);
+  return widget;
+}
+
+Fl_Box* Label(DialogControl control) {
+  auto* label = Make<Fl_Box>(control, PlaceOf(control).text);
   label->box(FL_NO_BOX);
-  label->labelfont(font);
-  label->labelsize(size);
-  label->align(align | FL_ALIGN_INSIDE);
+  label->align(AlignOf(PlaceOf(control).align) | FL_ALIGN_INSIDE);
   return label;
 }
 
-GlyphButton* KindButton(int x, int y, int w, int h, const char* text, resources::Glyph glyph) {
-  auto* button = new GlyphButton(x, y, w, h, text, GlyphPicture(resources::GlyphImage(glyph)), nullptr, 4);
-  button->labelfont(DialogFonts::SansBold());
-  button->labelsize(kFontPixels);
-  return button;
+GlyphButton* KindButton(DialogControl control, resources::Glyph glyph) {
+  return Make<GlyphButton>(control, PlaceOf(control).text, GlyphPicture(resources::GlyphImage(glyph)), nullptr, 4);
 }
+
+Fl_Button* Button(DialogControl control) { return Make<Fl_Button>(control, PlaceOf(control).text); }
 
 }  // namespace
 
 SettingsDialog::SettingsDialog(core::DialogModel& model, core::LiveDialogSettings& live, core::Launcher& launcher,
                                core::TextStore& settingsFile, SettingsDialogHooks hooks, Window hostWindow)
-    : Fl_Double_Window(kWidth, kHeight, "Dalvane Lite Settings"),
+    : Fl_Double_Window(core::kSettingsClientWidth, core::kSettingsClientHeight, "Dalvane Lite Settings"),
       m_model(model),
       m_actions(model, live, *this, launcher, settingsFile, DALVANE_WEB_ADDRESS),
       m_hooks(std::move(hooks)),
@@ -49,7 +81,7 @@ SettingsDialog::SettingsDialog(core::DialogModel& model, core::LiveDialogSetting
   BuildTransitionGroup();
   BuildExtras();
   end();
-  size_range(kWidth, kHeight, kWidth, kHeight);
+  size_range(w(), h(), w(), h());
   callback([](Fl_Widget*, void* self) { static_cast<SettingsDialog*>(self)->m_actions.CancelClick(); }, this);
   ShowModel();
 }
@@ -61,25 +93,24 @@ void SettingsDialog::On(Fl_Widget* widget, std::function<void()> action) {
 }
 
 void SettingsDialog::BuildButtons() {
-  m_ok = KindButton(17, 249, 128, 30, "&Save Settings", resources::Glyph::Ok);
+  m_ok = KindButton(DialogControl::Save, resources::Glyph::Ok);
   On(m_ok, [this] { m_actions.SaveClick(); });
-  m_cancel = KindButton(185, 249, 89, 30, "&Cancel", resources::Glyph::Cancel);
+  m_cancel = KindButton(DialogControl::Cancel, resources::Glyph::Cancel);
   On(m_cancel, [this] { m_actions.CancelClick(); });
-  m_test = KindButton(315, 249, 89, 30, "&Test...", resources::Glyph::Ignore);
+  m_test = KindButton(DialogControl::Test, resources::Glyph::Ignore);
   On(m_test, [this] { m_actions.TestClick(); });
-  m_delay = new SpinBox(248, 181, 49, 24, core::DialogModel::kDelayMin, core::DialogModel::kDelayMax);
+  m_delay = Make<SpinBox>(DialogControl::Delay, core::DialogModel::kDelayMin, core::DialogModel::kDelayMax);
   // The model follows every change of the box, typed or stepped, so a later
   // redraw from the model never brings an old delay back.
   m_delay->OnChange([this](const std::string& text) { m_model.spnSpeed.SetText(text); });
-  m_delay->Input().textfont(DialogFonts::SansBold());
-  m_delay->Input().textsize(kFontPixels);
+  const FontChoice font = FontOf(PlaceOf(DialogControl::Delay).font);
+  m_delay->Input().textfont(font.face);
+  m_delay->Input().textsize(font.pixels);
 }
 
 void SettingsDialog::BuildTransitionGroup() {
-  auto* group = new GroupBox(24, 47, 297, 113, "Transition Effects");
-  group->labelfont(DialogFonts::SansBold());
-  group->labelsize(kFontPixels);
-  m_speed = new Fl_Slider(24 + 27, 47 + 61, 190, 30);
+  auto* group = Make<GroupBox>(DialogControl::Group, PlaceOf(DialogControl::Group).text);
+  m_speed = Make<Fl_Slider>(DialogControl::TrackSpeed);
   m_speed->type(FL_HOR_NICE_SLIDER);
   m_speed->box(FL_FLAT_BOX);
   m_speed->bounds(core::DialogModel::kSpeedMin, core::DialogModel::kSpeedMax);
@@ -89,45 +120,33 @@ void SettingsDialog::BuildTransitionGroup() {
     dialog->m_model.SetTrackSpeed(static_cast<int>(static_cast<Fl_Slider*>(widget)->value()));
     dialog->ShowModel();
   }, this);
-  m_effects = new Fl_Check_Button(24 + 40, 47 + 24, 177, 17, "Use Transition Effects");
-  m_effects->labelfont(DialogFonts::SystemBold());
-  m_effects->labelsize(kSmallFontPixels);
+  m_effects = Make<Fl_Check_Button>(DialogControl::TrackEffect, PlaceOf(DialogControl::TrackEffect).text);
   m_effects->callback([](Fl_Widget* widget, void* self) {
     auto* dialog = static_cast<SettingsDialog*>(self);
     dialog->m_model.SetTrackEffect(static_cast<Fl_Check_Button*>(widget)->value() != 0);
     dialog->ShowModel();
   }, this);
-  m_speedNumber = Label(24 + 224, 47 + 69, 14, 15, nullptr, DialogFonts::SansBold(), kFontPixels, FL_ALIGN_CENTER);
-  m_slow = Label(24 + 34, 47 + 90, 27, 14, "Slow", DialogFonts::SansBold(), kSmallFontPixels, FL_ALIGN_LEFT);
-  m_fast = Label(24 + 185, 47 + 90, 23, 14, "Fast", DialogFonts::SansBold(), kSmallFontPixels, FL_ALIGN_LEFT);
-  Label(24 + 62, 47 + 40, 189, 14, "(The special effects between pictures)", DialogFonts::Sans(), kSmallFontPixels,
-        FL_ALIGN_LEFT);
+  m_speedNumber = Label(DialogControl::TrackLabel);
+  m_slow = Label(DialogControl::Slow);
+  m_fast = Label(DialogControl::Fast);
+  Label(DialogControl::EffectsNote);
   group->end();
 }
 
 void SettingsDialog::BuildExtras() {
-  auto* about = new Fl_Button(336, 62, 75, 25, "&About");
-  On(about, [this] { m_actions.AboutClick(); });
-  m_captions = new Fl_Check_Button(40, 214, 113, 17, "Show Captions");
+  On(Button(DialogControl::About), [this] { m_actions.AboutClick(); });
+  m_captions = Make<Fl_Check_Button>(DialogControl::Captions, PlaceOf(DialogControl::Captions).text);
   m_captions->hide();
-  auto* order = new Fl_Button(331, 181, 81, 25, "&Order Form");
-  On(order, [this] { m_actions.OrderFormClick(); });
-  auto* readme = new Fl_Button(336, 118, 75, 25, "&Readme");
-  On(readme, [this] { m_actions.ReadmeClick(); });
+  On(Button(DialogControl::OrderForm), [this] { m_actions.OrderFormClick(); });
+  On(Button(DialogControl::Readme), [this] { m_actions.ReadmeClick(); });
   const resources::RgbaImage web = resources::GlyphImage(resources::Glyph::Web);
-  auto* webButton = new GlyphButton(11, 8, 401, 25, "Click here to visit our Screensaver &Web Site",
-                                    GlyphPicture(web, 0, 16), GlyphPicture(web, 16, 16), 10);
+  auto* webButton = Make<GlyphButton>(DialogControl::Web, PlaceOf(DialogControl::Web).text, GlyphPicture(web, 0, 16),
+                                      GlyphPicture(web, 16, 16), 10);
   webButton->labelcolor(FL_BLUE);
   On(webButton, [this] { m_actions.WebClick(); });
-  for (Fl_Widget* button : {static_cast<Fl_Widget*>(about), static_cast<Fl_Widget*>(order),
-                            static_cast<Fl_Widget*>(readme), static_cast<Fl_Widget*>(webButton),
-                            static_cast<Fl_Widget*>(m_captions)}) {
-    button->labelfont(DialogFonts::SansBold());
-    button->labelsize(kFontPixels);
-  }
-  Label(41, 185, 193, 15, "Delay between pictures (seconds)", DialogFonts::SansBold(), kFontPixels, FL_ALIGN_RIGHT);
-  m_lowColour = Label(2, 286, 417, 57, kLowColourWarning, DialogFonts::SansBold(), kSmallFontPixels,
-                      FL_ALIGN_TOP_LEFT | FL_ALIGN_WRAP);
+  Label(DialogControl::DelayLabel);
+  m_lowColour = Label(DialogControl::LowColourWarning);
+  m_lowColour->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_WRAP | FL_ALIGN_INSIDE);
   m_lowColour->box(FL_FLAT_BOX);
   m_lowColour->color(FL_RED);
   m_lowColour->labelcolor(FL_BLACK);
@@ -179,8 +198,8 @@ void SettingsDialog::ShowLowColourWarning(int outerHeight) {
   // The window manager's frame is known only once it manages the window;
   // until then the height goes to the window itself.
   m_outerHeight = outerHeight;
-  size_range(kWidth, outerHeight, kWidth, outerHeight);
-  size(kWidth, outerHeight);
+  size_range(w(), outerHeight, w(), outerHeight);
+  size(w(), outerHeight);
   m_lowColour->show();
 }
 
@@ -190,8 +209,8 @@ void SettingsDialog::FitOuterHeight() {
   const std::optional<FrameExtents> frame = WaitForFrameExtents(fl_display, fl_xid(this), kFrameWaitMilliseconds);
   if (!frame) return;
   const int inside = m_outerHeight - frame->top - frame->bottom;
-  size_range(kWidth, inside, kWidth, inside);
-  size(kWidth, inside);
+  size_range(w(), inside, w(), inside);
+  size(w(), inside);
 }
 
 void SettingsDialog::ShowError(const std::string& message) {

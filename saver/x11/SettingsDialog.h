@@ -4,6 +4,7 @@
 
 // Our own headers come before Xlib's, whose macros would rewrite names in them.
 #include "saver/core/dialog/DialogActions.h"
+#include "saver/core/dialog/DialogLayout.h"
 #include "saver/x11/DialogWidgets.h"
 
 #include <FL/Fl_Box.H>
@@ -25,8 +26,6 @@ struct SettingsDialogHooks {
 
 class SettingsDialog final : public Fl_Double_Window, public core::DialogFrame {
  public:
-  static constexpr int kWidth = 421, kHeight = 299;
-
   SettingsDialog(core::DialogModel& model, core::LiveDialogSettings& live, core::Launcher& launcher,
                  core::TextStore& settingsFile, SettingsDialogHooks hooks, Window hostWindow);
 

@@ -82,19 +82,18 @@ int ShowWindowX11::OnScreenEvent(int event) {
   return 0;  // other handlers may want it too
 }
 
-// A monitor came or went, or the screen changed size: cover the new screen
-// and lay the show out again; it goes on.
 void ShowWindowX11::ScreenChanged() {
-  if (m_session == nullptr || m_closed || !shown()) return;
-  Maximise();
-  // The resize exposes the window; the session's repaint of all of it covers
-  // that, with a plain copy on each monitor, so the exposures are dropped
-  // rather than replayed with transitions.
+  if (m_session != nullptr && shown()) m_session->MonitorsChanged();
+}
+
+// The resize exposes the window; the session's repaint of all of it has
+// covered that, with a plain copy on each monitor, so the exposures are
+// dropped rather than replayed with transitions.
+void ShowWindowX11::ForgetPendingRepaints() {
   XSync(m_display, False);
   XEvent exposure;
   while (XCheckTypedWindowEvent(m_display, fl_xid(this), Expose, &exposure)) {
   }
-  m_session->MonitorsChanged();
   // FLTK marked the resized window for a redraw of its own; that is done.
   clear_damage();
 }

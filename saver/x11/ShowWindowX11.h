@@ -63,6 +63,7 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowWindow {
   void Close() override;
   void SetScreenSaverRunning(bool running) override;
   void Maximise() override;
+  void ForgetPendingRepaints() override;
   void RaiseToTop() override;
   void RestoreHostWindow() override;
 
@@ -71,6 +72,7 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowWindow {
   static void OnKeepOnTop(void* self);
   // FLTK passes on the server's screen change (RandR) to global handlers only.
   static int OnScreenEvent(int event);
+  // A monitor came or went, or the screen changed size.
   void ScreenChanged();
   bool Grab(bool required);
   void Ungrab();

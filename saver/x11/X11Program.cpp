@@ -13,8 +13,6 @@
 #include "resources/Resources.h"
 #include "saver/core/settings/AtomicFileStore.h"
 #include "saver/core/pictures/FilePictureSource.h"
-#include "saver/core/library/LibraryFeed.h"
-#include "saver/core/settings/DaemonPreferences.h"
 #include "saver/x11/AboutBox.h"
 #include "saver/x11/DaemonWindowShow.h"
 #include "saver/x11/HostWindow.h"
@@ -39,23 +37,14 @@ std::unique_ptr<core::TextStore> SettingsFileAt(const std::optional<std::filesys
   return std::make_unique<core::AtomicFileStore>(*path);
 }
 
-// The folder XScreenSaver's own picture hacks show, from ~/.xscreensaver.
-std::optional<std::string> DaemonPictureFolder() {
-  const std::optional<std::string> home = ProcessEnvironment()("HOME");
-  if (!home || home->empty()) return std::nullopt;
+// XScreenSaver's preferences, ~/.xscreensaver, as text.
+std::optional<std::string> DaemonPreferences(const std::string& home) {
+  if (home.empty()) return std::nullopt;
   constexpr std::uint64_t kMaxPreferencesBytes = 1024 * 1024;
   const common::FileBytes file =
-      common::ReadWholeFile(std::filesystem::path(*home) / ".xscreensaver", {0, kMaxPreferencesBytes});
+      common::ReadWholeFile(std::filesystem::path(home) / ".xscreensaver", {0, kMaxPreferencesBytes});
   if (!file) return std::nullopt;
-  return core::DaemonPictureFolder(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()),
-                                   *home);
-}
-
-std::unique_ptr<core::PictureFeed> MakeLibrary(const core::LibrarySettings& settings) {
-  core::LibraryServices services;
-  services.stateFolder = StateFolderPath();
-  services.seed = core::ClockSeed();
-  return std::make_unique<core::LibraryFeed>(settings, std::move(services));
+  return std::string(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
 }
 
 }  // namespace
@@ -64,8 +53,7 @@ X11Program::X11Program()
     : m_guard(std::make_unique<InstanceLock>(LockFilePath(getuid(), ProgramLockPlaces()))),
       m_settingsPath(SettingsFilePath()),
       m_settingsFile(SettingsFileAt(m_settingsPath)),
-      m_session(std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/', core::ClockSeed,
-                MakeLibrary) {}
+      m_session({std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/', StateFolderPath()}) {}
 
 X11Program::~X11Program() = default;
 
@@ -119,9 +107,8 @@ void X11Program::RunPreview(core::WindowId hostWindow) {
 
 void X11Program::RunDaemonWindowShow(const core::DaemonOptions& options) {
   OpenDisplay();
-  m_session.LoadSettings(*m_settingsFile, DefaultPictureFolder());
-  core::ApplyDaemonOptions(options, m_session.Settings());
-  core::ApplyDaemonLibraryOptions(options, m_session.Library(), DaemonPictureFolder());
+  const std::string home = ProcessEnvironment()("HOME").value_or("");
+  m_session.LoadDaemonWindowSettings(*m_settingsFile, DefaultPictureFolder(), options, DaemonPreferences(home), home);
   m_exitStatus = x11::RunDaemonWindowShow(m_display, m_session, options);
 }
 
@@ -130,10 +117,9 @@ void X11Program::SetApplicationTitle(std::string_view) {}
 void X11Program::CreateSlideShowForm(core::FormRole role) {
   // Made hidden either way: the message loop shows a main one, the dialog's
   // Test button a hidden one.
-  m_showIsMain = role == core::FormRole::Main;
   m_showWindow = std::make_unique<ShowWindowX11>(m_display, m_hostWindow);
   m_password = std::make_unique<PamPassword>(m_settingsPath, *m_showWindow);
-  m_session.CreateShow(*m_showWindow, *m_password);
+  m_session.CreateShow(*m_showWindow, *m_password, role);
   m_showWindow->Attach(m_session);
 }
 
@@ -161,12 +147,11 @@ bool X11Program::StartShowWindow() {
 }
 
 void X11Program::StartTestShow() {
-  if (!m_showWindow || m_showWindow->shown()) return;
-  StartShowWindow();
+  if (m_session.TestMayStart()) StartShowWindow();
 }
 
 void X11Program::RunMessageLoop() {
-  if (m_showIsMain) {
+  if (m_session.ShowIsMainForm()) {
     RunShow();
   } else if (m_settingsDialog) {
     RunDialog();

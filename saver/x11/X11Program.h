@@ -66,7 +66,6 @@ class X11Program final : public core::DaemonStartUpPlatform {
   std::unique_ptr<SettingsDialog> m_settingsDialog;
   std::unique_ptr<AboutBox> m_aboutBox;
   std::unique_ptr<ShowWindowX11> m_showWindow;
-  bool m_showIsMain = false;
   int m_exitStatus = 0;
 };
 

@@ -1,15 +1,42 @@
-// The per-user "ask for a password" setting, kept in the settings file.
+// The per-user "ask for a password" setting: what each platform finds where
+// it keeps it, and the one rule that decides from that.
 #pragma once
 
-#include "saver/core/show/ShowPlatform.h"
+#include <cstdint>
+#include <string>
+
 #include "saver/core/settings/TextStore.h"
+#include "saver/core/show/ShowPlatform.h"
 
 namespace dalvane::core {
 
-// [Desktop] ScreenSaveUsePassword. No file, or no such line: ValueMissing (no
-// check). 0: No; any other number: Yes. A line whose value is no number, or
-// a file that exists but cannot be read, also gives Yes: the setting may ask
-// for a password, and a show that cannot tell must not end unchecked.
+// What a platform found where the setting is kept.
+struct PasswordSettingFacts {
+  enum class Found {
+    NoSettings,  // the per-user settings do not exist at all
+    NoValue,     // they exist, without the value
+    Unreadable,  // the value (or the settings holding it) exists but cannot be read
+    Text,        // a text, as stored
+    Number,      // a number, as stored
+    Other,       // something that is neither
+  };
+  Found found = Found::NoSettings;
+  std::string text = {};    // Text
+  std::int64_t number = 0;  // Number
+};
+
+// The one rule, for every platform: no settings, or no value, ask for no
+// password; 0 asks for none; any other number asks. A value that cannot be
+// read, or is no number, asks too: it may mean yes, and a show that cannot
+// tell must not end unchecked. Texts are read as the settings file's
+// numbers are (through the same buffer, "0x" hex allowed, nothing else
+// around the number).
+UsePassword DecideUsePassword(const PasswordSettingFacts& facts);
+
+// The facts in the settings file: [Desktop] ScreenSaveUsePassword.
+PasswordSettingFacts ReadPasswordSettingFacts(const TextStore& store);
+
+// The two together, for a platform that keeps the setting in the settings file.
 UsePassword ReadUsePassword(const TextStore& store);
 
 }  // namespace dalvane::core

@@ -30,12 +30,12 @@ enum class CaptionStyle {
 struct Supplied {
   Supply state = Supply::Waiting;
   // Ready: drawn after each transition of the picture.
-  std::string caption;
+  std::string caption = {};
   CaptionStyle captionStyle = CaptionStyle::None;
   // Ready: the picture takes the place of a notice standing on the screen.
   bool replacesNotice = true;
   // Failed and Empty: the notice's text.
-  std::string notice;
+  std::string notice = {};
 };
 
 class PictureSupply {

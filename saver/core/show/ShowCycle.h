@@ -92,6 +92,8 @@ class ShowCycle {
   // There is a frame to paint: from show start until the form closes,
   // unless memory for it was refused.
   bool HasFrame() const { return !m_frame.Empty(); }
+  // From show start until the form closes.
+  bool Showing() const { return m_showing; }
   // The notice standing on the screen, if any.
   const std::optional<Notice>& CurrentNotice() const { return m_notice; }
 

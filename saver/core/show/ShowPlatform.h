@@ -76,12 +76,17 @@ class ShowWindow {
   // The room DrawPhotoCaption takes on the screen, its shadow included.
   virtual fx::Size MeasurePhotoCaption(const std::string& text, int pixels) = 0;
 
-  // Closing the window: ends the program, or hides the window in a test run.
+  // Closing the window: it hides (a front end ends the program when the
+  // session says closing the show does).
   virtual void Close() = 0;
   // The system is told whether a screen saver runs.
   virtual void SetScreenSaverRunning(bool running) = 0;
-  // Covers the whole screen (on activation).
+  // Covers the whole screen (on activation, and when monitors change).
   virtual void Maximise() = 0;
+  // The whole window has just been painted: the repaints the system asked
+  // for meanwhile (for the window's new size) are dropped. A surface the
+  // system keeps no such requests for has nothing to drop.
+  virtual void ForgetPendingRepaints() {}
   // Puts the window back on top of all others (when the program loses activation).
   virtual void RaiseToTop() = 0;
   // Gives the window that was active at start its input and the focus back.

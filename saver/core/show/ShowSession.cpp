@@ -5,6 +5,8 @@
 #include <chrono>
 #include <string>
 
+#include "saver/core/library/LibraryFeed.h"
+#include "saver/core/settings/DaemonPreferences.h"
 #include "saver/core/settings/IniFile.h"
 #include "saver/core/settings/Settings.h"
 
@@ -14,12 +16,21 @@ std::uint64_t ClockSeed() {
   return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
-ShowSession::ShowSession(std::unique_ptr<PictureSource> pictures, char pathSeparator, SeedSource seed,
-                         LibraryFactory library)
-    : m_pictures(std::move(pictures)),
-      m_pathSeparator(pathSeparator),
-      m_seed(std::move(seed)),
-      m_makeLibrary(std::move(library)) {}
+ShowSession::ShowSession(ShowSessionSetup setup)
+    : m_pictures(std::move(setup.pictures)),
+      m_pathSeparator(setup.pathSeparator),
+      m_libraryStateFolder(std::move(setup.libraryStateFolder)),
+      m_seed(std::move(setup.seed)),
+      m_makeLibrary(std::move(setup.library)) {
+  if (!m_makeLibrary) {
+    m_makeLibrary = [this](const LibrarySettings& settings) -> std::unique_ptr<PictureFeed> {
+      LibraryServices services;
+      services.stateFolder = m_libraryStateFolder;
+      services.seed = ClockSeed();
+      return std::make_unique<core::LibraryFeed>(settings, std::move(services));
+    };
+  }
+}
 
 // The cycle refers to the library's feed: it goes first.
 ShowSession::~ShowSession() {
@@ -33,7 +44,19 @@ void ShowSession::LoadSettings(TextStore& settingsFile, std::string_view default
   m_librarySettings = ReadLibrarySettings(ini);
 }
 
-void ShowSession::CreateShow(ShowWindow& window, PasswordProvider& password) {
+void ShowSession::LoadDaemonWindowSettings(TextStore& settingsFile, std::string_view defaultImageDir,
+                                           const DaemonOptions& options,
+                                           const std::optional<std::string>& daemonPreferences,
+                                           std::string_view home) {
+  LoadSettings(settingsFile, defaultImageDir);
+  ApplyDaemonOptions(options, m_settings);
+  const std::optional<std::string> daemonFolder =
+      daemonPreferences ? DaemonPictureFolder(*daemonPreferences, home) : std::nullopt;
+  ApplyDaemonLibraryOptions(options, m_librarySettings, daemonFolder);
+}
+
+void ShowSession::CreateShow(ShowWindow& window, PasswordProvider& password, FormRole role) {
+  m_role = role;
   // One generator for the whole program, seeded once, here.
   m_random.emplace(m_seed());
   m_window = &window;
@@ -52,7 +75,7 @@ void ShowSession::Start() {
 }
 
 PictureFeed* ShowSession::LibraryFeed() {
-  if (!m_librarySettings.Enabled() || !m_makeLibrary) return nullptr;
+  if (!m_librarySettings.Enabled()) return nullptr;
   if (!m_library || !(m_libraryMadeFor == m_librarySettings)) {
     m_library.reset();
     m_library = m_makeLibrary(m_librarySettings);
@@ -110,6 +133,8 @@ void ShowSession::CloseRequested() { m_cycle->CloseForm(); }
 void ShowSession::Hidden() { m_cycle->FormHide(); }
 
 void ShowSession::MonitorsChanged() {
+  if (!m_cycle || !m_cycle->Showing()) return;
+  m_window->Maximise();
   // Under the password prompt the events go on between a transition's
   // blocks; a new frame then would pull the old one from under the transition.
   m_monitorChangePending = true;
@@ -123,6 +148,7 @@ void ShowSession::LayOutAgain() {
   const fx::Size screen = m_window->ScreenSize();
   m_pendingRepaint.reset();
   PaintNow({0, 0, screen.width, screen.height});
+  m_window->ForgetPendingRepaints();
 }
 
 void ShowSession::ApplyPending() {

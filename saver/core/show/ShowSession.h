@@ -1,13 +1,16 @@
 // One show, assembled once: the settings the dialog holds and the show reads
-// live, the program's one generator, the picture source and the show cycle.
-// A front end makes its show window, hands it over, and forwards the
-// window's events here; what the events do is decided here and in ShowCycle.
+// live, the program's one generator, the picture source, the photo library
+// and the show cycle. A front end makes its show window, hands it over, and
+// forwards the window's events here; what the events do is decided here and
+// in ShowCycle.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "effects/Random.h"
@@ -18,6 +21,8 @@
 #include "saver/core/show/ShowCycle.h"
 #include "saver/core/show/ShowPlatform.h"
 #include "saver/core/settings/TextStore.h"
+#include "saver/core/startup/DaemonOptions.h"
+#include "saver/core/startup/StartUp.h"
 
 namespace dalvane::core {
 
@@ -25,16 +30,25 @@ namespace dalvane::core {
 std::uint64_t ClockSeed();
 
 // The photo library's pictures for these settings, made when a show first
-// needs them. A front end without a library passes none.
+// needs them.
 using LibraryFactory = std::function<std::unique_ptr<PictureFeed>(const LibrarySettings&)>;
+using SeedSource = std::function<std::uint64_t()>;
+
+struct ShowSessionSetup {
+  std::unique_ptr<PictureSource> pictures;
+  // What joins the picture folder and a picture's name.
+  char pathSeparator = '/';
+  // Where the photo library keeps its rounds between runs; nothing: they
+  // are not kept.
+  std::optional<std::filesystem::path> libraryStateFolder = {};
+  SeedSource seed = ClockSeed;
+  // Nothing: the photo library itself. Tests give one of their own.
+  LibraryFactory library = {};
+};
 
 class ShowSession {
  public:
-  using SeedSource = std::function<std::uint64_t()>;
-
-  // pathSeparator: what joins the picture folder and a picture's name.
-  ShowSession(std::unique_ptr<PictureSource> pictures, char pathSeparator, SeedSource seed = ClockSeed,
-              LibraryFactory library = {});
+  explicit ShowSession(ShowSessionSetup setup);
   ~ShowSession();
 
   // The settings dialog's value holders, which the show reads as they stand.
@@ -45,12 +59,25 @@ class ShowSession {
   void LoadSettings(TextStore& settingsFile, std::string_view defaultImageDir);
   // With a folder, the shows from the next start on come from the library.
   LibrarySettings& Library() { return m_librarySettings; }
+  // The settings of a show in a screen saver daemon's window: the settings
+  // file's, then the command line's in their place, then, where neither names
+  // a photo library, the folder the daemon's own picture hacks show (from its
+  // preferences, ~/.xscreensaver's text; `home` for a leading "~/").
+  void LoadDaemonWindowSettings(TextStore& settingsFile, std::string_view defaultImageDir,
+                                const DaemonOptions& options, const std::optional<std::string>& daemonPreferences,
+                                std::string_view home);
 
   // The slide show form's creation, once: seeds the generator and readies
   // the show on this window. The window forwards its events from then on.
-  void CreateShow(ShowWindow& window, PasswordProvider& password);
+  // The main form's closing ends the program; a hidden one (shown by the
+  // settings dialog's Test button) only hides again.
+  void CreateShow(ShowWindow& window, PasswordProvider& password, FormRole role = FormRole::Main);
+  bool ShowIsMainForm() const { return m_cycle && m_role == FormRole::Main; }
+  bool ClosingEndsProgram() const { return ShowIsMainForm(); }
   // Whether ending the show will ask for the password.
   bool PasswordRequired();
+  // The settings dialog's Test button starts the show, unless one runs already.
+  bool TestMayStart() const { return m_cycle && !m_cycle->Showing(); }
 
   // The window's events.
   void Start();
@@ -70,10 +97,10 @@ class ShowSession {
   void Hidden();
   // The window has another size: a new frame and picture rectangle, and the show afresh.
   void Restart();
-  // Monitors came or went (the window now covers the new screen): a new
-  // layout, the show going on, and the whole window repainted at once with
-  // a plain copy on each monitor. A repaint the system asks for because of
-  // the window's new size is covered by this one.
+  // Monitors came or went: the window covers the new screen, the show is
+  // laid out anew and goes on, and the whole window is repainted at once
+  // with a plain copy on each monitor; the repaints the system asks for
+  // because of the window's new size are covered by this one and dropped.
   void MonitorsChanged();
 
   // The engine reads it at every block, from the window's event queue.
@@ -95,7 +122,9 @@ class ShowSession {
   LiveDialogSettings m_live{m_settings};
   std::unique_ptr<PictureSource> m_pictures;
   char m_pathSeparator;
+  std::optional<std::filesystem::path> m_libraryStateFolder;
   SeedSource m_seed;
+  FormRole m_role = FormRole::Main;
   std::optional<fx::SeededRandom> m_random;
   ShowWindow* m_window = nullptr;
   PasswordProvider* m_password = nullptr;

@@ -105,6 +105,7 @@ class FakeShowWindow final : public ShowWindow {
   }
   void SetScreenSaverRunning(bool running) override { log.push_back(running ? "saver running" : "saver stopped"); }
   void Maximise() override { log.push_back("maximise"); }
+  void ForgetPendingRepaints() override { log.push_back("forget repaints"); }
   void RaiseToTop() override { log.push_back("raise"); }
   void RestoreHostWindow() override { log.push_back("restore host"); }
 

@@ -24,16 +24,29 @@ using testing::FakeShowWindow;
 
 constexpr std::uint64_t kSeed = 11;
 
+// A library that is always still preparing its first picture.
+class PreparingFeed final : public PictureFeed {
+ public:
+  void Prepare(fx::Size) override {}
+  FeedFrame TakeNext(fx::Size) override { return {}; }
+  void Release(fx::Size) override {}
+  std::string Folder() const override { return {}; }
+};
+
 class ShowSessionTest : public ::testing::Test {
  protected:
   ShowSessionTest() {
     auto source = std::make_unique<FakePictures>();
     pictures = source.get();
     for (int k = 1; k <= 4; ++k) pictures->status["dalvane0" + std::to_string(k) + ".jpg"] = PictureStatus::Loaded;
-    session.emplace(std::move(source), '/', [this] {
-      ++seeds;
-      return kSeed;
-    });
+    session.emplace(ShowSessionSetup{std::move(source), '/', std::nullopt, [this] {
+                                        ++seeds;
+                                        return kSeed;
+                                      },
+                                      [this](const LibrarySettings& settings) {
+                                        libraries.push_back(settings.folder);
+                                        return std::make_unique<PreparingFeed>();
+                                      }});
     testing::MemoryStore file("[Config]\nDelay=3\nSpeed=300\nImageDir=/pics\n");
     session->LoadSettings(file, "/default");
   }
@@ -56,6 +69,7 @@ class ShowSessionTest : public ::testing::Test {
   FakePassword password;
   FakePictures* pictures = nullptr;
   int seeds = 0;
+  std::vector<std::string> libraries;  // the folders a library was made for
   std::optional<ShowSession> session;
 };
 
@@ -261,6 +275,89 @@ TEST_F(ShowSessionTest, AMonitorChangeDuringATransitionWaitsForItsEnd) {
   EXPECT_EQ(window.lastUpload.width, 128);
   const std::vector<fx::Rect> copied = testing::Destinations(window.screenCanvas.Copies());
   EXPECT_NE(std::find(copied.begin(), copied.end(), fx::Rect{64, 0, 128, 48}), copied.end()) << "the new monitor";
+}
+
+TEST_F(ShowSessionTest, AMonitorChangeCoversTheScreenAndDropsTheSystemsRepaints) {
+  CreateAndStart();
+  window.log.clear();
+  session->MonitorsChanged();
+  std::vector<std::string> steps;
+  std::copy_if(window.log.begin(), window.log.end(), std::back_inserter(steps), [](const std::string& entry) {
+    return entry == "maximise" || entry == "create frame" || entry == "transition" || entry == "forget repaints";
+  });
+  EXPECT_EQ(steps, (std::vector<std::string>{"maximise", "create frame", "transition", "forget repaints"}));
+  // Without a show running there is nothing to lay out or cover.
+  session->CloseRequested();
+  window.log.clear();
+  session->MonitorsChanged();
+  EXPECT_TRUE(window.log.empty());
+}
+
+// The main form's closing ends the program; a test run's window only hides.
+// The Test button starts no second show over one that runs.
+TEST_F(ShowSessionTest, FormRolesDecideWhatClosingDoesAndWhenTestStarts) {
+  EXPECT_FALSE(session->ShowIsMainForm()) << "no show made";
+  session->CreateShow(window, password, FormRole::Hidden);
+  EXPECT_FALSE(session->ShowIsMainForm());
+  EXPECT_FALSE(session->ClosingEndsProgram());
+  EXPECT_TRUE(session->TestMayStart());
+  session->Start();
+  EXPECT_FALSE(session->TestMayStart()) << "a show runs";
+  session->CloseRequested();
+  EXPECT_TRUE(session->TestMayStart()) << "closed again";
+
+  FakeShowWindow mainWindow{{64, 48}};
+  ShowSession saver(ShowSessionSetup{std::make_unique<FakePictures>(), '/'});
+  saver.CreateShow(mainWindow, password, FormRole::Main);
+  EXPECT_TRUE(saver.ShowIsMainForm());
+  EXPECT_TRUE(saver.ClosingEndsProgram());
+}
+
+// In a daemon's window: the settings file, then the command line in its
+// place, then the daemon's own picture folder where neither names a library.
+TEST_F(ShowSessionTest, DaemonWindowSettingsTakeTheFileThenTheCommandLineThenTheDaemon) {
+  const std::string daemonPrefs = "chooseRandomImages: True\nimageDirectory: ~/Pictures\n";
+  struct Case {
+    const char* name;
+    std::string file;
+    DaemonOptions options;
+    std::optional<std::string> daemon;
+    int delay;
+    std::string folder;
+  };
+  DaemonOptions delayFive;
+  delayFive.delaySeconds = 5;
+  DaemonOptions folderOption;
+  folderOption.folder = "/from/command/line";
+  const Case cases[] = {
+      {"file only", "[Config]\nDelay=3\n", {}, std::nullopt, 3, ""},
+      {"command line over the file", "[Config]\nDelay=3\n", delayFive, std::nullopt, 5, ""},
+      {"daemon's folder where none is named", "[Config]\nDelay=3\n", {}, daemonPrefs, 3, "/home/me/Pictures"},
+      {"the file's library over the daemon's", "[Config]\nDelay=3\n[Library]\nFolder=/from/file\n", {}, daemonPrefs,
+       3, "/from/file"},
+      {"the command line's library over both", "[Library]\nFolder=/from/file\n", folderOption, daemonPrefs, 8,
+       "/from/command/line"},
+  };
+  for (const Case& c : cases) {
+    testing::MemoryStore file(c.file);
+    session->LoadDaemonWindowSettings(file, "/default", c.options, c.daemon, "/home/me");
+    EXPECT_EQ(session->Live().DelaySeconds(), c.delay) << c.name;
+    EXPECT_EQ(session->Library().folder, c.folder) << c.name;
+  }
+}
+
+// The library is made by the session, once for its settings, and again only
+// when they change.
+TEST_F(ShowSessionTest, TheLibraryIsMadeOnceForItsSettings) {
+  session->Library().folder = "/photos";
+  CreateAndStart();
+  session->CloseRequested();
+  session->Start();
+  EXPECT_EQ(libraries, (std::vector<std::string>{"/photos"}));
+  session->CloseRequested();
+  session->Library().folder = "/other";
+  session->Start();
+  EXPECT_EQ(libraries, (std::vector<std::string>{"/photos", "/other"}));
 }
 
 TEST_F(ShowSessionTest, TicksLoadTheNextPicture) {
