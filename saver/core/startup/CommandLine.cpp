@@ -1,6 +1,8 @@
 // One reading of the command line for every run mode.
 #include "saver/core/startup/CommandLine.h"
 
+#include <vector>
+
 namespace dalvane::core {
 namespace {
 
@@ -9,6 +11,8 @@ std::string ArgumentAt(std::span<const std::string> arguments, std::size_t index
   return index < arguments.size() ? UpperCaseAscii(arguments[index]) : std::string();
 }
 
+bool IsX11Switch(const std::string& argument) { return argument == "--x11" || argument == "-x11"; }
+
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string> arguments, const std::optional<DaemonConventions>& daemon) {
@@ -16,9 +20,25 @@ CommandLine ParseCommandLine(std::span<const std::string> arguments, const std::
   if (daemon) {
     HostParse host = ParseHostOptions(arguments, daemon->screensaverWindow);
     if (host.hosted) {
-      line.mode = RunMode::Hosted;
+      const bool waylandShow = host.place == ShowPlace::WaylandShow;
+      line.mode = waylandShow ? RunMode::Saver : RunMode::Hosted;
+      line.frontEnd = host.place == ShowPlace::XWindow ? FrontEndChoice::X11 : FrontEndChoice::Wayland;
       line.host = host.options;
       line.hostError = std::move(host.error);
+      return line;
+    }
+    std::vector<std::string> rest;
+    for (const std::string& argument : arguments) {
+      if (IsX11Switch(argument)) {
+        line.frontEnd = FrontEndChoice::X11;
+      } else {
+        rest.push_back(argument);
+      }
+    }
+    if (line.frontEnd == FrontEndChoice::X11) {
+      line.mode = rest.empty() ? RunMode::Saver : DecideRunMode(ArgumentAt(rest, 0));
+      line.windowArgument = ArgumentAt(rest, 1);
+      if (line.mode != RunMode::Saver) line.hostError = "--x11 goes with /s only";
       return line;
     }
   }

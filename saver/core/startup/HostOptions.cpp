@@ -61,6 +61,18 @@ std::optional<int> ParseSmallNumber(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// The place a show option names, if it names one.
+std::optional<ShowPlace> PlaceNamed(std::string_view name) {
+  if (name == "root" || name == "window-id") return ShowPlace::XWindow;
+  if (name == "wayland") return ShowPlace::WaylandShow;
+  if (name == "wayland-background") return ShowPlace::WaylandBackground;
+  return std::nullopt;
+}
+
+}  // namespace
+
 HostParse ParseHostOptions(std::span<const std::string> arguments, std::optional<std::string> screensaverWindow) {
   HostParse parse;
   bool root = false;
@@ -69,8 +81,15 @@ HostParse ParseHostOptions(std::span<const std::string> arguments, std::optional
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view name = WithoutDashes(arguments[i]);
     const bool hasValue = i + 1 < arguments.size();
+    if (const std::optional<ShowPlace> place = PlaceNamed(name)) {
+      // One show, in one place.
+      if (parse.hosted && *place != parse.place) parse.error = "--" + std::string(name) + " goes with no other show";
+      parse.place = *place;
+    }
     if (name == "root") {
       parse.hosted = root = true;
+    } else if (name == "wayland" || name == "wayland-background") {
+      parse.hosted = true;
     } else if (name == "window-id") {
       parse.hosted = true;
       parse.options.window = hasValue ? ParseWindowId(arguments[++i], WindowIdSyntax::DecimalOrHex) : std::nullopt;
@@ -95,7 +114,7 @@ HostParse ParseHostOptions(std::span<const std::string> arguments, std::optional
   if (!parse.hosted && hostOnly) {
     // Said alone, these would start nothing at all and end as if all went well.
     parse.hosted = true;
-    parse.error = *hostOnly + " needs --root or --window-id";
+    parse.error = *hostOnly + " needs --root, --window-id, --wayland or --wayland-background";
     return parse;
   }
   if (!parse.hosted) return HostParse{};

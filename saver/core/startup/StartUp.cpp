@@ -46,10 +46,6 @@ void CreateForms(RunMode mode, StartUpPlatform& platform) {
 // A daemon runs its saver as often as it likes, in its own windows: no
 // host window to give back, no single-instance guard.
 int RunHosted(const CommandLine& commandLine, StartUpPlatform& platform) {
-  if (commandLine.hostError) {
-    platform.ReportError(*commandLine.hostError);
-    return kBadCommandLineStatus;
-  }
   platform.RunHostedShow(commandLine.host);
   return 0;
 }
@@ -62,6 +58,10 @@ int RunStartUp(std::span<const std::string> arguments, StartUpPlatform& platform
 
 int RunStartUp(const CommandLine& commandLine, StartUpPlatform& platform) {
   const RunMode mode = commandLine.mode;
+  if (commandLine.hostError) {
+    platform.ReportError(*commandLine.hostError);
+    return kBadCommandLineStatus;
+  }
   if (mode == RunMode::Hosted) return RunHosted(commandLine, platform);
   platform.CaptureHostWindow();
 

@@ -53,11 +53,11 @@ TEST(HostOptions, HostOnlyOptionsWithoutAWindowAreAnError) {
     const char* message;
   };
   const Refusal cases[] = {
-      {{"--delay", "5"}, "--delay needs --root or --window-id"},
-      {{"-speed", "200"}, "--speed needs --root or --window-id"},
-      {{"--no-transitions"}, "--no-transitions needs --root or --window-id"},
-      {{"--no-transitions", "--delay", "5"}, "--no-transitions needs --root or --window-id"},
-      {{"--folder", "/home/me/Photos"}, "--folder needs --root or --window-id"},
+      {{"--delay", "5"}, "--delay needs --root, --window-id, --wayland or --wayland-background"},
+      {{"-speed", "200"}, "--speed needs --root, --window-id, --wayland or --wayland-background"},
+      {{"--no-transitions"}, "--no-transitions needs --root, --window-id, --wayland or --wayland-background"},
+      {{"--no-transitions", "--delay", "5"}, "--no-transitions needs --root, --window-id, --wayland or --wayland-background"},
+      {{"--folder", "/home/me/Photos"}, "--folder needs --root, --window-id, --wayland or --wayland-background"},
   };
   for (const Refusal& c : cases) {
     const HostParse parse = ParseHostOptions(c.arguments, std::string("0x400001"));
