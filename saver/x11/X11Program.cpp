@@ -12,18 +12,18 @@
 #include "resources/Resources.h"
 #include "saver/core/settings/AtomicFileStore.h"
 #include "saver/core/pictures/FilePictureSource.h"
-#include "saver/core/library/LibraryFeed.h"
 #include "saver/x11/AboutBox.h"
 #include "saver/x11/HostedShow.h"
 #include "saver/x11/HostWindow.h"
-#include "saver/x11/PamCheck.h"
+#include "saver/posix/PamCheck.h"
+#include "saver/posix/PhotoLibrary.h"
 #include "saver/x11/PamPassword.h"
 #include "saver/x11/PasswordChangeDialog.h"
-#include "saver/x11/PictureFolder.h"
+#include "saver/posix/PictureFolder.h"
 #include "saver/x11/Preview.h"
 #include "saver/x11/SettingsDialog.h"
 #include "saver/x11/SpawnLauncher.h"
-#include "saver/x11/SettingsLocation.h"
+#include "saver/posix/SettingsLocation.h"
 #include "saver/x11/ShowWindowX11.h"
 #include "saver/x11/ToolkitDisplay.h"
 
@@ -39,7 +39,7 @@ std::unique_ptr<core::TextStore> SettingsFileAt(const std::optional<std::filesys
 
 // The folder XScreenSaver's own picture hacks show, from ~/.xscreensaver.
 std::optional<std::string> DaemonPictureFolder() {
-  const std::optional<std::string> home = ProcessEnvironment()("HOME");
+  const std::optional<std::string> home = posix::ProcessEnvironment()("HOME");
   if (!home || home->empty()) return std::nullopt;
   constexpr std::uint64_t kMaxPreferencesBytes = 1024 * 1024;
   const common::FileBytes file =
@@ -49,21 +49,14 @@ std::optional<std::string> DaemonPictureFolder() {
                                    *home);
 }
 
-std::unique_ptr<core::PictureFeed> MakeLibrary(const core::LibrarySettings& settings) {
-  core::LibraryServices services;
-  services.stateFolder = StateFolderPath();
-  services.seed = core::ClockSeed();
-  return std::make_unique<core::LibraryFeed>(settings, std::move(services));
-}
-
 }  // namespace
 
 X11Program::X11Program()
-    : m_guard(std::make_unique<InstanceLock>(LockFilePath(getuid(), ProgramLockPlaces()))),
-      m_settingsPath(SettingsFilePath()),
+    : m_guard(std::make_unique<posix::InstanceLock>(posix::LockFilePath(getuid(), posix::ProgramLockPlaces()))),
+      m_settingsPath(posix::SettingsFilePath()),
       m_settingsFile(SettingsFileAt(m_settingsPath)),
       m_session(std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/', core::ClockSeed,
-                MakeLibrary) {}
+                posix::MakeLibrary) {}
 
 X11Program::~X11Program() = default;
 
@@ -85,7 +78,7 @@ void X11Program::CaptureHostWindow() {
 
 core::PasswordProviderState X11Program::OpenPasswordProvider() {
   // PAM is the provider; without a service of ours there is nothing to open.
-  return PamServiceConfigured() && OpenDisplay() ? core::PasswordProviderState::Ready
+  return posix::PamServiceConfigured() && OpenDisplay() ? core::PasswordProviderState::Ready
                                                  : core::PasswordProviderState::NotLoaded;
 }
 
@@ -119,7 +112,7 @@ void X11Program::RunHostedShow(const core::HostOptions& options) {
     m_exitStatus = 1;
     return;
   }
-  m_session.LoadSettings(*m_settingsFile, DefaultPictureFolder());
+  m_session.LoadSettings(*m_settingsFile, posix::DefaultPictureFolder());
   core::ApplyHostOptions(options, m_session.Settings());
   core::ApplyHostLibraryOptions(options, m_session.Library(), DaemonPictureFolder());
   m_exitStatus = x11::RunHostedShow(m_display, m_session, options);
@@ -138,7 +131,7 @@ void X11Program::CreateSlideShowForm(core::FormRole role) {
 }
 
 void X11Program::CreateSettingsDialog(core::FormRole role) {
-  m_session.LoadSettings(*m_settingsFile, DefaultPictureFolder());
+  m_session.LoadSettings(*m_settingsFile, posix::DefaultPictureFolder());
   // A hidden dialog only holds the settings; its window is never made.
   if (role == core::FormRole::Hidden) return;
   m_launcher = std::make_unique<SpawnLauncher>();

@@ -6,7 +6,7 @@
 #include "saver/core/show/ShowSession.h"
 #include "saver/core/startup/StartUp.h"
 #include "saver/core/settings/TextStore.h"
-#include "saver/x11/InstanceLock.h"
+#include "saver/posix/InstanceLock.h"
 
 #include <X11/Xlib.h>
 
@@ -56,7 +56,7 @@ class X11Program final : public core::StartUpPlatform {
 
   Display* m_display = nullptr;
   Window m_hostWindow = 0;
-  std::unique_ptr<InstanceLock> m_guard;
+  std::unique_ptr<posix::InstanceLock> m_guard;
   std::optional<std::filesystem::path> m_settingsPath;
   std::unique_ptr<core::TextStore> m_settingsFile;
   core::ShowSession m_session;

@@ -6,7 +6,7 @@
 
 #include "saver/core/startup/InstanceGuard.h"
 
-namespace dalvane::x11 {
+namespace dalvane::posix {
 
 // Where the lock of a user lives, found the same way by every copy whatever
 // its environment says (a copy started through su, sudo -u or ssh has no
@@ -39,4 +39,4 @@ class InstanceLock final : public core::InstanceGuard {
   int m_fd = -1;
 };
 
-}  // namespace dalvane::x11
+}  // namespace dalvane::posix

@@ -1,9 +1,9 @@
-#include "saver/x11/SettingsPassword.h"
+#include "saver/posix/SettingsPassword.h"
 
 #include "saver/core/settings/AtomicFileStore.h"
 #include "saver/core/settings/PasswordSetting.h"
 
-namespace dalvane::x11 {
+namespace dalvane::posix {
 
 core::UsePassword SettingsPassword::ReadUsePassword() const {
   if (!m_settingsFile) return core::UsePassword::SettingsMissing;
@@ -11,4 +11,4 @@ core::UsePassword SettingsPassword::ReadUsePassword() const {
   return core::ReadUsePassword(store);
 }
 
-}  // namespace dalvane::x11
+}  // namespace dalvane::posix

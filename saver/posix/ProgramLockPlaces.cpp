@@ -3,12 +3,12 @@
 // run take their lock folder from the test that starts them, so a copy left
 // behind by a failed test never holds the lock of the tests after it, and
 // test runs of several build trees on one machine never meet.
-#include "saver/x11/InstanceLock.h"
+#include "saver/posix/InstanceLock.h"
 
 #include <cstdlib>
 #include <string>
 
-namespace dalvane::x11 {
+namespace dalvane::posix {
 
 LockPlaces ProgramLockPlaces() {
 #ifdef DALVANE_TEST_LOCK_ROOT_VARIABLE
@@ -19,4 +19,4 @@ LockPlaces ProgramLockPlaces() {
   return {};
 }
 
-}  // namespace dalvane::x11
+}  // namespace dalvane::posix

@@ -1,9 +1,9 @@
 // The process environment as an injectable lookup.
-#include "saver/x11/Environment.h"
+#include "saver/posix/Environment.h"
 
 #include <cstdlib>
 
-namespace dalvane::x11 {
+namespace dalvane::posix {
 
 EnvironmentLookup ProcessEnvironment() {
   return [](const char* name) -> std::optional<std::string> {
@@ -13,4 +13,4 @@ EnvironmentLookup ProcessEnvironment() {
   };
 }
 
-}  // namespace dalvane::x11
+}  // namespace dalvane::posix

@@ -1,4 +1,4 @@
-#include "saver/x11/PamCheck.h"
+#include "saver/posix/PamCheck.h"
 
 #include <pwd.h>
 #include <security/pam_appl.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace dalvane::x11 {
+namespace dalvane::posix {
 namespace {
 
 // The configuration folder is fixed when the program is built: the test
@@ -156,4 +156,4 @@ std::string CurrentUserName() {
   return entry != nullptr && entry->pw_name != nullptr ? entry->pw_name : "";
 }
 
-}  // namespace dalvane::x11
+}  // namespace dalvane::posix

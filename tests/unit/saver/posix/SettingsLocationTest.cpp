@@ -1,10 +1,10 @@
-#include "saver/x11/SettingsLocation.h"
+#include "saver/posix/SettingsLocation.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-namespace dalvane::x11 {
+namespace dalvane::posix {
 namespace {
 
 struct LocationCase {
@@ -62,4 +62,4 @@ TEST(StateFolder, FollowsTheStateFolderRules) {
 }
 
 }  // namespace
-}  // namespace dalvane::x11
+}  // namespace dalvane::posix

@@ -7,7 +7,7 @@
 
 #include "saver/core/show/ShowPlatform.h"
 
-namespace dalvane::x11 {
+namespace dalvane::posix {
 
 class SettingsPassword final {
  public:
@@ -20,4 +20,4 @@ class SettingsPassword final {
   std::optional<std::filesystem::path> m_settingsFile;
 };
 
-}  // namespace dalvane::x11
+}  // namespace dalvane::posix

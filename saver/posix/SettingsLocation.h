@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "saver/x11/Environment.h"
+#include "saver/posix/Environment.h"
 
-namespace dalvane::x11 {
+namespace dalvane::posix {
 
 // $XDG_CONFIG_HOME/dalvane/Dalvane.INI, with ~/.config in place of an unset
 // or relative XDG_CONFIG_HOME. Nothing when no home folder is known either.
@@ -23,4 +23,4 @@ std::optional<std::filesystem::path> StateFolderPath(const EnvironmentLookup& en
                                                      const std::optional<std::string>& passwordHome);
 std::optional<std::filesystem::path> StateFolderPath();
 
-}  // namespace dalvane::x11
+}  // namespace dalvane::posix

@@ -1,4 +1,4 @@
-#include "saver/x11/PictureFolder.h"
+#include "saver/posix/PictureFolder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include "resources/Resources.h"
 #include "saver/core/settings/Settings.h"
 
-namespace dalvane::x11 {
+namespace dalvane::posix {
 
 namespace {
 bool IsInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
@@ -29,4 +29,4 @@ std::string DefaultPictureFolder() {
   return std::string(core::DefaultImageDir());
 }
 
-}  // namespace dalvane::x11
+}  // namespace dalvane::posix

@@ -1,12 +1,12 @@
 // Settings file location following the XDG base directory rules.
-#include "saver/x11/SettingsLocation.h"
+#include "saver/posix/SettingsLocation.h"
 
 #include <pwd.h>
 #include <unistd.h>
 
 #include "saver/core/settings/Settings.h"
 
-namespace dalvane::x11 {
+namespace dalvane::posix {
 namespace {
 
 bool IsAbsolute(const std::optional<std::string>& path) {
@@ -57,4 +57,4 @@ std::optional<std::filesystem::path> StateFolderPath() {
   return StateFolderPath(ProcessEnvironment(), PasswordDatabaseHome());
 }
 
-}  // namespace dalvane::x11
+}  // namespace dalvane::posix

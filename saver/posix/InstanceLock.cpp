@@ -1,5 +1,5 @@
 // flock-based single-instance guard.
-#include "saver/x11/InstanceLock.h"
+#include "saver/posix/InstanceLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-namespace dalvane::x11 {
+namespace dalvane::posix {
 namespace {
 
 constexpr const char* kLockName = "dalvane.lock";
@@ -87,4 +87,4 @@ void InstanceLock::Release() {
   m_fd = -1;
 }
 
-}  // namespace dalvane::x11
+}  // namespace dalvane::posix

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-namespace dalvane::x11 {
+namespace dalvane::posix {
 
 // Returns the variable's value, or nothing when it is unset.
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 
 EnvironmentLookup ProcessEnvironment();
 
-}  // namespace dalvane::x11
+}  // namespace dalvane::posix

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace dalvane::x11 {
+namespace dalvane::posix {
 
 enum class PamOutcome {
   Verified,
@@ -41,4 +41,4 @@ PamOutcome ChangePassword(const std::string& user, PamAnswerer& answerer);
 // The name of the user running the program; empty when unknown.
 std::string CurrentUserName();
 
-}  // namespace dalvane::x11
+}  // namespace dalvane::posix

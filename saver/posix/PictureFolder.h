@@ -3,10 +3,10 @@
 
 #include <string>
 
-namespace dalvane::x11 {
+namespace dalvane::posix {
 
 // The installed pictures, or the build tree's own when this program runs
 // from the build tree, so a newcomer sees pictures without installing.
 std::string DefaultPictureFolder();
 
-}  // namespace dalvane::x11
+}  // namespace dalvane::posix

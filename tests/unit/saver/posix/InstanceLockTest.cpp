@@ -1,4 +1,4 @@
-#include "saver/x11/InstanceLock.h"
+#include "saver/posix/InstanceLock.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace dalvane::x11 {
+namespace dalvane::posix {
 namespace {
 
 namespace fs = std::filesystem;
@@ -140,4 +140,4 @@ TEST_F(InstanceLockTest, ForeignLockCountsAsHeld) {
 }
 
 }  // namespace
-}  // namespace dalvane::x11
+}  // namespace dalvane::posix
