@@ -65,7 +65,8 @@ std::filesystem::path TestLockRoot() {
 }  // namespace
 
 SaverProcess::SaverProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::string& display, const std::filesystem::path& home) {
+                           const std::string& display, const std::filesystem::path& home,
+                           const std::vector<std::string>& extra) {
   std::vector<std::string> args = {program};
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -79,7 +80,7 @@ SaverProcess::SaverProcess(const std::string& program, const std::vector<std::st
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
     if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("HOME=", 0) == 0 || text.rfind("XDG_", 0) == 0 ||
-        text.rfind("DALVANE_TEST_LOCK_ROOT=", 0) == 0) {
+        text.rfind("DALVANE_TEST_LOCK_ROOT=", 0) == 0 || text.rfind("WAYLAND_DISPLAY=", 0) == 0) {
       continue;
     }
     env.push_back(text);
@@ -88,6 +89,7 @@ SaverProcess::SaverProcess(const std::string& program, const std::vector<std::st
   env.push_back("HOME=" + home.string());
   env.push_back("XDG_RUNTIME_DIR=" + runtime.string());
   env.push_back("DALVANE_TEST_LOCK_ROOT=" + TestLockRoot().string());
+  env.insert(env.end(), extra.begin(), extra.end());
   std::vector<char*> envp;
   for (auto& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);

@@ -25,9 +25,10 @@ class TempFolder {
 class SaverProcess {
  public:
   // Starts `program arguments...` on the display with HOME and the XDG
-  // folders inside `home`.
+  // folders inside `home`, and `extra` ("NAME=value") besides. A Wayland
+  // compositor of the test's own shell is named in `extra`, never inherited.
   SaverProcess(const std::string& program, const std::vector<std::string>& arguments, const std::string& display,
-               const std::filesystem::path& home);
+               const std::filesystem::path& home, const std::vector<std::string>& extra = {});
   ~SaverProcess();
 
   bool Started() const { return m_pid > 0; }
