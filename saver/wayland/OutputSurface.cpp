@@ -16,14 +16,18 @@ namespace {
 
 constexpr std::uint32_t kAllEdges = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
                                     ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
+// How long drawing waits for the compositor to give a buffer back before it
+// makes a third: about a frame.
+constexpr int kReleaseWaitMilliseconds = 20;
 // The namespace a compositor's rules can name the show by.
 constexpr const char* kNamespace = "dalvane";
 
 }  // namespace
 
 OutputSurface::OutputSurface(const WaylandGlobals& globals, wl_output* output, SurfaceRole role,
-                             ext_session_lock_v1* lock, std::function<void()> changed)
-    : m_globals(globals), m_role(role), m_changed(std::move(changed)) {
+                             ext_session_lock_v1* lock, std::function<void()> changed,
+                             std::function<bool(int)> waitForEvents)
+    : m_globals(globals), m_role(role), m_changed(std::move(changed)), m_waitForEvents(std::move(waitForEvents)) {
   m_surface = wl_compositor_create_surface(globals.compositor);
   if (globals.viewporter != nullptr) m_viewport = wp_viewporter_get_viewport(globals.viewporter, m_surface);
   if (globals.fractionalScale != nullptr) {
@@ -120,13 +124,24 @@ void OutputSurface::Place(const fx::Rect& area) {
   FitBufferToSurface();
 }
 
-PixelView OutputSurface::Drawing(const fx::Rect& clip) {
-  std::optional<core::BufferRing::Draw> draw = m_ring->Acquire();
-  while (!draw) {
-    // The compositor holds every buffer: its release comes with its next frame.
-    if (wl_display_dispatch(m_globals.display) < 0) throw std::runtime_error("the compositor went away");
-    draw = m_ring->Acquire();
+std::optional<core::BufferRing::Draw> OutputSurface::AcquireBuffer() {
+  // The compositor lets the last buffer but one go as soon as it has taken the
+  // newest: a short wait for that spares a third screen-sized buffer.
+  for (const int milliseconds : {0, kReleaseWaitMilliseconds}) {
+    if (std::optional<core::BufferRing::Draw> draw = m_ring->Acquire(false)) return draw;
+    if (!m_waitForEvents(milliseconds)) throw std::runtime_error("the compositor went away");
   }
+  std::optional<core::BufferRing::Draw> draw = m_ring->Acquire(true);
+  while (!draw) {
+    // Every buffer held: the next release comes with the compositor's next frame.
+    if (!m_waitForEvents(-1)) throw std::runtime_error("the compositor went away");
+    draw = m_ring->Acquire(true);
+  }
+  return draw;
+}
+
+PixelView OutputSurface::Drawing(const fx::Rect& clip) {
+  const std::optional<core::BufferRing::Draw> draw = AcquireBuffer();
   if (draw->make) {
     const std::size_t index = draw->index;
     m_buffers.resize(std::max(m_buffers.size(), index + 1));
@@ -184,6 +199,14 @@ void OutputSurface::Commit() {
   wl_surface_commit(m_surface);
   m_ring->Commit(m_drawn);
   m_drawn.Clear();
+}
+
+void OutputSurface::DropSpares() {
+  if (!m_ring) return;
+  for (const std::size_t index : m_ring->Spares()) {
+    m_buffers[index].reset();
+    m_ring->Drop(index);
+  }
 }
 
 void OutputSurface::OnFrameDone(void* data, wl_callback* callback, uint32_t) {

@@ -32,9 +32,11 @@ enum class SurfaceRole {
 
 class OutputSurface {
  public:
-  // `changed` runs when the compositor configures the surface or closes it.
+  // `changed` runs when the compositor gives the surface a new size or
+  // closes it; `waitForEvents(ms)` reads and handles the compositor's events
+  // (false: the connection is gone).
   OutputSurface(const WaylandGlobals& globals, wl_output* output, SurfaceRole role, ext_session_lock_v1* lock,
-                std::function<void()> changed);
+                std::function<void()> changed, std::function<bool(int)> waitForEvents);
   ~OutputSurface();
   OutputSurface(const OutputSurface&) = delete;
   OutputSurface& operator=(const OutputSurface&) = delete;
@@ -61,6 +63,9 @@ class OutputSurface {
   bool ReadyForFrame() const { return m_frameCallback == nullptr && Configured(); }
   // Hands what was drawn to the compositor, and asks to hear when to draw next.
   void Commit();
+  // Lets go of the buffers neither the compositor nor the drawing needs:
+  // between transitions only the one on the screen is kept.
+  void DropSpares();
 
  private:
   static void OnLayerConfigure(void*, zwlr_layer_surface_v1*, uint32_t serial, uint32_t width, uint32_t height);
@@ -71,10 +76,12 @@ class OutputSurface {
   void Configure(core::Size logical);
   void FitBufferToSurface();
   void CatchUp(const core::BufferRing::Draw& draw);
+  std::optional<core::BufferRing::Draw> AcquireBuffer();
 
   const WaylandGlobals& m_globals;
   SurfaceRole m_role;
   std::function<void()> m_changed;
+  std::function<bool(int)> m_waitForEvents;
   wl_surface* m_surface = nullptr;
   zwlr_layer_surface_v1* m_layer = nullptr;
   ext_session_lock_surface_v1* m_lockSurface = nullptr;

@@ -112,7 +112,8 @@ void WaylandShowWindow::LayOut() {
     std::unique_ptr<OutputSurface>& surface = m_surfaces[place.id];
     if (!surface) {
       surface = std::make_unique<OutputSurface>(m_connection.Globals(), m_outputs.at(place.id)->Handle(), m_role,
-                                                m_lock, [this] { m_layoutDue = true; });
+                                                m_lock, [this] { m_layoutDue = true; },
+                                                [this](int milliseconds) { return m_clock.Read(milliseconds); });
     }
     surface->Place(place.area);
     drawn.push_back(surface.get());
@@ -176,6 +177,8 @@ bool WaylandShowWindow::Step(int milliseconds) {
     m_session->Tick();
   }
   CommitReadyFrames();
+  // Outside any transition: the buffers the compositor gave back can go.
+  for (auto& [name, surface] : m_surfaces) surface->DropSpares();
   if (m_closed) return true;
   int timeout = milliseconds;
   if (m_timerDue) {

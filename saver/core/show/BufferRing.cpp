@@ -63,7 +63,7 @@ std::vector<fx::Rect> Damage::Areas() const {
   return areas;
 }
 
-std::optional<BufferRing::Draw> BufferRing::Acquire() {
+std::optional<BufferRing::Draw> BufferRing::Acquire(bool mayGrow) {
   if (m_drawing) return Draw{*m_drawing, false, std::nullopt, false, Fresh()};
   // The current buffer itself, when the compositor has let it go (it copied
   // it): nothing to catch up on.
@@ -72,7 +72,7 @@ std::optional<BufferRing::Draw> BufferRing::Acquire() {
   std::optional<std::size_t> best;
   for (std::size_t i = 0; i < m_slots.size(); ++i) {
     const Slot& slot = m_slots[i];
-    if (slot.held) continue;
+    if (slot.held || !slot.made) continue;
     if (!best || (m_slots[*best].missedAll && !slot.missedAll) ||
         (!slot.missedAll && !m_slots[*best].missedAll &&
          slot.missed.Tiles() < m_slots[*best].missed.Tiles())) {
@@ -80,8 +80,14 @@ std::optional<BufferRing::Draw> BufferRing::Acquire() {
     }
   }
   if (best) return DrawInto(*best, false);
+  if (!mayGrow && Count() >= kFewestBuffers) return std::nullopt;
+  const auto dropped = std::find_if(m_slots.begin(), m_slots.end(), [](const Slot& slot) { return !slot.made; });
+  if (dropped != m_slots.end()) {
+    *dropped = Slot{true, false, true, Fresh()};
+    return DrawInto(static_cast<std::size_t>(dropped - m_slots.begin()), true);
+  }
   if (m_slots.size() >= kMostBuffers) return std::nullopt;
-  m_slots.push_back(Slot{false, true, Fresh()});
+  m_slots.push_back(Slot{true, false, true, Fresh()});
   return DrawInto(m_slots.size() - 1, true);
 }
 
@@ -108,6 +114,24 @@ void BufferRing::Commit(const Damage& drawn) {
   for (std::size_t i = 0; i < m_slots.size(); ++i) {
     if (i != index) m_slots[i].missed.Add(drawn);
   }
+}
+
+std::vector<std::size_t> BufferRing::Spares() const {
+  std::vector<std::size_t> spares;
+  for (std::size_t i = 0; i < m_slots.size(); ++i) {
+    const Slot& slot = m_slots[i];
+    if (slot.made && !slot.held && i != m_current && i != m_drawing) spares.push_back(i);
+  }
+  return spares;
+}
+
+void BufferRing::Drop(std::size_t index) {
+  if (index >= m_slots.size() || index == m_current || index == m_drawing) return;
+  m_slots[index] = Slot{false, false, true, Fresh()};
+}
+
+std::size_t BufferRing::Count() const {
+  return static_cast<std::size_t>(std::count_if(m_slots.begin(), m_slots.end(), [](const Slot& s) { return s.made; }));
 }
 
 void BufferRing::Release(std::size_t index) {

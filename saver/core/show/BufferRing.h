@@ -42,6 +42,7 @@ class BufferRing {
  public:
   // Two buffers are enough while the compositor releases the last but one as
   // soon as it takes a new one; a third is made only when it holds both.
+  static constexpr std::size_t kFewestBuffers = 2;
   static constexpr std::size_t kMostBuffers = 3;
 
   // Buffers of this size.
@@ -57,9 +58,9 @@ class BufferRing {
 
   // The buffer the next drawing goes into, and what it must catch up on
   // first; the same one, with nothing to catch up, until it is committed.
-  // Nothing when the compositor holds every buffer and the ring is full:
-  // the caller waits for a release.
-  std::optional<Draw> Acquire();
+  // Nothing when the compositor holds every buffer and the ring is full
+  // (or, without `mayGrow`, already has two): the caller waits for a release.
+  std::optional<Draw> Acquire(bool mayGrow = true);
   // The buffer being drawn, if one is.
   std::optional<std::size_t> Drawing() const { return m_drawing; }
   // The drawn buffer goes to the compositor with the areas drawn into it; it
@@ -67,12 +68,20 @@ class BufferRing {
   void Commit(const Damage& drawn);
   void Release(std::size_t index);
 
-  std::size_t Count() const { return m_slots.size(); }
+  // Buffers neither held nor current nor drawn into: between transitions the
+  // front end lets them go, as only the current one is needed until the next.
+  std::vector<std::size_t> Spares() const;
+  // The buffer is gone; the ring makes it again when it needs one more.
+  void Drop(std::size_t index);
+
+  // The buffers made and not dropped.
+  std::size_t Count() const;
   bool Held(std::size_t index) const { return m_slots.at(index).held; }
   std::optional<std::size_t> Current() const { return m_current; }
 
  private:
   struct Slot {
+    bool made = true;
     bool held = false;
     bool missedAll = true;  // made, or never current: nothing in it can be trusted
     Damage missed;

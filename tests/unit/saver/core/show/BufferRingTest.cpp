@@ -68,6 +68,13 @@ TEST(BufferRing, NeverDrawsIntoAHeldBuffer) {
     ring.Commit(Of({{0, 0, 1, 1}}));
   }
   EXPECT_FALSE(ring.Acquire()) << "all three held";
+  BufferRing two(kWidth, kHeight);
+  for (int i = 0; i < 2; ++i) {
+    two.Acquire(false);
+    two.Commit(Of({{0, 0, 1, 1}}));
+  }
+  EXPECT_FALSE(two.Acquire(false)) << "a third only when the caller may not wait";
+  EXPECT_TRUE(two.Acquire(true));
   ring.Release(1);
   const auto draw = ring.Acquire();
   ASSERT_TRUE(draw);
@@ -105,6 +112,30 @@ TEST(BufferRing, PrefersTheFreeBufferWithLessToCatchUp) {
   const auto draw = ring.Acquire();
   ASSERT_TRUE(draw);
   EXPECT_EQ(draw->index, 1u);
+}
+
+// Between transitions only the current buffer is kept; the next drawing
+// makes the other again and copies all of the current one into it.
+TEST(BufferRing, SparesGoBetweenTransitionsAndComeBackWhole) {
+  BufferRing ring(kWidth, kHeight);
+  ring.Acquire();
+  ring.Commit(Of({{0, 0, 10, 10}}));
+  ring.Acquire();
+  ring.Commit(Of({{0, 0, 10, 10}}));
+  EXPECT_TRUE(ring.Spares().empty()) << "both held";
+  ring.Release(0);
+  ASSERT_EQ(ring.Spares(), std::vector<std::size_t>{0});
+  ring.Drop(0);
+  ring.Drop(1);  // the current one stays
+  EXPECT_EQ(ring.Count(), 1u);
+  EXPECT_TRUE(ring.Spares().empty());
+  const auto draw = ring.Acquire();
+  ASSERT_TRUE(draw);
+  EXPECT_EQ(draw->index, 0u) << "the dropped place is made again before the ring grows";
+  EXPECT_TRUE(draw->make);
+  EXPECT_TRUE(draw->whole);
+  EXPECT_EQ(draw->from, 1u);
+  EXPECT_EQ(ring.Count(), 2u);
 }
 
 // Tiles a block touches, merged along rows, cut to the area's edges.
