@@ -43,8 +43,8 @@ packages_for() {
     package) echo dpkg-dev file ;;
     # bench/peers.sh: the programs it measures the show against, with
     # software GL for the GL one; Google Benchmark, as the bench folder
-    # builds only with it.
-    bench) echo feh xscreensaver-data xscreensaver-gl libgl1-mesa-dri libbenchmark-dev ;;
+    # builds only with it. bench/wayland.sh: the headless sway.
+    bench) echo feh xscreensaver-data xscreensaver-gl libgl1-mesa-dri libbenchmark-dev sway ;;
     # Cross-build for Windows and run it under Wine (64-bit only).
     # g++ and libjpeg build the picture generator for the build machine;
     # nasm assembles libjpeg-turbo's SIMD code; dpkg-dev unpacks its source
