@@ -2,9 +2,9 @@
 # The Wayland show beside the X11 show, in the same run: time to the first
 # picture, processor time per 60 s of show and peak memory, at Speed 150
 # with a 5 s delay, the X11 show on an Xvfb of 1920 x 1080 and the Wayland
-# show on a headless sway with two outputs of 1920 x 1080. The two take
-# turns, round after round, so both see the same machine load. A benchmark,
-# not a test (about 5 minutes with the defaults).
+# show on a headless sway with one output of that size, taking turns round
+# after round so both see the same machine load; then the Wayland show with
+# two such outputs. A benchmark, not a test (about 8 minutes with the defaults).
 #
 # Usage: bench/wayland.sh [--runs N] [--cpu-runs N] [--seconds S] [--build DIR]
 #   --runs      launches per show for the first picture (7)
@@ -50,8 +50,6 @@ printf '[Config]\nDelay=5\nEffects=True\nSpeed=150\nImageDir=%s\n' "$root/$build
 
 private_xvfb 1920x1080x24 || { echo "bench/wayland.sh: Xvfb did not start" >&2; exit 1; }
 private_sway 1920x1080 || { echo "bench/wayland.sh: sway did not start" >&2; exit 1; }
-SWAYSOCK=$private_sway_ipc swaymsg create_output >/dev/null
-SWAYSOCK=$private_sway_ipc swaymsg output HEADLESS-2 resolution 1920x1080 position 1920 0 >/dev/null
 
 program=$root/$build/saver/posix/dalvane
 # One launch: NAME ROUND -> "name first_picture_ms=.. cpu_s=.. peak_rss_mb=.. exit=.. long=0|1"
@@ -69,8 +67,15 @@ launch() {
 }
 
 results=$work/results
+# One output each for the first picture and the processor time, as the X
+# show has one screen; then two outputs for the memory (and the time again).
 for round in $(seq "$runs"); do
   for name in x11 wayland; do launch "$name" "$round" | tee -a "$results" >&2; done
+done
+SWAYSOCK=$private_sway_ipc swaymsg create_output >/dev/null
+SWAYSOCK=$private_sway_ipc swaymsg output HEADLESS-2 resolution 1920x1080 position 1920 0 >/dev/null
+for round in $(seq "$cpu_runs"); do
+  launch wayland "$round" | sed 's/^wayland /wayland2 /' | tee -a "$results" >&2
 done
 
 awk -v seconds="$seconds" -F'[ =]' '
@@ -89,9 +94,11 @@ awk -v seconds="$seconds" -F'[ =]' '
     print "| show | first picture, ms (median) | CPU s per 60 s (median) | peak RSS MB (median) |"
     print "|---|---|---|---|"
     printf "| X11, Xvfb 1920 x 1080 | %s | %s | %s |\n", median(first["x11"]), median(cpu["x11"]), median(rss["x11"])
-    printf "| Wayland, sway, two outputs of 1920 x 1080 | %s | %s | %s |\n", median(first["wayland"]),
+    printf "| Wayland, sway, one output of 1920 x 1080 | %s | %s | %s |\n", median(first["wayland"]),
            median(cpu["wayland"]), median(rss["wayland"])
     printf "| Wayland / X11 | %s | %s | %s |\n", ratio(median(first["wayland"]), median(first["x11"])),
            ratio(median(cpu["wayland"]), median(cpu["x11"])), ratio(median(rss["wayland"]), median(rss["x11"]))
+    printf "| Wayland, sway, two outputs of 1920 x 1080 | %s | %s | %s |\n", median(first["wayland2"]),
+           median(cpu["wayland2"]), median(rss["wayland2"])
   }' "$results"
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"

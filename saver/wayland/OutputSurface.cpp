@@ -141,6 +141,12 @@ std::optional<core::BufferRing::Draw> OutputSurface::AcquireBuffer() {
 }
 
 PixelView OutputSurface::Drawing(const fx::Rect& clip) {
+  const fx::Rect held{std::max(clip.left, m_area.left), std::max(clip.top, m_area.top),
+                      std::min(clip.right, m_area.right), std::min(clip.bottom, m_area.bottom)};
+  // Drawing goes on in the same buffer until the commit: the common case, once a block.
+  if (const std::optional<std::size_t> drawing = m_ring->Drawing()) {
+    return PixelView{m_buffers[*drawing]->Pixels(), m_area.Width(), {m_area.left, m_area.top}, held};
+  }
   const std::optional<core::BufferRing::Draw> draw = AcquireBuffer();
   if (draw->make) {
     const std::size_t index = draw->index;
@@ -152,10 +158,7 @@ PixelView OutputSurface::Drawing(const fx::Rect& clip) {
   CatchUp(*draw);
   // A buffer filled black with nothing before it: all of it is news.
   if (draw->whole && !draw->from) m_drawn.AddAll();
-  const PixelView view{m_buffers[draw->index]->Pixels(), m_area.Width(), {m_area.left, m_area.top},
-                       {std::max(clip.left, m_area.left), std::max(clip.top, m_area.top),
-                        std::min(clip.right, m_area.right), std::min(clip.bottom, m_area.bottom)}};
-  return view;
+  return PixelView{m_buffers[draw->index]->Pixels(), m_area.Width(), {m_area.left, m_area.top}, held};
 }
 
 void OutputSurface::CatchUp(const core::BufferRing::Draw& draw) {

@@ -60,10 +60,9 @@ struct TextRenderer::Fonts {
   }
 };
 
-TextRenderer::TextRenderer() {
-  FT_Init_FreeType(&m_library);
-  FcInit();
-}
+// fontconfig loads its configuration the first time a font is asked for,
+// not here: a show without notices or captions never pays for it.
+TextRenderer::TextRenderer() { FT_Init_FreeType(&m_library); }
 
 TextRenderer::~TextRenderer() {
   m_glyphs.clear();

@@ -16,9 +16,9 @@
 #include "SaverProcess.h"
 #include "SwayServer.h"
 #include "resources/generator/JpegWriter.h"
-#include "saver/core/FrontEndChoice.h"
-#include "saver/core/JpegDecode.h"
-#include "saver/core/Stretch.h"
+#include "saver/core/startup/FrontEndChoice.h"
+#include "saver/core/pictures/JpegDecode.h"
+#include "saver/core/pictures/Stretch.h"
 
 namespace dalvane::e2e {
 namespace {
