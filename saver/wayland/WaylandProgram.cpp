@@ -40,6 +40,7 @@ constexpr const char* kConnectionLost = "the connection to the Wayland composito
 // The compositor's answers to the lock request, for the flow.
 struct LockAnswers {
   core::SessionLockFlow* flow;
+  WaylandShowWindow* window = nullptr;
   core::SessionLockFlow::Step last = core::SessionLockFlow::Step::Wait;
   static void OnLocked(void* data, ext_session_lock_v1*) {
     auto* self = static_cast<LockAnswers*>(data);
@@ -48,6 +49,8 @@ struct LockAnswers {
   static void OnFinished(void* data, ext_session_lock_v1*) {
     auto* self = static_cast<LockAnswers*>(data);
     self->last = self->flow->Finished();
+    // The compositor let the session go some other way: the show has nothing left to hold.
+    if (self->last == core::SessionLockFlow::Step::EndUnlocked && self->window != nullptr) self->window->Stop();
   }
 };
 
@@ -136,6 +139,7 @@ void WaylandProgram::RunLocked() {
   static const ext_session_lock_v1_listener kListener{LockAnswers::OnLocked, LockAnswers::OnFinished};
   ext_session_lock_v1_add_listener(lock, &kListener, &answers);
   WaylandShowWindow window(*m_connection, SurfaceRole::Lock, lock);
+  answers.window = &window;
   LockPassword password(window, flow);
   m_session.CreateShow(window, password);
   window.Attach(m_session);
@@ -154,10 +158,13 @@ void WaylandProgram::RunLocked() {
     ext_session_lock_v1_destroy(lock);
     return Fail(core::kLockRefusedMessage);
   }
-  if (!mapped) return Fail(kNoOutput);
+  if (!mapped) {
+    // Locked with nothing to show on: the compositor keeps the session locked.
+    return Fail(kNoOutput);
+  }
   if (!window.Run()) return Fail(kConnectionLost);
-  // The compositor ended the lock itself: nothing is left to unlock.
-  if (lock != nullptr) ext_session_lock_v1_destroy(lock);
+  // The compositor ended the lock itself; a lock that was granted goes this way only.
+  if (lock != nullptr) ext_session_lock_v1_unlock_and_destroy(lock);
 }
 
 }  // namespace dalvane::wayland

@@ -73,7 +73,7 @@ void WaylandShowWindow::Announced(const WaylandConnection::Announcement& announc
 void WaylandShowWindow::Removed(std::uint32_t name) {
   // The objects go at the next layout, outside any transition that may be drawing into them.
   if (m_outputs.count(name) != 0) {
-    m_closedOutputs.insert(name);
+    m_goneOutputs.insert(name);
     m_layoutDue = true;
   }
   m_seats.erase(name);
@@ -93,12 +93,12 @@ std::optional<core::Point> WaylandShowWindow::SurfaceOrigin(wl_surface* surface)
 
 void WaylandShowWindow::LayOut() {
   m_layoutDue = false;
-  // Outputs the compositor took away go now; so do surfaces it closed.
-  for (const std::uint32_t name : m_closedOutputs) {
+  // Outputs the compositor took away go now.
+  for (const std::uint32_t name : m_goneOutputs) {
     m_surfaces.erase(name);
     m_outputs.erase(name);
   }
-  m_closedOutputs.clear();
+  m_goneOutputs.clear();
   std::vector<core::OutputReport> reports;
   for (const auto& [name, output] : m_outputs) {
     const auto surface = m_surfaces.find(name);

@@ -52,6 +52,8 @@ class WaylandShowWindow final : public core::ShowWindow,
   // nothing happens). False when the connection is lost.
   bool Step(int milliseconds = -1);
   bool Closed() const { return m_closed; }
+  // Ends the loop from outside the show (the compositor ended the lock).
+  void Stop() { m_closed = true; }
 
   // For the prompt: the primary output's surface and its area in the frame.
   OutputSurface* PrimarySurface();
@@ -111,7 +113,7 @@ class WaylandShowWindow final : public core::ShowWindow,
   xkb_context* m_xkb = nullptr;
   std::map<std::uint32_t, std::unique_ptr<WaylandOutput>> m_outputs;
   std::map<std::uint32_t, std::unique_ptr<OutputSurface>> m_surfaces;
-  std::set<std::uint32_t> m_closedOutputs;  // the compositor closed their surfaces
+  std::set<std::uint32_t> m_goneOutputs;  // taken away by the compositor, to go at the next layout
   std::map<std::uint32_t, std::unique_ptr<SeatInput>> m_seats;
   core::OutputPlacement m_placement;
   bool m_layoutDue = false;

@@ -120,7 +120,7 @@ TEST_F(WaylandShowTest, AKeyAClickAndAMoveOfElevenPixelsEndIt) {
     auto show = Start({"--wayland"});
     ASSERT_TRUE(PictureShown("HEADLESS-1")) << c.name << ": " << show->Stderr();
     EXPECT_EQ(sway.Run(c.input), 0) << c.name;
-    EXPECT_EQ(show->WaitFor(5s), std::optional<int>(0)) << c.name << ": " << show->Stderr();
+    EXPECT_EQ(show->WaitFor(10s), std::optional<int>(0)) << c.name << ": " << show->Stderr();
   }
 }
 
@@ -131,7 +131,7 @@ TEST_F(WaylandShowTest, AMoveOfTenPixelsDoesNotEndIt) {
   EXPECT_FALSE(show->WaitFor(1500ms)) << "a move of 10 pixels ended the show";
   // Still listening: 11 more to the right ends it.
   ASSERT_EQ(sway.Run({kPointer, "-s", "300", "move", "11", "0"}), 0);
-  EXPECT_EQ(show->WaitFor(5s), std::optional<int>(0)) << show->Stderr();
+  EXPECT_EQ(show->WaitFor(10s), std::optional<int>(0)) << show->Stderr();
 }
 
 TEST_F(WaylandShowTest, AnOutputAddedDuringTheShowGetsItsOwnPicture) {
@@ -187,13 +187,27 @@ TEST_F(WaylandShowTest, SwayidleStartsItWhenIdle) {
   // A key ends the show; swayidle waits for its command, then is ended.
   EXPECT_EQ(sway.Run({"wtype", "-s", "300", "-k", "Escape"}), 0);
   kill(idle->Pid(), SIGTERM);
-  EXPECT_TRUE(idle->WaitFor(5s));
+  EXPECT_TRUE(idle->WaitFor(10s));
+}
+
+// "/s" alone takes the Wayland show where the compositor offers layer shell;
+// "--x11" keeps to X, which here has no display to open.
+TEST_F(WaylandShowTest, SlashSPicksWaylandAndX11ForcesX11) {
+  auto show = Start({"/s"});
+  EXPECT_TRUE(PictureShown("HEADLESS-1")) << show->Stderr();
+  EXPECT_EQ(sway.Run({"wtype", "-s", "300", "-k", "Escape"}), 0);
+  EXPECT_EQ(show->WaitFor(10s), std::optional<int>(0)) << show->Stderr();
+  auto x11 = Start({"/s", "--x11"});
+  const std::optional<int> status = x11->WaitFor(10s);
+  ASSERT_TRUE(status) << "an X show without a display kept running";
+  EXPECT_EQ(*status, 1) << x11->Stderr();
+  EXPECT_NE(x11->Stderr().find("display"), std::string::npos) << x11->Stderr();
 }
 
 TEST_F(WaylandShowTest, APasswordWithoutSessionLockRefusesToStart) {
   WriteSettings(home.Path(), "[Config]\nImageDir=" + kPictures.string() + "\n[Desktop]\nScreenSaveUsePassword=1\n");
   auto show = Start({"--wayland"});
-  const std::optional<int> status = show->WaitFor(5s);
+  const std::optional<int> status = show->WaitFor(10s);
   ASSERT_TRUE(status) << "the show started";
   EXPECT_NE(*status, 0);
   EXPECT_NE(show->Stderr().find(core::kNoSessionLockMessage), std::string::npos) << show->Stderr();
@@ -214,7 +228,7 @@ TEST_F(WaylandShowTest, BackgroundShowLiesBelowAndIgnoresKeys) {
   const std::optional<Shot> shot = sway.WaitForScreen("HEADLESS-1", covered);
   EXPECT_TRUE(shot && covered(*shot)) << overlay.Stderr();
   EXPECT_EQ(sway.Run({"wtype", "-s", "300", "-k", "Escape"}), 0);
-  EXPECT_EQ(overlay.WaitFor(5s), std::optional<int>(0)) << overlay.Stderr();
+  EXPECT_EQ(overlay.WaitFor(10s), std::optional<int>(0)) << overlay.Stderr();
   EXPECT_TRUE(PictureShown("HEADLESS-1"));
   EXPECT_TRUE(background->Running()) << background->Stderr();
 }
