@@ -29,8 +29,8 @@ done
 (( cpu_runs <= runs )) || { echo "--cpu-runs must not exceed --runs" >&2; exit 2; }
 
 scripts/install-deps.sh build run test bench
-cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target dalvane show_probe wayland_show_probe dalvane_pictures >/dev/null
+cmake -S . -B "$build" -G Ninja -DDALVANE_BUILD_TESTS=ON >/dev/null
+cmake --build "$build" --target dalvane_under_test show_probe wayland_show_probe dalvane_pictures >/dev/null
 
 source scripts/private-xvfb.sh
 source scripts/private-sway.sh
@@ -51,7 +51,11 @@ printf '[Config]\nDelay=5\nEffects=True\nSpeed=150\nImageDir=%s\n' "$root/$build
 private_xvfb 1920x1080x24 || { echo "bench/wayland.sh: Xvfb did not start" >&2; exit 1; }
 private_sway 1920x1080 || { echo "bench/wayland.sh: sway did not start" >&2; exit 1; }
 
-program=$root/$build/saver/posix/dalvane
+# The tests' copy of the program: the same show, its single-instance lock in
+# a folder of this run's own, so a show the user runs meanwhile stops neither.
+program=$root/$build/tests/e2e/dalvane_under_test
+export DALVANE_TEST_LOCK_ROOT=$work/locks
+mkdir -p "$work/locks/tmp" "$work/locks/run"
 # One launch: NAME ROUND -> "name first_picture_ms=.. cpu_s=.. peak_rss_mb=.. exit=.. long=0|1"
 launch() {
   local name=$1 round=$2 long=0 length=0 result
