@@ -49,11 +49,13 @@ packages_for() {
     # g++ and libjpeg build the picture generator for the build machine;
     # nasm assembles libjpeg-turbo's SIMD code; dpkg-dev unpacks its source
     # package; googletest brings the test framework's sources for the cross
-    # build; imagemagick makes the program icon; nsis makes the installer.
+    # build; imagemagick makes the program icon; nsis makes the installer;
+    # libxinerama-dev builds the stand-in Xinerama library through which
+    # Wine sees two monitors on one Xvfb.
     windows) echo g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
                   g++ libjpeg62-turbo-dev nsis \
                   nasm cmake ninja-build dpkg-dev googletest xvfb xdotool x11-utils \
-                  imagemagick ;;
+                  imagemagick libxinerama-dev ;;
     *) echo "unknown stage: $1" >&2; exit 2 ;;
   esac
 }

@@ -1,5 +1,6 @@
 #include "saver/win32/Win32Password.h"
 
+#include "saver/win32/PromptOnPrimary.h"
 #include "saver/win32/SystemLibrary.h"
 
 namespace dalvane::win32 {
@@ -26,6 +27,7 @@ core::PasswordAnswer Win32Password::Verify() {
   // the system offers nothing else to ask with.
   const auto verify = provider.Find<VerifyFunction>("VerifyScreenSavePwd");
   if (verify == nullptr) return core::PasswordAnswer::ProviderMissing;
+  const PromptOnPrimary placement(m_owner);
   return verify(m_owner) ? core::PasswordAnswer::Verified : core::PasswordAnswer::Rejected;
 }
 
