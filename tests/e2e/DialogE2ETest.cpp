@@ -316,9 +316,10 @@ TEST_F(DialogE2ETest, UnderAWindowManagerTheLowColourDialogIsThatTallFrameInclud
   ASSERT_TRUE(lowColour.Ready());
   display = lowColour.Connection();
   SaverProcess manager("/usr/bin/openbox", {}, lowColour.Name(), home.Path());
-  const Window root = DefaultRootWindow(display);
-  ASSERT_TRUE(WaitUntil(5000ms, [&] { return !LongValues(display, root, "_NET_SUPPORTING_WM_CHECK").empty(); }))
-      << manager.Stderr();
+  // The program's windows go to a manager that takes windows on, not one
+  // still starting.
+  const std::string managerSaw = WaitForWindowManager(display, 20000ms);
+  ASSERT_EQ(managerSaw, "") << manager.Stderr();
   dialog = std::make_unique<SaverProcess>(DALVANE_PROGRAM, std::vector<std::string>{"/c"}, lowColour.Name(),
                                           home.Path());
   // The dialog is mapped, then handed to the window manager afresh with its
@@ -337,7 +338,10 @@ TEST_F(DialogE2ETest, UnderAWindowManagerTheLowColourDialogIsThatTallFrameInclud
     actions = AtomNames(display, window, "_NET_WM_ALLOWED_ACTIONS");
     return outer == 380 && Has(actions, "_NET_WM_ACTION_CLOSE");
   };
-  EXPECT_TRUE(WaitUntil(10000ms, settled)) << "outer " << outer << ", inside " << inner << "; " << dialog->Stderr();
+  EXPECT_TRUE(WaitUntil(20000ms, settled))
+      << "outer " << outer << ", inside " << inner << "; " << DescribeNamed(display, kDialogTitle)
+      << "; window manager " << (manager.Running() ? "running" : "ended") << "; " << dialog->Stderr()
+      << manager.Stderr();
   EXPECT_LT(inner, 380);
   for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"}) {
     EXPECT_FALSE(Has(actions, refused)) << refused;

@@ -1,5 +1,6 @@
 #include "XHelpers.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -54,6 +55,59 @@ Window FindBelow(Display* display, Window window, const std::string& name, int d
 Window FindNamed(Display* display, const std::string& name) {
   constexpr int kDepth = 4;
   return FindBelow(display, DefaultRootWindow(display), name, kDepth);
+}
+
+namespace {
+// Any window with this name below the root, mapped or not.
+Window FindAnyNamed(Display* display, Window window, const std::string& name, int depth) {
+  char* title = nullptr;
+  if (XFetchName(display, window, &title) != 0 && title != nullptr) {
+    const bool match = name == title;
+    XFree(title);
+    if (match) return window;
+  }
+  if (depth == 0) return 0;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) found = FindAnyNamed(display, children[i], name, depth - 1);
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+const char* MapStateName(int state) {
+  switch (state) {
+    case IsViewable: return "viewable";
+    case IsUnviewable: return "unviewable";
+    default: return "unmapped";
+  }
+}
+}  // namespace
+
+std::string DescribeNamed(Display* display, const std::string& name) {
+  const Window window = FindAnyNamed(display, DefaultRootWindow(display), name, 4);
+  if (window == 0) return "no window named \"" + name + "\"";
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return "\"" + name + "\" gone";
+  const Window top = TopLevelAncestor(display, window);
+  std::string text = "\"" + name + "\" " + MapStateName(attributes.map_state) + " " +
+                     std::to_string(attributes.width) + "x" + std::to_string(attributes.height);
+  if (top == window) {
+    text += ", a child of the root (no frame)";
+  } else if (XGetWindowAttributes(display, top, &attributes) != 0) {
+    text += ", in a frame " + std::string(MapStateName(attributes.map_state)) + " " +
+            std::to_string(attributes.width) + "x" + std::to_string(attributes.height);
+  }
+  const std::vector<long> state = LongValues(display, window, "WM_STATE");
+  text += state.empty() ? ", no WM_STATE" : ", WM_STATE " + std::to_string(state[0]);
+  const std::vector<long> extents = LongValues(display, window, "_NET_FRAME_EXTENTS");
+  if (extents.size() == 4) {
+    text += ", frame extents " + std::to_string(extents[0]) + " " + std::to_string(extents[1]) + " " +
+            std::to_string(extents[2]) + " " + std::to_string(extents[3]);
+  }
+  return text;
 }
 
 Window TopLevelAncestor(Display* display, Window window) {
@@ -126,6 +180,30 @@ std::vector<Rgb> ReadArea(Display* display, Drawable drawable, const Box& area) 
   }
   XDestroyImage(image);
   return pixels;
+}
+
+std::string WaitForWindowManager(Display* display, std::chrono::milliseconds timeout) {
+  const Window root = DefaultRootWindow(display);
+  const Window probe = XCreateSimpleWindow(display, root, 0, 0, 10, 10, 0, 0, 0);
+  XStoreName(display, probe, "window manager probe");
+  XMapWindow(display, probe);
+  const Atom nudge = XInternAtom(display, "_DALVANE_TEST_NUDGE", False);
+  const bool framed = WaitUntil(timeout, [&] {
+    // Openbox reads what arrives while it starts into its queue and then
+    // sleeps until something else reaches it: a map request of that time
+    // waits for good. A property change on the root, which it watches,
+    // wakes it.
+    long value = 0;
+    XChangeProperty(display, root, nudge, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&value), 1);
+    XSync(display, False);
+    return TopLevelAncestor(display, probe) != probe && !LongValues(display, probe, "WM_STATE").empty();
+  });
+  const std::string seen = framed ? "" : "the probe window: " + DescribeNamed(display, "window manager probe");
+  XDestroyWindow(display, probe);
+  XDeleteProperty(display, root, nudge);
+  XSync(display, False);
+  return seen;
 }
 
 void MovePointer(Display* display, int x, int y) {

@@ -25,6 +25,9 @@ Box RootGeometry(Display* display, Window window);
 // The window with this name anywhere below the root (a window manager puts
 // top-level windows into frames of its own), or 0.
 Window FindNamed(Display* display, const std::string& name);
+// What a test saw of the window with this name, for its failure message:
+// whether it exists, its map state, its frame, the window manager's marks.
+std::string DescribeNamed(Display* display, const std::string& name);
 // The child of the root that holds the window: its frame under a window manager.
 Window TopLevelAncestor(Display* display, Window window);
 // The names of the atoms in an ATOM property; the values of a 32-bit property.
@@ -37,6 +40,10 @@ void Click(Display* display, int x, int y);
 void PressKey(Display* display, unsigned long keysym);
 // Lower-case letters, digits and "-" only.
 void TypeText(Display* display, const std::string& text);
+
+// Waits until a window manager frames a window of the test's own, so that it
+// is sure to take on the program's windows too; "" then, else what it saw.
+std::string WaitForWindowManager(Display* display, std::chrono::milliseconds timeout);
 
 template <typename Condition>
 bool WaitUntil(std::chrono::milliseconds timeout, Condition condition) {
