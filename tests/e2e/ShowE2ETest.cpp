@@ -190,6 +190,26 @@ TEST_F(ShowE2ETest, RequiredPasswordWithoutGrabsDoesNotStartTheShow) {
   XUngrabKeyboard(display, CurrentTime);
 }
 
+// Xwayland and some other servers lack the screen saver extension: the
+// show runs there as anywhere and says nothing about it.
+TEST(NoSaverExtensionE2ETest, ShowRunsAndEndsWithoutAComplaint) {
+  XvfbServer server{"1024x768x24", {"-extension", "MIT-SCREEN-SAVER"}};
+  ASSERT_TRUE(server.Ready());
+  Display* display = server.Connection();
+  int opcode = 0, event = 0, error = 0;
+  ASSERT_FALSE(XQueryExtension(display, "MIT-SCREEN-SAVER", &opcode, &event, &error)) << "the server has it";
+  TempFolder home;
+  WriteSettings(home.Path(), "[Config]\nDelay=1\nImageDir=" + kPictures.string() + "\n");
+  SaverProcess show(DALVANE_PROGRAM, {"/s"}, server.Name(), home.Path());
+  ASSERT_TRUE(WaitUntil(5000ms, [&] { return ShowsAListPicture(display, 1024, 768); })) << show.Stderr();
+  const KeyCode key = XKeysymToKeycode(display, XK_a);
+  XTestFakeKeyEvent(display, key, True, CurrentTime);
+  XTestFakeKeyEvent(display, key, False, CurrentTime);
+  XSync(display, False);
+  EXPECT_EQ(show.WaitFor(5s), std::optional<int>(0)) << show.Stderr();
+  EXPECT_EQ(show.Stderr().find("MIT-SCREEN-SAVER"), std::string::npos) << show.Stderr();
+}
+
 class LowColourE2ETest : public ::testing::Test {
  protected:
   XvfbServer server{"1024x768x8"};

@@ -37,7 +37,7 @@ std::string ReadNumber(int fd, std::chrono::milliseconds within) {
 
 }  // namespace
 
-XvfbServer::XvfbServer(const std::string& geometry) {
+XvfbServer::XvfbServer(const std::string& geometry, const std::vector<std::string>& more) {
   // The server picks a free display number itself: a number that looks free
   // in /tmp may belong to a server of another chroot or container, which
   // still answers on the shared abstract socket.
@@ -48,6 +48,7 @@ XvfbServer::XvfbServer(const std::string& geometry) {
   close(ends[1]);
   std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(kDisplayFd), "-screen", "0", geometry,
                                    "-nolisten", "tcp", "-noreset"};
+  args.insert(args.end(), more.begin(), more.end());
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
