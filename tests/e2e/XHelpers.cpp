@@ -4,6 +4,10 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstdint>
+#include <cstring>
+
+#include <algorithm>
 #include <unordered_map>
 
 namespace dalvane::e2e {
@@ -204,6 +208,94 @@ std::string WaitForWindowManager(Display* display, std::chrono::milliseconds tim
   XDeleteProperty(display, root, nudge);
   XSync(display, False);
   return seen;
+}
+
+Window FindShowWindow(Display* display) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
+  Window found = 0;
+  const int screen = DefaultScreen(display);
+  // Top of the stack first.
+  for (unsigned i = count; i > 0 && found == 0; --i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, children[i - 1], &attributes) != 0 && attributes.map_state == IsViewable &&
+        attributes.override_redirect && attributes.width == DisplayWidth(display, screen) &&
+        attributes.height == DisplayHeight(display, screen)) {
+      found = children[i - 1];
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+std::string WaitForShowPicture(Display* display, std::chrono::milliseconds timeout) {
+  long lit = 0;
+  bool window = false;
+  const bool shown = WaitUntil(timeout, [&] {
+    const Window show = FindShowWindow(display);
+    window = show != 0;
+    if (!window) return false;
+    const Box area = RootGeometry(display, show);
+    const std::vector<Rgb> row = ReadArea(display, show, {0, area.height / 2, area.width, 1});
+    lit = std::count_if(row.begin(), row.end(), [](const Rgb& c) { return c.red + c.green + c.blue > 0; });
+    return lit > 0;
+  });
+  if (shown) return "";
+  return window ? "the show's middle row stayed black" : "no show window covers the screen";
+}
+
+RequestRecorder::RequestRecorder(const std::string& displayName, XID resource, unsigned char requestType)
+    : m_control(XOpenDisplay(displayName.c_str())),
+      m_data(XOpenDisplay(displayName.c_str())),
+      m_resource(resource),
+      m_type(requestType) {
+  int major = 0, minor = 0;
+  if (m_control == nullptr || m_data == nullptr || !XRecordQueryVersion(m_control, &major, &minor)) return;
+  XRecordRange* range = XRecordAllocRange();
+  if (range == nullptr) return;
+  range->core_requests.first = range->core_requests.last = requestType;
+  XRecordClientSpec clients = XRecordAllClients;
+  m_context = XRecordCreateContext(m_control, XRecordFromServerTime, &clients, 1, &range, 1);
+  XFree(range);
+  XSync(m_control, False);
+  if (m_context == 0 || !XRecordEnableContextAsync(m_data, m_context, OnData, reinterpret_cast<XPointer>(this))) {
+    return;
+  }
+  // Recording has begun once the server says so; only then may the program start.
+  WaitUntil(std::chrono::seconds(20), [&] {
+    XRecordProcessReplies(m_data);
+    return m_started;
+  });
+}
+
+RequestRecorder::~RequestRecorder() {
+  if (m_context != 0) {
+    XRecordDisableContext(m_control, m_context);
+    XSync(m_control, False);
+    XRecordFreeContext(m_control, m_context);
+  }
+  if (m_data != nullptr) XCloseDisplay(m_data);
+  if (m_control != nullptr) XCloseDisplay(m_control);
+}
+
+std::vector<unsigned long> RequestRecorder::Times() {
+  // Everything sent before this call has reached the server, and its record us.
+  XSync(m_control, False);
+  if (m_data != nullptr) XRecordProcessReplies(m_data);
+  return m_times;
+}
+
+void RequestRecorder::OnData(XPointer self, XRecordInterceptData* data) {
+  auto* recorder = reinterpret_cast<RequestRecorder*>(self);
+  if (data->category == XRecordStartOfData) recorder->m_started = true;
+  if (data->category == XRecordFromClient && data->data_len >= 2 && data->data[0] == recorder->m_type) {
+    std::uint32_t resource = 0;
+    std::memcpy(&resource, data->data + 4, sizeof resource);
+    if (resource == recorder->m_resource) recorder->m_times.push_back(data->server_time);
+  }
+  XRecordFreeData(data);
 }
 
 void MovePointer(Display* display, int x, int y) {
