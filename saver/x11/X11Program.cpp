@@ -59,7 +59,7 @@ std::unique_ptr<core::PictureFeed> MakeLibrary(const core::LibrarySettings& sett
 }  // namespace
 
 X11Program::X11Program()
-    : m_guard(std::make_unique<InstanceLock>(LockFilePath(getuid(), ProgramLockPlaces()))),
+    : m_guard(std::make_unique<InstanceLock>(FindLockFile(getuid(), ProgramLockPlaces()))),
       m_settingsPath(SettingsFilePath()),
       m_settingsFile(SettingsFileAt(m_settingsPath)),
       m_session(std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/', core::ClockSeed,

@@ -324,12 +324,13 @@ TEST_F(DialogE2ETest, DialogsAskForNoTaskbarEntryAndOnlyACloseBox) {
 }
 
 // A second copy started with another environment (as through su, sudo -u
-// or ssh) finds the same lock and ends at once, silently.
+// or ssh) finds the same lock and ends at once, silently, with a status
+// that says it did not open.
 TEST_F(DialogE2ETest, SecondCopyWithAnotherEnvironmentEndsAtOnce) {
   ASSERT_NE(OpenDialog(), 0u);
   TempFolder otherHome;
   SaverProcess second(DALVANE_PROGRAM, {"/c"}, server.Name(), otherHome.Path());
-  EXPECT_EQ(second.WaitFor(kPatience), 0) << second.Stderr();
+  EXPECT_EQ(second.WaitFor(kPatience), 2) << second.Stderr();
   EXPECT_EQ(second.Stderr(), "");
   EXPECT_TRUE(dialog->Running());
 }

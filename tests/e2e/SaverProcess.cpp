@@ -43,7 +43,9 @@ class LockRoot {
  public:
   LockRoot()
       : m_folder(std::filesystem::temp_directory_path() / ("dalvane-e2e-locks-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(m_folder / "tmp");
+    // The lock's home stand-in must be the user's alone.
+    std::filesystem::create_directories(m_folder / "home");
+    std::filesystem::permissions(m_folder / "home", std::filesystem::perms::owner_all);
   }
   ~LockRoot() {
     std::error_code ignored;

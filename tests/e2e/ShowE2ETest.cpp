@@ -153,7 +153,8 @@ TEST_F(ShowE2ETest, SecondCopyEndsAtOnceWhileTheFirstRuns) {
   auto first = StartShow(kPictures);
   ASSERT_TRUE(WaitUntil(kPatience, [&] { return ShowsAListPicture(display, 1024, 768); })) << first->Stderr();
   SaverProcess second(DALVANE_PROGRAM, {"/s"}, server.Name(), home.Path());
-  EXPECT_EQ(second.WaitFor(kPatience), std::optional<int>(0)) << second.Stderr();
+  // Not 0: this copy's show did not start.
+  EXPECT_EQ(second.WaitFor(kPatience), std::optional<int>(2)) << second.Stderr();
   EXPECT_EQ(second.Stderr(), "");
   EXPECT_TRUE(first->Running()) << first->Stderr();
 }
