@@ -14,8 +14,10 @@ namespace dalvane::e2e {
 class XvfbServer {
  public:
   // geometry as Xvfb takes it, e.g. "1024x768x24"; then any further
-  // arguments of the server's, e.g. {"-extension", "MIT-SCREEN-SAVER"}.
-  explicit XvfbServer(const std::string& geometry, const std::vector<std::string>& more = {});
+  // arguments of the server's, e.g. {"-extension", "MIT-SCREEN-SAVER"}, and
+  // a command that runs the server, e.g. {"unshare", "--ipc"}.
+  explicit XvfbServer(const std::string& geometry, const std::vector<std::string>& more = {},
+                      const std::vector<std::string>& runner = {});
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
