@@ -16,65 +16,67 @@ namespace {
 
 constexpr const char* kLockName = "dalvane.lock";
 
-bool IsOwnFolder(const std::filesystem::path& folder, uid_t user) {
-  struct stat info {};
-  return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == user;
+// A folder of the user's that nobody else can write in.
+bool IsPrivateFolder(const struct stat& info, uid_t user) {
+  return S_ISDIR(info.st_mode) && info.st_uid == user && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-enum class FolderState { Private, Foreign, Failed };
-
-// The lock's folder must be ours and writable by nobody else (made so when
-// missing); one that someone else could plant a lock in is not.
-FolderState LockFolder(const std::filesystem::path& folder, uid_t user) {
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return FolderState::Failed;
+bool IsPrivateFolder(const std::filesystem::path& folder, uid_t user) {
   struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0) return FolderState::Failed;
-  const bool privateToUser =
-      S_ISDIR(info.st_mode) && info.st_uid == user && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-  return privateToUser ? FolderState::Private : FolderState::Foreign;
+  return ::stat(folder.c_str(), &info) == 0 && IsPrivateFolder(info, user);
+}
+
+// Makes each missing folder from `userFolder` down to `folder` for the user
+// alone, following no links; "" when every one is private, else why not.
+std::string MakePrivateFolders(const std::filesystem::path& userFolder, const std::filesystem::path& folder,
+                               uid_t user) {
+  if (!IsPrivateFolder(userFolder, user)) return userFolder.string() + " is not this user's alone";
+  std::filesystem::path at = userFolder;
+  for (const std::filesystem::path& part : folder.lexically_relative(userFolder)) {
+    at /= part;
+    if (::mkdir(at.c_str(), 0700) != 0 && errno != EEXIST) return at.string() + ": " + std::strerror(errno);
+    struct stat info {};
+    if (::lstat(at.c_str(), &info) != 0) return at.string() + ": " + std::strerror(errno);
+    if (!IsPrivateFolder(info, user)) return at.string() + " is not this user's alone";
+  }
+  return "";
 }
 
 }  // namespace
 
-std::filesystem::path LockFilePath(unsigned userId, const LockPlaces& places) {
+std::optional<LockFile> FindLockFile(unsigned userId, const LockPlaces& places) {
   const std::filesystem::path runtime = places.runtimeRoot / std::to_string(userId);
-  if (IsOwnFolder(runtime, userId)) return runtime / kLockName;
-  return places.sharedTemp / ("dalvane-" + std::to_string(userId)) / kLockName;
+  if (IsPrivateFolder(runtime, userId)) return LockFile{runtime, runtime / kLockName};
+  // Beside the settings in the home's usual config folder: the environment
+  // (XDG_CONFIG_HOME) may differ between copies.
+  if (!places.home.is_absolute()) return std::nullopt;
+  return LockFile{places.home, places.home / ".config" / "dalvane" / kLockName};
 }
 
-core::GuardState InstanceLock::Refuse(core::GuardState state, const char* why) const {
-  if (state == core::GuardState::HeldElsewhere) {
-    std::fprintf(stderr, "dalvane: %s is not this user's own; not starting\n", m_path.c_str());
-  } else {
-    std::fprintf(stderr, "dalvane: running without the single-instance lock %s: %s\n", m_path.c_str(), why);
-  }
-  return state;
+core::GuardState InstanceLock::RunUnguarded(const std::string& why) const {
+  std::fprintf(stderr, "dalvane: running without the single-instance lock: %s\n", why.c_str());
+  return core::GuardState::Unavailable;
 }
 
 core::GuardState InstanceLock::Acquire() {
   Release();
+  if (!m_file) return RunUnguarded("no runtime or home folder of this user's");
   const uid_t user = ::getuid();
-  switch (LockFolder(m_path.parent_path(), user)) {
-    case FolderState::Private:
-      break;
-    case FolderState::Foreign:
-      return Refuse(core::GuardState::HeldElsewhere, "");
-    case FolderState::Failed:
-      return Refuse(core::GuardState::Unavailable, std::strerror(errno));
-  }
+  const std::string refused = MakePrivateFolders(m_file->userFolder, m_file->path.parent_path(), user);
+  if (!refused.empty()) return RunUnguarded(refused);
   // No links followed: only a plain file of our own is a lock.
-  const int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return Refuse(core::GuardState::Unavailable, std::strerror(errno));
+  const int fd = ::open(m_file->path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return RunUnguarded(m_file->path.string() + ": " + std::strerror(errno));
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != user) {
     ::close(fd);
-    return Refuse(core::GuardState::HeldElsewhere, "");
+    return RunUnguarded(m_file->path.string() + " is not this user's own file");
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     ::close(fd);
     return error == EWOULDBLOCK ? core::GuardState::HeldElsewhere
-                                : Refuse(core::GuardState::Unavailable, std::strerror(error));
+                                : RunUnguarded(m_file->path.string() + ": " + std::strerror(error));
   }
   m_fd = fd;
   return core::GuardState::Acquired;

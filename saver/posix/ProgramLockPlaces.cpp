@@ -8,15 +8,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "saver/posix/SettingsLocation.h"
+
 namespace dalvane::posix {
 
 LockPlaces ProgramLockPlaces() {
 #ifdef DALVANE_TEST_LOCK_ROOT_VARIABLE
   if (const char* root = std::getenv(DALVANE_TEST_LOCK_ROOT_VARIABLE); root != nullptr && *root == '/') {
-    return {std::string(root) + "/run", std::string(root) + "/tmp"};
+    return {std::string(root) + "/run", std::string(root) + "/home"};
   }
 #endif
-  return {};
+  return {"/run/user", PasswordDatabaseHome().value_or("")};
 }
 
 }  // namespace dalvane::posix

@@ -13,12 +13,6 @@ bool IsAbsolute(const std::optional<std::string>& path) {
   return path && !path->empty() && (*path)[0] == '/';
 }
 
-std::optional<std::string> PasswordDatabaseHome() {
-  const passwd* entry = ::getpwuid(::getuid());
-  if (entry == nullptr || entry->pw_dir == nullptr) return std::nullopt;
-  return std::string(entry->pw_dir);
-}
-
 // An XDG base folder: the variable when it holds an absolute path, else
 // the fallback under the home folder.
 std::optional<std::filesystem::path> BaseFolder(const EnvironmentLookup& environment,
@@ -33,6 +27,12 @@ std::optional<std::filesystem::path> BaseFolder(const EnvironmentLookup& environ
 }
 
 }  // namespace
+
+std::optional<std::string> PasswordDatabaseHome() {
+  const passwd* entry = ::getpwuid(::getuid());
+  if (entry == nullptr || entry->pw_dir == nullptr) return std::nullopt;
+  return std::string(entry->pw_dir);
+}
 
 std::optional<std::filesystem::path> SettingsFilePath(const EnvironmentLookup& environment,
                                                       const std::optional<std::string>& passwordHome) {

@@ -8,6 +8,10 @@
 
 namespace dalvane::posix {
 
+// This user's home folder as the password database names it, whatever the
+// environment says.
+std::optional<std::string> PasswordDatabaseHome();
+
 // $XDG_CONFIG_HOME/dalvane/Dalvane.INI, with ~/.config in place of an unset
 // or relative XDG_CONFIG_HOME. Nothing when no home folder is known either.
 std::optional<std::filesystem::path> SettingsFilePath(const EnvironmentLookup& environment,

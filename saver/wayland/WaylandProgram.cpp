@@ -58,7 +58,7 @@ struct LockAnswers {
 
 WaylandProgram::WaylandProgram(core::HostOptions options)
     : m_options(std::move(options)),
-      m_guard(std::make_unique<posix::InstanceLock>(posix::LockFilePath(getuid(), posix::ProgramLockPlaces()))),
+      m_guard(std::make_unique<posix::InstanceLock>(posix::FindLockFile(getuid(), posix::ProgramLockPlaces()))),
       m_settingsPath(posix::SettingsFilePath()),
       m_settingsFile(SettingsFileAt(m_settingsPath)),
       m_session(std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/', core::ClockSeed,

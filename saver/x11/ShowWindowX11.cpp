@@ -306,6 +306,9 @@ void ShowWindowX11::Close() {
 }
 
 void ShowWindowX11::SetScreenSaverRunning(bool running) {
+  // Xwayland and some servers lack the extension; Xlib would complain on stderr.
+  int eventBase = 0, errorBase = 0;
+  if (!XScreenSaverQueryExtension(m_display, &eventBase, &errorBase)) return;
   XScreenSaverSuspend(m_display, running ? True : False);
   XFlush(m_display);
 }

@@ -52,7 +52,7 @@ std::optional<std::string> DaemonPictureFolder() {
 }  // namespace
 
 X11Program::X11Program()
-    : m_guard(std::make_unique<posix::InstanceLock>(posix::LockFilePath(getuid(), posix::ProgramLockPlaces()))),
+    : m_guard(std::make_unique<posix::InstanceLock>(posix::FindLockFile(getuid(), posix::ProgramLockPlaces()))),
       m_settingsPath(posix::SettingsFilePath()),
       m_settingsFile(SettingsFileAt(m_settingsPath)),
       m_session(std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/', core::ClockSeed,

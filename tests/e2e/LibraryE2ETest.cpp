@@ -23,6 +23,8 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 constexpr int kWidth = 1024, kHeight = 768;
+// How long a state may take to come on a busy machine; waits end as soon as it does.
+constexpr auto kPatience = 20000ms;
 
 void Write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   fs::create_directories(path.parent_path());
@@ -81,13 +83,16 @@ TEST_F(LibraryE2ETest, FirstPictureOfAMixedFolderWithinASecond) {
   Write(library / "2023" / "summer" / "IMG_0001.JPG", TwoHalves(1600, 1200, kRed, kBlue));
   Write(library / "2024" / "scan.jpeg", TwoHalves(800, 600, kRed, kBlue, /*progressive=*/true));
   auto show = StartShow();
+  // Within a second of the show's window, however long the program took to start.
+  ASSERT_TRUE(WaitUntil(kPatience, [&] { return FindShowWindow(display) != 0; }))
+      << "no show window covers the screen; " << show->Stderr();
   // Either picture: 4:3 on a 4:3 screen, red on the left, blue on the right.
   EXPECT_TRUE(WaitUntil(1000ms, [&] {
     return Near(At(display, 200, 384), kRed) && Near(At(display, 824, 384), kBlue);
-  })) << show->Stderr();
+  })) << "no picture within a second; " << show->Stderr();
   ASSERT_TRUE(show->Running()) << show->Stderr();
   PressKey(display, 'a');
-  EXPECT_EQ(show->WaitFor(3s), std::optional<int>(0)) << show->Stderr();
+  EXPECT_EQ(show->WaitFor(kPatience), std::optional<int>(0)) << show->Stderr();
 }
 
 TEST_F(LibraryE2ETest, PhoneHeldUprightShowsUpright) {
@@ -97,22 +102,22 @@ TEST_F(LibraryE2ETest, PhoneHeldUprightShowsUpright) {
   Write(library / "phone.jpg", test::WithExif(stored, test::ExifSegment({6, "2024:05:01 10:00:00", false})));
   auto show = StartShow();
   // Fit: 384 x 768 in the middle, black bars left and right.
-  EXPECT_TRUE(WaitUntil(1000ms, [&] {
+  EXPECT_TRUE(WaitUntil(kPatience, [&] {
     return Near(At(display, 512, 200), kRed) && Near(At(display, 512, 568), kBlue);
-  })) << show->Stderr();
+  })) << "not red above blue; " << show->Stderr();
   EXPECT_TRUE(Near(At(display, 100, 384), {0, 0, 0})) << "a black bar beside the picture";
   EXPECT_TRUE(Near(At(display, 924, 384), {0, 0, 0}));
   PressKey(display, 'a');
-  EXPECT_EQ(show->WaitFor(3s), std::optional<int>(0)) << show->Stderr();
+  EXPECT_EQ(show->WaitFor(kPatience), std::optional<int>(0)) << show->Stderr();
 }
 
 TEST_F(LibraryE2ETest, FolderWithNothingShowableSaysSoOnce) {
   auto show = StartShow();
-  EXPECT_TRUE(WaitUntil(2000ms, [&] {
+  EXPECT_TRUE(WaitUntil(kPatience, [&] {
     const auto row = ReadArea(display, DefaultRootWindow(display), {0, 1, kWidth, 14});
     return std::any_of(row.begin(), row.end(), [](const Rgb& c) { return c.red > 200 && c.green > 200 && c.blue < 100; });
-  })) << "the yellow notice";
-  EXPECT_TRUE(show->Running());
+  })) << "no yellow notice at the top; " << show->Stderr();
+  EXPECT_TRUE(show->Running()) << show->Stderr();
 }
 
 // As XScreenSaver runs it: inside a window of the daemon's, the folder on
@@ -128,7 +133,7 @@ class HostedLibraryE2ETest : public LibraryE2ETest {
     Write(library / "IMG_0001.jpg", TwoHalves(800, 600, kRed, kBlue));
   }
   bool ShowsThePicture() {
-    return WaitUntil(2000ms, [&] {
+    return WaitUntil(kPatience, [&] {
       return Near(ReadArea(display, window, {40, 120, 1, 1}).at(0), kRed) &&
              Near(ReadArea(display, window, {280, 120, 1, 1}).at(0), kBlue);
     });
@@ -141,7 +146,7 @@ TEST_F(HostedLibraryE2ETest, FolderOnTheCommandLineDraws) {
                     server.Name(), home.Path());
   EXPECT_TRUE(ShowsThePicture()) << show.Stderr();
   kill(show.Pid(), SIGTERM);
-  EXPECT_TRUE(show.WaitFor(3s)) << show.Stderr();
+  EXPECT_TRUE(show.WaitFor(kPatience)) << show.Stderr();
 }
 
 TEST_F(HostedLibraryE2ETest, DaemonsPictureFolderIsUsedWithoutOne) {
@@ -150,7 +155,7 @@ TEST_F(HostedLibraryE2ETest, DaemonsPictureFolderIsUsedWithoutOne) {
   SaverProcess show(DALVANE_PROGRAM, {"--window-id", std::to_string(window)}, server.Name(), home.Path());
   EXPECT_TRUE(ShowsThePicture()) << show.Stderr();
   kill(show.Pid(), SIGTERM);
-  EXPECT_TRUE(show.WaitFor(3s)) << show.Stderr();
+  EXPECT_TRUE(show.WaitFor(kPatience)) << show.Stderr();
 }
 
 // Two monitors of different shapes, 4:3 and 2:1, side by side (the test
@@ -195,14 +200,15 @@ TEST_F(LibraryMonitorsE2ETest, EachMonitorShowsAWholePictureFittedToItsOwnShape)
   const auto either = [&](const Head& head) {
     return ShowsTwoHalves(head, kRed, kBlue) || ShowsTwoHalves(head, kGreen, kRed);
   };
-  EXPECT_TRUE(WaitUntil(3000ms, [&] { return either(kFourThree) && either(kWide); })) << show.Stderr();
+  EXPECT_TRUE(WaitUntil(kPatience, [&] { return either(kFourThree) && either(kWide); }))
+      << "not a whole picture on each monitor; " << show.Stderr();
   // Two pictures, one each: no repeat until both have been shown.
   EXPECT_NE(ShowsTwoHalves(kFourThree, kRed, kBlue), ShowsTwoHalves(kWide, kRed, kBlue));
   EXPECT_TRUE(CaptionBottomLeft(kFourThree));
   EXPECT_TRUE(CaptionBottomLeft(kWide));
   ASSERT_TRUE(show.Running()) << show.Stderr();
   PressKey(display, 'a');
-  EXPECT_EQ(show.WaitFor(3s), std::optional<int>(0)) << show.Stderr();
+  EXPECT_EQ(show.WaitFor(kPatience), std::optional<int>(0)) << show.Stderr();
 }
 
 }  // namespace

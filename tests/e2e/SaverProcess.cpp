@@ -43,7 +43,9 @@ class LockRoot {
  public:
   LockRoot()
       : m_folder(std::filesystem::temp_directory_path() / ("dalvane-e2e-locks-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(m_folder / "tmp");
+    // The lock's home stand-in must be the user's alone.
+    std::filesystem::create_directories(m_folder / "home");
+    std::filesystem::permissions(m_folder / "home", std::filesystem::perms::owner_all);
   }
   ~LockRoot() {
     std::error_code ignored;
@@ -165,6 +167,57 @@ bool ProcessMemoryHolds(pid_t pid, const std::vector<std::string>& texts) {
   }
   ::close(memory);
   return found;
+}
+
+namespace {
+
+// Each thread's state letter and how often it has been switched out: equal
+// snapshots a while apart mean nothing ran in between.
+struct Threads {
+  std::string states;
+  long switches = 0;
+  bool operator==(const Threads&) const = default;
+};
+
+std::optional<Threads> ReadThreads(pid_t pid) {
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  Threads threads;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream stat(task.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size()) continue;  // ended meanwhile
+    threads.states += line[close + 2];
+    std::ifstream status(task.path() / "status");
+    for (std::string entry; std::getline(status, entry);) {
+      if (entry.find("ctxt_switches:") == std::string::npos) continue;
+      threads.switches += std::stol(entry.substr(entry.find(':') + 1));
+    }
+  }
+  if (error || threads.states.empty()) return std::nullopt;
+  return threads;
+}
+
+}  // namespace
+
+std::string WaitForQuiet(pid_t pid, std::chrono::milliseconds timeout) {
+  // Longer than a round trip to a busy server takes.
+  constexpr std::chrono::milliseconds kQuietFor(200);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::optional<Threads> before = ReadThreads(pid);
+  while (true) {
+    std::this_thread::sleep_for(kQuietFor);
+    const std::optional<Threads> now = ReadThreads(pid);
+    if (!now || now->states.find('Z') != std::string::npos) return "the program has ended";
+    if (before && *now == *before && now->states.find_first_not_of('S') == std::string::npos) return "";
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return "the program never sat still: thread states " + now->states + ", " + std::to_string(now->switches) +
+             " switches";
+    }
+    before = now;
+  }
 }
 
 }  // namespace dalvane::e2e

@@ -46,6 +46,11 @@ class SaverProcess {
   std::string m_stderr;
 };
 
+// Waits until every thread of the process sleeps and none has woken for a
+// while: the program has handled all that was sent to it (sync with the X
+// server first) and waits for more. "" then, else what it saw.
+std::string WaitForQuiet(pid_t pid, std::chrono::milliseconds timeout);
+
 // Whether any readable, writable mapping of the process (heap, stacks,
 // data) holds one of the texts; mappings above a size bound (sanitizer shadow
 // memory) are skipped.

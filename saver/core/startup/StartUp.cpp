@@ -81,7 +81,7 @@ int RunStartUp(const CommandLine& commandLine, StartUpPlatform& platform) {
   InstanceGuard& guard = platform.Guard();
   if (guard.Acquire() == GuardState::HeldElsewhere) {
     guard.Release();
-    return 0;
+    return kAnotherCopyRunsStatus;
   }
   CreateForms(mode, platform);
   platform.RunMessageLoop();
