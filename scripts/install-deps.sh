@@ -15,7 +15,7 @@ packages_for() {
                 libjpeg62-turbo-dev libfltk1.3-dev libpam0g-dev \
                 libx11-dev libxext-dev libxss-dev libxft-dev libfontconfig-dev libxinerama-dev \
                 libpng-dev libgif-dev \
-                pkg-config libexif-dev libwebp-dev ;;  # PNG and GIF: dalvane-tool; PNG, WebP, EXIF: the photo library
+                pkg-config libwebp-dev libheif-dev ;;  # PNG and GIF: dalvane-tool; PNG, WebP, HEIF: the photo library
     # What the programs use at run time besides their libraries, and what
     # run.sh uses to show them without a display (Xvfb, xdpyinfo, import, xdotool).
     # fontconfig builds the cache the font look-ups read.
@@ -25,10 +25,11 @@ packages_for() {
     # libxtst-dev: the end-to-end tests send input with XTest; procps: pgrep
     # and pkill in the XScreenSaver daemon test; openbox: the window manager
     # test; clang and its runtime libraries: the libFuzzer smoke run;
-    # x11-xserver-utils: xrandr, which changes a test server's size.
+    # x11-xserver-utils: xrandr, which changes a test server's size;
+    # libexif-dev: the oracle the EXIF reader's fuzz target compares against.
     test)  echo libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev \
                 desktop-file-utils libxml2-utils xscreensaver procps openbox \
-                clang libclang-rt-14-dev x11-xserver-utils ;;
+                clang libclang-rt-14-dev x11-xserver-utils libexif-dev ;;
     # CPack's Debian generator: dpkg-shlibdeps works out the Depends line and
     # needs file to tell the programs among the packaged files.
     package) echo dpkg-dev file ;;

@@ -1,4 +1,4 @@
-// A platform without PNG and WebP libraries: JPEG only.
+// A platform without libraries for other formats: JPEG only.
 #include "saver/core/library/OtherFormats.h"
 
 namespace dalvane::core {
@@ -10,10 +10,6 @@ constexpr std::string_view kExtensions[] = {".jpg", ".jpeg", ".jpe", ".jfif"};
 
 std::span<const std::string_view> LibraryExtensions() { return kExtensions; }
 
-std::optional<Image> DecodePng(std::span<const std::uint8_t>, std::uint64_t) { return std::nullopt; }
-
-std::optional<Image> DecodeWebp(std::span<const std::uint8_t>, const TargetForSize&, std::uint64_t) {
-  return std::nullopt;
-}
+DecodedPhoto DecodeOtherFormat(std::span<const std::uint8_t>, const OtherFormatRequest&) { return {}; }
 
 }  // namespace dalvane::core

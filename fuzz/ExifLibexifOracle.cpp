@@ -1,0 +1,52 @@
+// libexif parses the whole EXIF structure with checks of its own; the rules
+// applied to what it finds are the project reader's: an orientation is one
+// SHORT from 1 to 8, a date is ASCII, and an entry that breaks them is passed
+// over for a later one of the same tag.
+#include "fuzz/ExifLibexifOracle.h"
+
+#include <libexif/exif-data.h>
+
+#include <cstring>
+#include <memory>
+
+namespace dalvane::fuzz {
+namespace {
+
+template <class Accept>
+ExifEntry* FirstGood(ExifContent* content, ExifTag tag, Accept accept) {
+  for (unsigned i = 0; i < content->count; ++i) {
+    ExifEntry* entry = content->entries[i];
+    if (entry->tag == tag && accept(*entry)) return entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+core::PhotoTags ReadExifTagsWithLibexif(std::span<const std::uint8_t> segment) {
+  core::PhotoTags tags;
+  if (segment.empty()) return tags;
+  const std::unique_ptr<ExifData, decltype(&exif_data_unref)> data(exif_data_new(), exif_data_unref);
+  if (!data) return tags;
+  // libexif would otherwise fill in the EXIF standard's mandatory tags where
+  // missing, a date taken among them: only what the camera wrote counts.
+  exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+  exif_data_load_data(data.get(), segment.data(), static_cast<unsigned>(segment.size()));
+  const ExifByteOrder order = exif_data_get_byte_order(data.get());
+  const auto orientation = FirstGood(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION, [&](const ExifEntry& entry) {
+    if (entry.format != EXIF_FORMAT_SHORT || entry.components != 1 || entry.size < 2) return false;
+    const int value = exif_get_short(entry.data, order);
+    return value >= 1 && value <= 8;
+  });
+  if (orientation != nullptr) tags.orientation = exif_get_short(orientation->data, order);
+  const auto taken = FirstGood(data->ifd[EXIF_IFD_EXIF], EXIF_TAG_DATE_TIME_ORIGINAL, [](const ExifEntry& entry) {
+    return entry.format == EXIF_FORMAT_ASCII && entry.data != nullptr;
+  });
+  if (taken != nullptr) {
+    const auto* text = reinterpret_cast<const char*>(taken->data);
+    tags.takenAt.assign(text, strnlen(text, taken->size));
+  }
+  return tags;
+}
+
+}  // namespace dalvane::fuzz
