@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <optional>
+#include <vector>
 
 #include "saver/core/library/OtherFormats.h"
 
@@ -13,6 +14,9 @@ DecodedPhoto DecodePng(std::span<const std::uint8_t> data, const OtherFormatRequ
 DecodedPhoto DecodeWebp(std::span<const std::uint8_t> data, const OtherFormatRequest& request);
 // HEIF: HEIC (HEVC) and AVIF (AV1).
 DecodedPhoto DecodeHeif(std::span<const std::uint8_t> data, const OtherFormatRequest& request);
+// The endings of the HEIF files libheif can decode here: newer systems
+// keep its decoders in plugin packages that may be missing.
+std::vector<std::string_view> HeifExtensions();
 
 inline constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 

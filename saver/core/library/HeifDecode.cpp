@@ -61,10 +61,25 @@ void ToPixels(std::uint8_t* plane, int stride, int width, int height) {
   }
 }
 
+// Loads the decoder plugins of libheif versions that have them; once.
+bool HeifReady() {
+  static const bool ready = heif_init(nullptr).code == heif_error_Ok;
+  return ready;
+}
+
 }  // namespace
+
+std::vector<std::string_view> HeifExtensions() {
+  std::vector<std::string_view> extensions;
+  if (!HeifReady()) return extensions;
+  if (heif_have_decoder_for_format(heif_compression_HEVC)) extensions.insert(extensions.end(), {".heic", ".heif", ".hif"});
+  if (heif_have_decoder_for_format(heif_compression_AV1)) extensions.push_back(".avif");
+  return extensions;
+}
 
 DecodedPhoto DecodeHeif(std::span<const std::uint8_t> data, const OtherFormatRequest& request) {
   DecodedPhoto photo;
+  if (!HeifReady()) return photo;
   const Context context(heif_context_alloc());
   if (!context) return photo;
   heif_context_set_max_decoding_threads(context.get(), kDecodingThreads);

@@ -8,8 +8,7 @@
 namespace dalvane::core {
 namespace {
 
-constexpr std::string_view kExtensions[] = {".jpg", ".jpeg", ".jpe", ".jfif", ".png",
-                                            ".webp", ".heic", ".heif", ".hif", ".avif"};
+constexpr std::string_view kExtensions[] = {".jpg", ".jpeg", ".jpe", ".jfif", ".png", ".webp"};
 
 // ISO base media files start with a file-type box naming the brands they
 // follow; these are the still-picture brands libheif reads.
@@ -30,7 +29,15 @@ bool IsHeif(std::span<const std::uint8_t> data) {
 
 }  // namespace
 
-std::span<const std::string_view> LibraryExtensions() { return kExtensions; }
+std::span<const std::string_view> LibraryExtensions() {
+  // Asked of libheif once: the installed decoders do not change during a show.
+  static const std::vector<std::string_view> extensions = [] {
+    std::vector<std::string_view> all(std::begin(kExtensions), std::end(kExtensions));
+    for (const std::string_view heif : HeifExtensions()) all.push_back(heif);
+    return all;
+  }();
+  return extensions;
+}
 
 std::optional<Image> AllocatePicture(int width, int height) {
   try {
