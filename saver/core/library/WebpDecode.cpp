@@ -1,8 +1,10 @@
 // WebP through libwebp's incremental decoder: the file is handed over a
 // slice at a time, so a decode stops between slices once it is cancelled.
 // The advanced options scale while decoding, so a picture far larger than
-// the target is decoded straight at the target's size.
+// the target is decoded straight at the target's size. An animation shows
+// its first frame, found by libwebp's demuxer.
 #include <webp/decode.h>
+#include <webp/demux.h>
 
 #include <algorithm>
 #include <memory>
@@ -19,9 +21,11 @@ struct DecoderDeleter {
   void operator()(WebPIDecoder* decoder) const { WebPIDelete(decoder); }
 };
 
-}  // namespace
+struct DemuxDeleter {
+  void operator()(WebPDemuxer* demuxer) const { WebPDemuxDelete(demuxer); }
+};
 
-DecodedPhoto DecodeWebp(std::span<const std::uint8_t> data, const OtherFormatRequest& request) {
+DecodedPhoto DecodeStill(std::span<const std::uint8_t> data, const OtherFormatRequest& request) {
   DecodedPhoto photo;
   WebPDecoderConfig config;
   if (!WebPInitDecoderConfig(&config)) return photo;
@@ -65,6 +69,27 @@ DecodedPhoto DecodeWebp(std::span<const std::uint8_t> data, const OtherFormatReq
   if (status != VP8_STATUS_OK) return photo;
   for (Pixel& pixel : picture->pixels) pixel |= kOpaque;
   return ReadyPhoto(std::move(*picture));
+}
+
+// The first frame's own bitstream, decoded as a still picture of its size.
+DecodedPhoto DecodeFirstFrame(std::span<const std::uint8_t> data, const OtherFormatRequest& request) {
+  const WebPData whole{data.data(), data.size()};
+  const std::unique_ptr<WebPDemuxer, DemuxDeleter> demuxer(WebPDemux(&whole));
+  WebPIterator frame;
+  if (!demuxer || !WebPDemuxGetFrame(demuxer.get(), 1, &frame)) return {};
+  const std::span<const std::uint8_t> first(frame.fragment.bytes, frame.fragment.size);
+  WebPDemuxReleaseIterator(&frame);
+  WebPBitstreamFeatures features;
+  if (WebPGetFeatures(first.data(), first.size(), &features) != VP8_STATUS_OK || features.has_animation) return {};
+  return DecodeStill(first, request);
+}
+
+}  // namespace
+
+DecodedPhoto DecodeWebp(std::span<const std::uint8_t> data, const OtherFormatRequest& request) {
+  WebPBitstreamFeatures features;
+  if (WebPGetFeatures(data.data(), data.size(), &features) != VP8_STATUS_OK) return {};
+  return features.has_animation ? DecodeFirstFrame(data, request) : DecodeStill(data, request);
 }
 
 }  // namespace dalvane::core

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <webp/encode.h>
+#include <webp/mux.h>
 
 #include "QuadrantFixture.h"
 #include "saver/core/library/Orientation.h"
@@ -61,6 +62,37 @@ Bytes EncodeWebp(int width, int height, const Bytes& rgba, bool lossless = true)
                                     : WebPEncodeRGBA(rgba.data(), width, height, width * 4, 90, &output);
   Bytes out(output, output + size);
   WebPFree(output);
+  return out;
+}
+
+// Frames of one colour each, a tenth of a second apart.
+Bytes AnimatedWebp(int width, int height, const std::vector<Bytes>& colours) {
+  WebPAnimEncoderOptions options;
+  WebPAnimEncoderOptionsInit(&options);
+  WebPAnimEncoder* encoder = WebPAnimEncoderNew(width, height, &options);
+  WebPConfig config;
+  WebPConfigInit(&config);
+  config.lossless = 1;
+  int timestamp = 0;
+  for (const Bytes& colour : colours) {
+    const Bytes rgba = test::SolidSamples(width, height, colour);
+    WebPPicture picture;
+    WebPPictureInit(&picture);
+    picture.width = width;
+    picture.height = height;
+    picture.use_argb = 1;
+    WebPPictureImportRGBA(&picture, rgba.data(), width * 4);
+    WebPAnimEncoderAdd(encoder, &picture, timestamp, &config);
+    WebPPictureFree(&picture);
+    timestamp += 100;
+  }
+  WebPAnimEncoderAdd(encoder, nullptr, timestamp, nullptr);
+  WebPData assembled;
+  WebPDataInit(&assembled);
+  WebPAnimEncoderAssemble(encoder, &assembled);
+  Bytes out(assembled.bytes, assembled.bytes + assembled.size);
+  WebPDataClear(&assembled);
+  WebPAnimEncoderDelete(encoder);
   return out;
 }
 
@@ -146,6 +178,14 @@ TEST(DecodeOtherFormats, HeifShowsThePrimaryPictureOfSeveral) {
   const DecodedPhoto photo = DecodePhoto(file, {32, 32}, FitMode::Fit);
   ASSERT_EQ(photo.status, PhotoStatus::Ready);
   EXPECT_LE(test::ChannelDistance(photo.upright.At(16, 16), MakePixel(0, 0, 200)), 12);
+}
+
+TEST(DecodeOtherFormats, AnAnimatedWebpShowsItsFirstFrame) {
+  const Bytes file = AnimatedWebp(32, 16, {{0, 0, 200, 255}, {200, 0, 0, 255}, {0, 200, 0, 255}});
+  const DecodedPhoto photo = DecodePhoto(file, {32, 16}, FitMode::Fit);
+  ASSERT_EQ(photo.status, PhotoStatus::Ready);
+  EXPECT_EQ(photo.upright.width, 32);
+  EXPECT_LE(test::ChannelDistance(photo.upright.At(16, 8), MakePixel(0, 0, 200)), 1);
 }
 
 TEST(DecodeOtherFormats, HeifIsScaledDownToTheTargetButNeverUp) {
