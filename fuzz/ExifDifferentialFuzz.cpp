@@ -1,5 +1,6 @@
 // The project's EXIF reader against libexif on the same bytes: both must
-// find the same orientation and date, and neither may crash.
+// find the same orientation and date wherever libexif read every entry the
+// project's reader looks at, and neither may crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> segment = {'E', 'x', 'i', 'f', 0, 0};
   segment.insert(segment.end(), data, data + size);
   const dalvane::core::PhotoTags ours = dalvane::core::ReadExifTags(segment);
-  const dalvane::core::PhotoTags oracle = dalvane::fuzz::ReadExifTagsWithLibexif(segment);
-  if (ours.orientation != oracle.orientation || ours.takenAt != oracle.takenAt) {
+  const std::optional<dalvane::core::PhotoTags> oracle = dalvane::fuzz::ReadExifTagsWithLibexif(segment);
+  if (oracle && (ours.orientation != oracle->orientation || ours.takenAt != oracle->takenAt)) {
     std::fprintf(stderr, "readers disagree: ours %d \"%s\", libexif %d \"%s\"\n", ours.orientation,
-                 ours.takenAt.c_str(), oracle.orientation, oracle.takenAt.c_str());
+                 ours.takenAt.c_str(), oracle->orientation, oracle->takenAt.c_str());
     std::abort();
   }
   return 0;

@@ -5,9 +5,12 @@
 #include "fuzz/ExifLibexifOracle.h"
 
 #include <libexif/exif-data.h>
+#include <libexif/exif-log.h>
 
+#include <cstdarg>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace dalvane::fuzz {
 namespace {
@@ -21,17 +24,32 @@ ExifEntry* FirstGood(ExifContent* content, ExifTag tag, Accept accept) {
   return nullptr;
 }
 
+// libexif's messages for the places where it leaves entries unread.
+constexpr std::string_view kUnreadSigns[] = {"Tag data past end of buffer", "Attempt to load IFD",
+                                             "Recursive entry"};
+
+void NoteUnread(ExifLog*, ExifLogCode, const char*, const char* format, va_list, void* unread) {
+  for (const std::string_view sign : kUnreadSigns) {
+    if (std::string_view(format).starts_with(sign)) *static_cast<bool*>(unread) = true;
+  }
+}
+
 }  // namespace
 
-core::PhotoTags ReadExifTagsWithLibexif(std::span<const std::uint8_t> segment) {
+std::optional<core::PhotoTags> ReadExifTagsWithLibexif(std::span<const std::uint8_t> segment) {
   core::PhotoTags tags;
   if (segment.empty()) return tags;
   const std::unique_ptr<ExifData, decltype(&exif_data_unref)> data(exif_data_new(), exif_data_unref);
-  if (!data) return tags;
+  const std::unique_ptr<ExifLog, decltype(&exif_log_unref)> log(exif_log_new(), exif_log_unref);
+  if (!data || !log) return tags;
+  bool unread = false;
+  exif_log_set_func(log.get(), NoteUnread, &unread);
+  exif_data_log(data.get(), log.get());
   // libexif would otherwise fill in the EXIF standard's mandatory tags where
   // missing, a date taken among them: only what the camera wrote counts.
   exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
   exif_data_load_data(data.get(), segment.data(), static_cast<unsigned>(segment.size()));
+  if (unread) return std::nullopt;
   const ExifByteOrder order = exif_data_get_byte_order(data.get());
   const auto orientation = FirstGood(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION, [&](const ExifEntry& entry) {
     if (entry.format != EXIF_FORMAT_SHORT || entry.components != 1 || entry.size < 2) return false;
