@@ -15,10 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> segment = {'E', 'x', 'i', 'f', 0, 0};
   segment.insert(segment.end(), data, data + size);
   const dalvane::core::PhotoTags ours = dalvane::core::ReadExifTags(segment);
-  const std::optional<dalvane::core::PhotoTags> oracle = dalvane::fuzz::ReadExifTagsWithLibexif(segment);
-  if (oracle && (ours.orientation != oracle->orientation || ours.takenAt != oracle->takenAt)) {
+  const dalvane::fuzz::LibexifView oracle = dalvane::fuzz::ReadExifTagsWithLibexif(segment);
+  const bool orientationDiffers = oracle.orientationComparable && ours.orientation != oracle.tags.orientation;
+  const bool dateDiffers = oracle.dateComparable && ours.takenAt != oracle.tags.takenAt;
+  if (orientationDiffers || dateDiffers) {
     std::fprintf(stderr, "readers disagree: ours %d \"%s\", libexif %d \"%s\"\n", ours.orientation,
-                 ours.takenAt.c_str(), oracle->orientation, oracle->takenAt.c_str());
+                 ours.takenAt.c_str(), oracle.tags.orientation, oracle.tags.takenAt.c_str());
     std::abort();
   }
   return 0;

@@ -3,19 +3,26 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 
 #include "saver/core/library/ExifTags.h"
 
 namespace dalvane::fuzz {
 
-// Nothing where libexif, by its own design, did not read every directory
-// entry the project's reader looks at, so the two cannot be compared:
-// libexif gives up the rest of a directory at a sub-directory pointer past
-// the end of the data, follows a pointer whatever its type, and loads the
-// EXIF directory once only, where the project's reader passes over one
-// malformed entry for a later good one.
-std::optional<core::PhotoTags> ReadExifTagsWithLibexif(std::span<const std::uint8_t> segment);
+// libexif, by its own design, leaves entries unread that the project's
+// reader looks at: it gives up the rest of a directory at a sub-directory
+// pointer past the end of the data, loads the EXIF directory once, and keeps
+// only the first entry of a tag, where the project's reader passes over a
+// malformed entry for a later good one. A tag it found anyway is
+// comparable, a missing one is not. And it follows an EXIF pointer whatever
+// its type and count, which the project's reader refuses: a date found
+// through such a pointer is not comparable either.
+struct LibexifView {
+  core::PhotoTags tags;
+  bool orientationComparable = true;
+  bool dateComparable = true;
+};
+
+LibexifView ReadExifTagsWithLibexif(std::span<const std::uint8_t> segment);
 
 }  // namespace dalvane::fuzz
