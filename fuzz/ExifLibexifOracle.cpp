@@ -34,21 +34,23 @@ void NoteUnread(ExifLog*, ExifLogCode, const char*, const char* format, va_list,
   }
 }
 
-// libexif follows an EXIF pointer of any type and count, and does not keep
-// the entry: whether one in the first directory is malformed (not one LONG)
-// is looked up here, with libexif's own byte-order readers.
+// libexif follows an EXIF pointer of any type and count, and a second one
+// while the first gave an empty directory, and keeps no pointer entry:
+// whether the first directory has a malformed pointer (not one LONG) or
+// more than one is looked up here, with libexif's own byte-order readers.
 bool HasMalformedExifPointer(std::span<const std::uint8_t> tiff, ExifByteOrder order) {
   if (tiff.size() < 8) return false;
   const ExifLong first = exif_get_long(tiff.data() + 4, order);
   if (first > tiff.size() || tiff.size() - first < 2) return false;
   const unsigned count = exif_get_short(tiff.data() + first, order);
+  int pointers = 0;
   for (unsigned i = 0; i < count; ++i) {
     const std::size_t entry = first + 2 + std::size_t{i} * 12;
     if (entry + 12 > tiff.size()) break;
     const bool pointer = exif_get_short(tiff.data() + entry, order) == EXIF_TAG_EXIF_IFD_POINTER;
     const bool oneLong = exif_get_short(tiff.data() + entry + 2, order) == EXIF_FORMAT_LONG &&
                          exif_get_long(tiff.data() + entry + 4, order) == 1;
-    if (pointer && !oneLong) return true;
+    if (pointer && (!oneLong || ++pointers > 1)) return true;
   }
   return false;
 }

@@ -15,8 +15,9 @@ namespace dalvane::fuzz {
 // only the first entry of a tag, where the project's reader passes over a
 // malformed entry for a later good one. A tag it found anyway is
 // comparable, a missing one is not. And it follows an EXIF pointer whatever
-// its type and count, which the project's reader refuses: a date found
-// through such a pointer is not comparable either.
+// its type and count, which the project's reader refuses, and a second
+// pointer where the first led to nothing, where the project's reader keeps
+// to the first good one: with such pointers the date is not comparable.
 struct LibexifView {
   core::PhotoTags tags;
   bool orientationComparable = true;
