@@ -5,7 +5,9 @@
 //           (one list picture loaded and composed);
 //   tick:   what the GUI thread does on a tick (take the frame, hand it on)
 //           against a plain frame copy, for a 24-megapixel JPEG at 1920x1080;
-//   memory: peak resident size of a show of that library, in a child.
+//   memory: peak resident size of a show of that library, in a child;
+//   heic:   a 12-megapixel HEIC's decode against the same picture as a JPEG,
+//           and the peak resident size of a show of such photos.
 // Usage: library_bench [FOLDER]  (default /dev/shm/dalvane-library-bench;
 // put it on tmpfs). Not a test.
 #include <sys/resource.h>
@@ -25,6 +27,7 @@
 
 #include "common/ReadFile.h"
 #include "resources/generator/JpegWriter.h"
+#include "testing/HeifWriter.h"
 #include "saver/core/pictures/LoadPicture.h"
 #include "saver/core/pictures/Stretch.h"
 #include "saver/core/library/FolderScan.h"
@@ -42,9 +45,9 @@ constexpr int kFolders = 100, kSubfolders = 10, kFilesEach = 100;  // 100,000 fi
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// A photo-like picture: soft gradients with a little grain.
-std::vector<std::uint8_t> Photo(int width, int height, unsigned seed) {
-  std::vector<std::uint8_t> samples(static_cast<std::size_t>(width) * height * 3);
+// Photo-like samples: soft gradients with a little grain; 3 or 4 a pixel.
+std::vector<std::uint8_t> PhotoSamples(int width, int height, unsigned seed, int channels) {
+  std::vector<std::uint8_t> samples(static_cast<std::size_t>(width) * height * channels);
   std::minstd_rand grain(seed);
   std::size_t i = 0;
   for (int y = 0; y < height; ++y) {
@@ -53,9 +56,20 @@ std::vector<std::uint8_t> Photo(int width, int height, unsigned seed) {
       samples[i++] = static_cast<std::uint8_t>(std::clamp(x * 255 / width + g, 0, 255));
       samples[i++] = static_cast<std::uint8_t>(std::clamp(y * 255 / height + g, 0, 255));
       samples[i++] = static_cast<std::uint8_t>(std::clamp(128 + g + static_cast<int>(seed * 40 % 100), 0, 255));
+      if (channels == 4) samples[i++] = 255;
     }
   }
-  return resources::EncodeJpeg({width, height, resources::SampleLayout::Rgb, samples}, {90, false});
+  return samples;
+}
+
+std::vector<std::uint8_t> Photo(int width, int height, unsigned seed) {
+  return resources::EncodeJpeg({width, height, resources::SampleLayout::Rgb, PhotoSamples(width, height, seed, 3)},
+                               {90, false});
+}
+
+void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 void MakeTree(const fs::path& root) {
@@ -63,9 +77,7 @@ void MakeTree(const fs::path& root) {
   fs::remove_all(root);
   fs::create_directories(root / "originals");
   for (unsigned k = 0; k < 4; ++k) {
-    const std::vector<std::uint8_t> jpeg = Photo(6000, 4000, k + 1);
-    std::ofstream(root / "originals" / ("photo" + std::to_string(k) + ".jpg"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+    WriteBytes(root / "originals" / ("photo" + std::to_string(k) + ".jpg"), Photo(6000, 4000, k + 1));
   }
   int n = 0;
   for (int a = 0; a < kFolders; ++a) {
@@ -164,8 +176,55 @@ void StartAndTick(const fs::path& folder, const fs::path& litePicture) {
               tickMs / kTicks, copyMs / kTicks, tickMs / copyMs);
 }
 
+// 12-megapixel phone photos, 4032 x 3024, each as HEIC and as JPEG of the
+// same samples; made once (the HEVC encoder takes a while) and kept.
+constexpr int kPhoneWidth = 4032, kPhoneHeight = 3024, kPhonePhotos = 3;
+
+void MakePhonePhotos(const fs::path& folder) {
+  if (fs::exists(folder / "done")) return;
+  fs::create_directories(folder / "heic");
+  fs::create_directories(folder / "jpeg");
+  for (int k = 0; k < kPhonePhotos; ++k) {
+    const std::vector<std::uint8_t> samples = PhotoSamples(kPhoneWidth, kPhoneHeight, 10 + k, 4);
+    test::HeifOptions options;
+    options.quality = 80;
+    options.fast = true;
+    WriteBytes(folder / "heic" / ("IMG_" + std::to_string(k) + ".HEIC"),
+               test::EncodeHeif({{kPhoneWidth, kPhoneHeight, samples}}, options));
+    std::vector<std::uint8_t> rgb;
+    for (std::size_t i = 0; i < samples.size(); i += 4) rgb.insert(rgb.end(), &samples[i], &samples[i + 3]);
+    WriteBytes(folder / "jpeg" / ("IMG_" + std::to_string(k) + ".jpg"),
+               resources::EncodeJpeg({kPhoneWidth, kPhoneHeight, resources::SampleLayout::Rgb, rgb}, {90, false}));
+  }
+  std::ofstream(folder / "done") << "ok";
+}
+
+// The better of three decodes, as the library does it for the screen.
+double DecodeMs(const fs::path& file, core::Size area) {
+  const common::FileBytes bytes = common::ReadWholeFile(file, {1, core::kMaxPhotoFileBytes});
+  double best = 1e12;
+  for (int i = 0; i < 3; ++i) {
+    const auto start = Clock::now();
+    const core::DecodedPhoto photo = core::DecodePhoto(bytes.bytes, area, core::FitMode::Fit);
+    if (photo.status != core::PhotoStatus::Ready) return -1;
+    best = std::min(best, Milliseconds(Clock::now() - start));
+  }
+  return best;
+}
+
+void PhoneDecode(const fs::path& folder) {
+  const fs::path heic = folder / "heic" / "IMG_0.HEIC", jpeg = folder / "jpeg" / "IMG_0.jpg";
+  const double heicMs = DecodeMs(heic, kScreen);
+  const double jpegMs = DecodeMs(jpeg, kScreen);
+  // The JPEG at full size too: the library lets libjpeg halve it for this screen.
+  const double jpegFullMs = DecodeMs(jpeg, {kPhoneWidth, kPhoneHeight});
+  std::printf("heic:   12 MP HEIC decode for %dx%d %.0f ms, the same as JPEG %.0f ms (%.1f times), "
+              "JPEG at full size %.0f ms (%.1f times)\n",
+              kScreen.width, kScreen.height, heicMs, jpegMs, heicMs / jpegMs, jpegFullMs, heicMs / jpegFullMs);
+}
+
 // In a child of its own, so the bench's fixtures do not count.
-int ShowForMemory(const fs::path& folder) {
+int ShowForMemory(const fs::path& folder, const char* what) {
   std::unique_ptr<core::LibraryFeed> feed = MakeFeed(folder);
   feed->Prepare(kScreen);
   core::Image current;
@@ -177,27 +236,35 @@ int ShowForMemory(const fs::path& folder) {
   std::this_thread::sleep_for(std::chrono::seconds(2));
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("memory: peak resident %.1f MB for a show of %d files at %dx%d (target <= 80 MB)\n",
-              usage.ru_maxrss / 1024.0, kFolders * kSubfolders * kFilesEach, kScreen.width, kScreen.height);
+  std::printf("memory: peak resident %.1f MB for a show of %s at %dx%d (target <= 80 MB)\n",
+              usage.ru_maxrss / 1024.0, what, kScreen.width, kScreen.height);
   return 0;
+}
+
+void MeasureMemoryInChild(const char* self, const fs::path& folder, const char* what) {
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    execl("/proc/self/exe", self, "--memory", folder.c_str(), what, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--memory") == 0) return ShowForMemory(argv[2]);
+  if (argc == 4 && std::strcmp(argv[1], "--memory") == 0) return ShowForMemory(argv[2], argv[3]);
   const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path("/dev/shm/dalvane-library-bench");
   const fs::path litePicture = DALVANE_BENCH_PICTURE;
   MakeTree(root);
   Scan(root / "library");
   StartAndTick(root / "library", litePicture);
-  std::fflush(stdout);
-  const pid_t child = fork();
-  if (child == 0) {
-    execl("/proc/self/exe", argv[0], "--memory", (root / "library").c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
+  MeasureMemoryInChild(argv[0], root / "library", "100,000 files of 24 MP JPEGs");
+  MakePhonePhotos(root / "phone");
+  PhoneDecode(root / "phone");
+  MeasureMemoryInChild(argv[0], root / "phone" / "jpeg", "12 MP JPEGs");
+  MeasureMemoryInChild(argv[0], root / "phone" / "heic", "12 MP HEICs");
   return 0;
 }

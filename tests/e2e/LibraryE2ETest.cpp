@@ -7,7 +7,7 @@
 #include "XHelpers.h"
 #include "XvfbServer.h"
 #include "resources/generator/JpegWriter.h"
-#include "tests/unit/saver/core/library/PhotoFixtures.h"
+#include "testing/ExifWriter.h"
 
 #include <X11/Xlib.h>
 #include <signal.h>

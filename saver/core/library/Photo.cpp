@@ -1,8 +1,5 @@
 #include "saver/core/library/Photo.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "common/ReadFile.h"
 #include "saver/core/pictures/JpegDecode.h"
 #include "saver/core/pictures/Resample.h"
@@ -12,16 +9,8 @@
 namespace dalvane::core {
 namespace {
 
-enum class Format { Jpeg, Png, Webp, Unknown };
-
-Format Sniff(std::span<const std::uint8_t> data) {
-  const auto startsWith = [&](std::size_t at, std::string_view magic) {
-    return data.size() >= at + magic.size() && std::memcmp(data.data() + at, magic.data(), magic.size()) == 0;
-  };
-  if (startsWith(0, "\xFF\xD8\xFF")) return Format::Jpeg;
-  if (startsWith(0, "\x89PNG\r\n\x1A\n")) return Format::Png;
-  if (startsWith(0, "RIFF") && startsWith(8, "WEBP")) return Format::Webp;
-  return Format::Unknown;
+bool IsJpeg(std::span<const std::uint8_t> data) {
+  return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
 // The size to decode a picture stored at width x height: that of the
@@ -55,26 +44,11 @@ DecodedPhoto DecodeJpegPhoto(std::span<const std::uint8_t> data, Size area, FitM
 
 DecodedPhoto DecodePhoto(std::span<const std::uint8_t> data, Size area, FitMode fit,
                          const std::atomic<bool>* cancel) {
-  std::optional<Image> image;
-  switch (Sniff(data)) {
-    case Format::Jpeg:
-      return DecodeJpegPhoto(data, area, fit, cancel);
-    case Format::Png:
-      image = DecodePng(data, kMaxPhotoPixels);
-      break;
-    case Format::Webp:
-      image = DecodeWebp(data, [&](int width, int height) { return TargetFor(width, height, 1, area, fit); },
-                         kMaxPhotoPixels);
-      break;
-    case Format::Unknown:
-      break;
-  }
-  DecodedPhoto photo;
-  if (image) {
-    photo.upright = std::move(*image);
-    photo.status = PhotoStatus::Ready;
-  }
-  return photo;
+  if (IsJpeg(data)) return DecodeJpegPhoto(data, area, fit, cancel);
+  const OtherFormatRequest request{
+      [&](int width, int height, int orientation) { return TargetFor(width, height, orientation, area, fit); },
+      kMaxPhotoPixels, cancel};
+  return DecodeOtherFormat(data, request);
 }
 
 Image ComposePhoto(const Image& upright, Size area, FitMode fit, const std::atomic<bool>* cancel) {

@@ -79,9 +79,9 @@ Pixel Blend(const Pixel* in, std::ptrdiff_t step, const std::int32_t* weights, i
 
 }  // namespace
 
-bool ResampleInto(Image& frame, const Image& picture, const fx::Rect& dst, const fx::Rect& clip,
+bool ResampleInto(Image& frame, const PixelRows& picture, const fx::Rect& dst, const fx::Rect& clip,
                   const std::atomic<bool>* cancel) {
-  if (picture.Empty() || dst.Width() <= 0 || dst.Height() <= 0) return true;
+  if (picture.width <= 0 || picture.height <= 0 || dst.Width() <= 0 || dst.Height() <= 0) return true;
   const int left = std::max({dst.left, clip.left, 0});
   const int right = std::min({dst.right, clip.right, frame.width});
   const int top = std::max({dst.top, clip.top, 0});
@@ -114,6 +114,12 @@ bool ResampleInto(Image& frame, const Image& picture, const fx::Rect& dst, const
     for (int x = 0; x < width; ++x) out[x] = Blend(in + x, width, weights, down.count[i]);
   }
   return true;
+}
+
+bool ResampleInto(Image& frame, const Image& picture, const fx::Rect& dst, const fx::Rect& clip,
+                  const std::atomic<bool>* cancel) {
+  const PixelRows rows{picture.pixels.data(), picture.width, picture.height, picture.width};
+  return ResampleInto(frame, rows, dst, clip, cancel);
 }
 
 }  // namespace dalvane::core

@@ -1,4 +1,4 @@
-#include "PhotoFixtures.h"
+#include "testing/ExifWriter.h"
 
 #include <algorithm>
 
@@ -28,15 +28,16 @@ struct Writer {
 
 }  // namespace
 
-Bytes ExifSegment(const ExifFields& fields) {
+Bytes ExifSegment(const ExifFields& fields, const std::vector<RawEntry>& first) {
   Writer tiff{fields.bigEndian, {}};
   tiff.out = fields.bigEndian ? Bytes{'M', 'M'} : Bytes{'I', 'I'};
   tiff.U16(42);
   tiff.U32(8);  // the first directory follows the header
   const bool hasDate = !fields.takenAt.empty();
-  const unsigned entries = (fields.orientation != 0) + hasDate;
+  const unsigned entries = static_cast<unsigned>(first.size()) + (fields.orientation != 0) + hasDate;
   tiff.U16(entries);
   const std::uint32_t exifDirectory = 8 + 2 + entries * 12 + 4;
+  for (const RawEntry& raw : first) tiff.Entry(raw.tag, raw.type, raw.count, raw.value, raw.type == 3);
   if (fields.orientation != 0) tiff.Entry(0x0112, 3, 1, static_cast<std::uint32_t>(fields.orientation), true);
   if (hasDate) tiff.Entry(0x8769, 4, 1, exifDirectory);
   tiff.U32(0);  // no next directory

@@ -1,4 +1,4 @@
-// Pictures with EXIF data made at test time.
+// EXIF segments made at test time, for tests, fuzz seeds and benchmarks.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,14 @@ namespace dalvane::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// One directory entry with its value held in the entry itself.
+struct RawEntry {
+  unsigned tag;
+  unsigned type;
+  std::uint32_t count;
+  std::uint32_t value;  // a SHORT type's value goes in the first two bytes
+};
+
 struct ExifFields {
   int orientation = 0;    // 0: no orientation tag
   std::string takenAt;    // empty: no EXIF sub-directory
@@ -16,7 +24,8 @@ struct ExifFields {
 };
 
 // An APP1 payload from "Exif\0\0" on.
-Bytes ExifSegment(const ExifFields& fields);
+// `first`: entries written before the others in the first directory.
+Bytes ExifSegment(const ExifFields& fields, const std::vector<RawEntry>& first = {});
 
 // The JPEG with the segment as its first marker after the start of image.
 Bytes WithExif(const Bytes& jpeg, const Bytes& segment);
