@@ -119,7 +119,6 @@ void LibraryFeed::Scan() {
     const std::lock_guard lock(m_mutex);
     for (std::string& key : batch) m_order.Add(std::move(key));
     m_order.ScanComplete();
-    m_scanDone = true;
     if (m_order.Exhausted()) m_empty = true;
   }
   m_wake.notify_all();
@@ -134,7 +133,7 @@ void LibraryFeed::Decode() {
       continue;
     }
     Slot* slot = m_empty ? nullptr : SlotToFill();
-    std::optional<std::string> key = slot != nullptr ? m_order.Next() : std::nullopt;
+    std::optional<std::string> key = slot != nullptr ? NextPicture() : std::nullopt;
     m_decoderWantsPictures = slot != nullptr && !key;
     if (!key) {
       m_wake.wait(lock);
@@ -149,21 +148,32 @@ void LibraryFeed::Decode() {
   }
 }
 
+std::optional<std::string> LibraryFeed::NextPicture() {
+  std::optional<std::string> key = m_order.Next();
+  if (key && m_decodingRound != m_order.Round()) {
+    m_decodingRound = m_order.Round();
+    m_roundWhole = m_order.RoundWhole();
+    m_roundHadPicture = false;
+  }
+  return key;
+}
+
 void LibraryFeed::Deliver(Size area, const std::string& key, PreparedPhoto photo,
                           std::unique_lock<std::mutex>& lock) {
   if (photo.status == PhotoStatus::Cancelled) return;
   if (photo.status != PhotoStatus::Ready) {
     m_order.MarkShown(key);
     // A library always holds some junk: a file that fails is passed over
-    // quietly, unless every picture there is has failed in a row.
-    ++m_failuresInARow;
-    if (m_scanDone && m_failuresInARow >= m_order.Count()) {
+    // quietly, unless every picture of a whole round has failed. Failures
+    // that merely run on from the end of one round into the next say
+    // nothing: the good pictures of both may lie outside the run.
+    if (m_roundWhole && !m_roundHadPicture && m_order.RoundDone()) {
       m_empty = true;
       m_readied.notify_all();
     }
     return;
   }
-  m_failuresInARow = 0;
+  m_roundHadPicture = true;
   lock.unlock();
   const std::filesystem::path path = std::filesystem::path(m_settings.folder) / PathFromUtf8(key);
   std::string caption = PhotoCaption(m_settings.caption, path, photo.tags, m_services.modified);

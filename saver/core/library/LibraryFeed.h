@@ -74,6 +74,8 @@ class LibraryFeed final : public PictureFeed {
   // The slot of this size if there is one. Under the lock.
   Slot* FindSlot(Size area);
   Slot* SlotToFill();
+  // The decoder takes the next picture of the order. Under the lock.
+  std::optional<std::string> NextPicture();
   void Deliver(Size area, const std::string& key, PreparedPhoto photo, std::unique_lock<std::mutex>& lock);
   void SaveRound(std::unique_lock<std::mutex>& lock);
 
@@ -87,10 +89,13 @@ class LibraryFeed final : public PictureFeed {
   std::condition_variable m_readied;  // WaitUntilReady
   PictureOrder m_order;
   std::vector<Slot> m_slots;
-  bool m_scanDone = false;
   bool m_empty = false;
   std::atomic<bool> m_decoderWantsPictures{false};  // set under the lock, read by the walk without it
-  std::size_t m_failuresInARow = 0;
+  // The round the decoder is in, and whether anything of it was shown: a
+  // library is empty only after a whole round without one picture.
+  std::optional<std::uint64_t> m_decodingRound;
+  bool m_roundWhole = false;
+  bool m_roundHadPicture = false;
   int m_sinceSave = 0;      // pictures marked shown since the round was saved
   bool m_saveDue = false;
 

@@ -53,6 +53,8 @@ std::optional<std::string> PictureOrder::Next() {
 void PictureOrder::MarkShown(std::string_view key) { m_shown.insert(TextHash(key)); }
 
 void PictureOrder::StartRound() {
+  ++m_round;
+  m_roundWhole = true;
   m_shown.clear();
   m_pending.resize(m_keys.size());
   for (std::uint32_t i = 0; i < m_pending.size(); ++i) m_pending[i] = i;
@@ -80,6 +82,7 @@ void PictureOrder::Restore(std::string_view text, std::string_view folder) {
     const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), hash, 16);
     if (error == std::errc() && end == line.data() + line.size() && !line.empty()) m_shown.insert(hash);
   }
+  if (!m_shown.empty()) m_roundWhole = false;
 }
 
 }  // namespace dalvane::core

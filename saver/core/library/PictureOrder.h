@@ -39,6 +39,15 @@ class PictureOrder {
   bool Exhausted() const { return m_scanComplete && m_keys.empty(); }
   std::size_t Count() const { return m_keys.size(); }
 
+  // Rounds are numbered as Next starts them, from 0 for the first.
+  std::uint64_t Round() const { return m_round; }
+  // Every picture of the current round has been handed out by Next, and
+  // the scan can add none to it.
+  bool RoundDone() const { return m_scanComplete && m_pending.empty(); }
+  // The current round offered every picture in this run: it was not taken
+  // up part-way from a saved round.
+  bool RoundWhole() const { return m_roundWhole; }
+
   // What has been shown in the current round, as text for `folder`.
   std::string Save(std::string_view folder) const;
   // Takes up a round saved for the same folder; text saved for another
@@ -54,6 +63,8 @@ class PictureOrder {
   std::unordered_set<std::uint64_t> m_shown;  // hashes of the keys shown this round, or shown before a restart
   std::optional<std::uint64_t> m_last;
   bool m_scanComplete = false;
+  std::uint64_t m_round = 0;
+  bool m_roundWhole = true;
 };
 
 // A stable 64-bit hash of a text (FNV-1a): names the saved round of a

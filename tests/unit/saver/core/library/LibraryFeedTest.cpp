@@ -57,14 +57,15 @@ class LibraryFeedTest : public ::testing::Test {
   LibraryFeedTest() {
     tree->folders["/photos"] = {File("a.jpg"), File("b.jpg"), File("c.jpg"), File("d.jpg"), File("e.jpg")};
   }
-  std::unique_ptr<LibraryFeed> MakeFeed(std::optional<std::filesystem::path> stateFolder = std::nullopt) {
+  std::unique_ptr<LibraryFeed> MakeFeed(std::optional<std::filesystem::path> stateFolder = std::nullopt,
+                                        std::uint64_t seed = 42) {
     LibraryServices services;
     services.stateFolder = std::move(stateFolder);
     services.lister = tree;
     services.prepare = [this](const std::filesystem::path& path, Size area, FitMode, const std::atomic<bool>* cancel) {
       return decoder.Prepare(path, area, cancel);
     };
-    services.seed = 42;
+    services.seed = seed;
     return std::make_unique<LibraryFeed>(LibrarySettings{"/photos", true, FitMode::Fit, CaptionMode::Name},
                                          std::move(services));
   }
@@ -197,6 +198,18 @@ TEST_F(LibraryFeedTest, DamagedPicturesArePassedOverQuietly) {
   std::set<std::string> seen;
   for (int i = 0; i < 6; ++i) seen.insert(Take(*feed, {64, 48}));
   EXPECT_EQ(seen, (std::set<std::string>{"a.jpg", "c.jpg", "e.jpg"}));
+}
+
+// Failures that run on from the end of one round into the next are more
+// than the library holds, yet each round had its good picture.
+TEST_F(LibraryFeedTest, AsManyDamagedAsGoodIsNeverEmpty) {
+  tree->folders["/photos"] = {File("good.jpg"), File("bad1.jpg"), File("bad2.jpg")};
+  decoder.damaged = {"bad1.jpg", "bad2.jpg"};
+  for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+    std::unique_ptr<LibraryFeed> feed = MakeFeed(std::nullopt, seed);
+    feed->Prepare({64, 48});
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(Take(*feed, {64, 48}), "good.jpg") << "seed " << seed << ", picture " << i;
+  }
 }
 
 TEST_F(LibraryFeedTest, NothingShowableMakesTheFeedEmpty) {
