@@ -1,6 +1,7 @@
 #include "saver/core/library/LibraryFeed.h"
 
 #include <algorithm>
+#include <new>
 
 #include "saver/core/library/OrderFile.h"
 #include "saver/core/library/OtherFormats.h"
@@ -142,7 +143,7 @@ void LibraryFeed::Decode() {
     const Size area = slot->area;
     const std::filesystem::path path = std::filesystem::path(m_settings.folder) / PathFromUtf8(*key);
     lock.unlock();
-    PreparedPhoto photo = m_services.prepare(path, area, m_settings.fit, &m_stop);
+    PreparedPhoto photo = PrepareOffTheLock(path, area);
     lock.lock();
     Deliver(area, *key, std::move(photo), lock);
   }
@@ -156,6 +157,16 @@ std::optional<std::string> LibraryFeed::NextPicture() {
     m_roundHadPicture = false;
   }
   return key;
+}
+
+PreparedPhoto LibraryFeed::PrepareOffTheLock(const std::filesystem::path& path, Size area) {
+  // Memory refused is a picture too large, wherever the frame was made: an
+  // exception leaving this thread would end the show, and with it a lock.
+  try {
+    return m_services.prepare(path, area, m_settings.fit, &m_stop);
+  } catch (const std::bad_alloc&) {
+    return PreparedPhoto{PhotoStatus::Damaged, Image(), {}};
+  }
 }
 
 void LibraryFeed::Deliver(Size area, const std::string& key, PreparedPhoto photo,

@@ -76,6 +76,7 @@ class LibraryFeed final : public PictureFeed {
   Slot* SlotToFill();
   // The decoder takes the next picture of the order. Under the lock.
   std::optional<std::string> NextPicture();
+  PreparedPhoto PrepareOffTheLock(const std::filesystem::path& path, Size area);
   void Deliver(Size area, const std::string& key, PreparedPhoto photo, std::unique_lock<std::mutex>& lock);
   void SaveRound(std::unique_lock<std::mutex>& lock);
 

@@ -27,6 +27,7 @@ struct FakeDecoder {
   bool sawCancel = false;
   std::set<std::thread::id> threads;
   std::set<std::string> damaged;
+  std::set<std::string> outOfMemory;  // their decode throws as an allocation would
   std::vector<Size> sizes;  // of every decode started
 
   PreparedPhoto Prepare(const std::filesystem::path& path, Size area, const std::atomic<bool>* cancel) {
@@ -43,6 +44,7 @@ struct FakeDecoder {
       return {PhotoStatus::Cancelled, {}, {}};
     }
     if (damaged.contains(path.filename().string())) return {PhotoStatus::Damaged, {}, {}};
+    if (outOfMemory.contains(path.filename().string())) throw std::bad_alloc();
     return {PhotoStatus::Ready, Image(area.width, area.height, kBlack), {}};
   }
   void SetOpen(bool value) {
@@ -193,6 +195,15 @@ TEST_F(LibraryFeedTest, RoundGoesOnAfterARestart) {
 
 TEST_F(LibraryFeedTest, DamagedPicturesArePassedOverQuietly) {
   decoder.damaged = {"b.jpg", "d.jpg"};
+  std::unique_ptr<LibraryFeed> feed = MakeFeed();
+  feed->Prepare({64, 48});
+  std::set<std::string> seen;
+  for (int i = 0; i < 6; ++i) seen.insert(Take(*feed, {64, 48}));
+  EXPECT_EQ(seen, (std::set<std::string>{"a.jpg", "c.jpg", "e.jpg"}));
+}
+
+TEST_F(LibraryFeedTest, MemoryRefusedForOnePictureOnlyPassesItOver) {
+  decoder.outOfMemory = {"b.jpg", "d.jpg"};
   std::unique_ptr<LibraryFeed> feed = MakeFeed();
   feed->Prepare({64, 48});
   std::set<std::string> seen;
