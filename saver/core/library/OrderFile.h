@@ -1,5 +1,7 @@
 // Where a library's round is kept between runs: one small file per library
 // folder in the user's state folder, named by a hash of the folder's path.
+// It is program state: read and written without following links, in a
+// folder of the user's own that nobody else may write to.
 #pragma once
 
 #include <filesystem>
