@@ -73,6 +73,18 @@ void PrefsSeeds(const fs::path& folder) {
   Write(folder, "continued", "selected: 1\\\n2\nprograms: a\\n\\\n  two -root \\\n");
 }
 
+void OrderSeeds(const fs::path& folder) {
+  // The library folder, NUL, then the order file's text.
+  const std::string nul(1, '\0');
+  Write(folder, "current", "/home/me/Pictures" + nul +
+                               "dalvane picture order 2\n/home/me/Pictures\nround 3\n1f\nabcdef0123456789\n");
+  Write(folder, "escaped-folder", "/mnt/two\nlines%\r" + nul +
+                                      "dalvane picture order 2\n/mnt/two%0Alines%25%0D\nround 0\nffffffffffffffff\n");
+  Write(folder, "first-version", "C:\\Users\\me" + nul +
+                                     "dalvane picture order 1\r\nC:\\Users\\me\r\nzz\r\n\r\n12\r\n7");
+  Write(folder, "cut-short", "/p" + nul + "dalvane picture order 2\n/p\nround 18446744073709551615\n12ab");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,5 +96,6 @@ int main(int argc, char** argv) {
   JpegSeeds(root / "jpeg_decode");
   IniSeeds(root / "ini_write");
   PrefsSeeds(root / "xscreensaver_prefs");
+  OrderSeeds(root / "order_text");
   return 0;
 }

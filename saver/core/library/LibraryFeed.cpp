@@ -18,9 +18,10 @@ LibraryFeed::LibraryFeed(LibrarySettings settings, LibraryServices services)
     : m_settings(std::move(settings)),
       m_services(std::move(services)),
       m_random(m_services.seed),
-      m_order(m_random) {
-  if (m_services.stateFolder) m_orderFile = OrderFilePath(*m_services.stateFolder, m_settings.folder);
-}
+      m_order(m_random),
+      m_kept(m_services.stateFolder ? std::optional(OrderFilePath(*m_services.stateFolder, m_settings.folder))
+                                    : std::nullopt,
+             m_settings.folder) {}
 
 LibraryFeed::~LibraryFeed() {
   {
@@ -31,7 +32,8 @@ LibraryFeed::~LibraryFeed() {
   // The decode under way sees m_stop between rows and returns at once.
   if (m_scanner.joinable()) m_scanner.join();
   if (m_decoder.joinable()) m_decoder.join();
-  if (m_orderFile && (m_sinceSave > 0 || m_saveDue)) SaveOrderFile(*m_orderFile, m_order.Save(m_settings.folder));
+  std::unique_lock lock(m_mutex);
+  m_kept.Save(m_order, lock);
 }
 
 void LibraryFeed::Prepare(Size area) {
@@ -54,8 +56,7 @@ FeedFrame LibraryFeed::TakeNext(Size area) {
     if (slot.ready) {
       taken = std::move(*slot.ready);
       slot.ready.reset();
-      m_order.MarkShown(slot.key);
-      if (++m_sinceSave >= kPicturesBetweenSaves) m_saveDue = true;
+      MarkShown(slot.key);
     } else {
       taken.state = m_empty ? FeedState::Empty : FeedState::Waiting;
     }
@@ -91,10 +92,13 @@ LibraryFeed::Slot* LibraryFeed::SlotToFill() {
 }
 
 void LibraryFeed::Scan() {
-  const std::string saved = m_orderFile ? LoadOrderFile(*m_orderFile) : std::string();
+  // Read and parsed before the lock is taken: a large saved round costs the
+  // GUI thread's take nothing.
+  const std::optional<SavedRound> saved = m_kept.Load();
   {
     const std::lock_guard lock(m_mutex);
-    m_order.Restore(saved, m_settings.folder);
+    if (saved) m_order.Restore(*saved);
+    m_kept.Restored(saved);
   }
   // Found pictures join the order in batches: the lock is then taken a few
   // hundred times for a large tree rather than once a file, and the GUI
@@ -120,6 +124,7 @@ void LibraryFeed::Scan() {
     const std::lock_guard lock(m_mutex);
     for (std::string& key : batch) m_order.Add(std::move(key));
     m_order.ScanComplete();
+    m_kept.ScanComplete();
     if (m_order.Exhausted()) m_empty = true;
   }
   m_wake.notify_all();
@@ -129,8 +134,8 @@ void LibraryFeed::Scan() {
 void LibraryFeed::Decode() {
   std::unique_lock lock(m_mutex);
   while (!m_stop) {
-    if (m_saveDue) {
-      SaveRound(lock);
+    if (m_kept.Due(m_order)) {
+      m_kept.Save(m_order, lock);
       continue;
     }
     Slot* slot = m_empty ? nullptr : SlotToFill();
@@ -173,7 +178,7 @@ void LibraryFeed::Deliver(Size area, const std::string& key, PreparedPhoto photo
                           std::unique_lock<std::mutex>& lock) {
   if (photo.status == PhotoStatus::Cancelled) return;
   if (photo.status != PhotoStatus::Ready) {
-    m_order.MarkShown(key);
+    MarkShown(key);
     // A library always holds some junk: a file that fails is passed over
     // quietly, unless every picture of a whole round has failed. Failures
     // that merely run on from the end of one round into the next say
@@ -197,15 +202,9 @@ void LibraryFeed::Deliver(Size area, const std::string& key, PreparedPhoto photo
   m_readied.notify_all();
 }
 
-// On the decoder's thread: the GUI thread only marks that a save is due.
-void LibraryFeed::SaveRound(std::unique_lock<std::mutex>& lock) {
-  m_saveDue = false;
-  m_sinceSave = 0;
-  if (!m_orderFile) return;
-  const std::string text = m_order.Save(m_settings.folder);
-  lock.unlock();
-  SaveOrderFile(*m_orderFile, text);
-  lock.lock();
+void LibraryFeed::MarkShown(const std::string& key) {
+  m_order.MarkShown(key);
+  m_kept.Shown(TextHash(key));
 }
 
 }  // namespace dalvane::core

@@ -19,6 +19,7 @@
 #include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/show/PictureFeed.h"
 #include "saver/core/library/FolderScan.h"
+#include "saver/core/library/KeptRound.h"
 #include "saver/core/library/Photo.h"
 #include "saver/core/library/PhotoCaption.h"
 #include "saver/core/library/PictureOrder.h"
@@ -37,11 +38,6 @@ struct LibraryServices {
   ModifiedDate modified = FileModifiedDate;
   std::uint64_t seed = 0;
 };
-
-// The round is saved after this many pictures shown (by the worker, whole
-// file replaced), and when the feed ends. Each picture: a daemon ends its
-// saver with a signal, which leaves no chance to save at the end.
-inline constexpr int kPicturesBetweenSaves = 1;
 
 class LibraryFeed final : public PictureFeed {
  public:
@@ -78,17 +74,21 @@ class LibraryFeed final : public PictureFeed {
   std::optional<std::string> NextPicture();
   PreparedPhoto PrepareOffTheLock(const std::filesystem::path& path, Size area);
   void Deliver(Size area, const std::string& key, PreparedPhoto photo, std::unique_lock<std::mutex>& lock);
-  void SaveRound(std::unique_lock<std::mutex>& lock);
+  // A picture counts as shown in the round, and in the round kept. Under the lock.
+  void MarkShown(const std::string& key);
 
   const LibrarySettings m_settings;
   LibraryServices m_services;
-  std::optional<std::filesystem::path> m_orderFile;
   fx::SeededRandom m_random;
 
   std::mutex m_mutex;
   std::condition_variable m_wake;     // the decoder: room for a frame, or pictures found
   std::condition_variable m_readied;  // WaitUntilReady
   PictureOrder m_order;
+  // Saved by the decoder after each picture shown (one line added), and
+  // when the feed ends: a daemon ends its saver with a signal, which leaves
+  // no chance to save at the end.
+  KeptRound m_kept;
   std::vector<Slot> m_slots;
   bool m_empty = false;
   std::atomic<bool> m_decoderWantsPictures{false};  // set under the lock, read by the walk without it
@@ -97,8 +97,6 @@ class LibraryFeed final : public PictureFeed {
   std::optional<std::uint64_t> m_decodingRound;
   bool m_roundWhole = false;
   bool m_roundHadPicture = false;
-  int m_sinceSave = 0;      // pictures marked shown since the round was saved
-  bool m_saveDue = false;
 
   std::atomic<bool> m_stop{false};
   std::thread m_scanner;

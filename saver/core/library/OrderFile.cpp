@@ -30,4 +30,8 @@ bool SaveOrderFile(const std::filesystem::path& path, std::string_view text) {
   return common::ReplaceWholeFile(path, text, common::FileKind::ProgramState);
 }
 
+bool AppendToOrderFile(const std::filesystem::path& path, std::string_view lines) {
+  return common::AppendToStateFile(path, lines);
+}
+
 }  // namespace dalvane::core

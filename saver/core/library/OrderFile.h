@@ -16,5 +16,8 @@ std::filesystem::path OrderFilePath(const std::filesystem::path& stateFolder, st
 std::string LoadOrderFile(const std::filesystem::path& path);
 // Replaced whole, never half-written; false when the system refuses.
 bool SaveOrderFile(const std::filesystem::path& path, std::string_view text);
+// Lines added at the end of the file that is there; false when there is
+// none, or it is not a plain file of the user's.
+bool AppendToOrderFile(const std::filesystem::path& path, std::string_view lines);
 
 }  // namespace dalvane::core

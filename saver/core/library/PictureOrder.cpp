@@ -1,21 +1,6 @@
 #include "saver/core/library/PictureOrder.h"
 
-#include <charconv>
-
 namespace dalvane::core {
-namespace {
-
-constexpr std::string_view kHeader = "dalvane picture order 1";
-
-std::string_view NextLine(std::string_view& text) {
-  const std::size_t end = text.find('\n');
-  std::string_view line = text.substr(0, end);
-  text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
-}
-
-}  // namespace
 
 std::uint64_t TextHash(std::string_view text) {
   std::uint64_t hash = 0xcbf29ce484222325ull;
@@ -27,10 +12,19 @@ std::uint64_t TextHash(std::string_view text) {
 }
 
 void PictureOrder::Add(std::string key) {
+  const std::uint64_t hash = TextHash(key);
   const auto index = static_cast<std::uint32_t>(m_keys.size());
-  const bool shown = m_shown.contains(TextHash(key));
+  if (!m_index.emplace(hash, index).second) return;
+  if (std::binary_search(m_restored.begin(), m_restored.end(), hash)) m_shown.insert(hash);
   m_keys.push_back(std::move(key));
-  if (!shown) m_pending.push_back(index);
+  m_hashes.push_back(hash);
+  if (!m_shown.contains(hash)) m_pending.push_back(index);
+}
+
+void PictureOrder::ScanComplete() {
+  m_scanComplete = true;
+  // Each saved picture that is still there has been matched by now.
+  m_restored = {};
 }
 
 std::optional<std::string> PictureOrder::Next() {
@@ -39,14 +33,14 @@ std::optional<std::string> PictureOrder::Next() {
     StartRound();
   }
   std::size_t pick = m_random.Below(static_cast<std::uint32_t>(m_pending.size()));
-  if (m_pending.size() > 1 && m_last == TextHash(m_keys[m_pending[pick]])) {
+  if (m_pending.size() > 1 && m_last == m_hashes[m_pending[pick]]) {
     // The picture that closed the last round: take its neighbour instead.
     pick = (pick + 1) % m_pending.size();
   }
   const std::uint32_t index = m_pending[pick];
   m_pending[pick] = m_pending.back();
   m_pending.pop_back();
-  m_last = TextHash(m_keys[index]);
+  m_last = m_hashes[index];
   return m_keys[index];
 }
 
@@ -60,29 +54,50 @@ void PictureOrder::StartRound() {
   for (std::uint32_t i = 0; i < m_pending.size(); ++i) m_pending[i] = i;
 }
 
-std::string PictureOrder::Save(std::string_view folder) const {
-  std::string text(kHeader);
-  text += '\n';
-  text += folder;
-  text += '\n';
-  char hex[17];
-  for (const std::uint64_t hash : m_shown) {
-    const auto [end, error] = std::to_chars(hex, hex + 16, hash, 16);
-    text.append(hex, end);
-    text += '\n';
-  }
-  return text;
+void PictureOrder::Restore(const SavedRound& saved) {
+  m_round = saved.round;
+  m_restored = saved.shown;
+  std::sort(m_restored.begin(), m_restored.end());
+  m_restored.erase(std::unique(m_restored.begin(), m_restored.end()), m_restored.end());
+  m_roundWhole = m_restored.empty();
 }
 
-void PictureOrder::Restore(std::string_view text, std::string_view folder) {
-  if (NextLine(text) != kHeader || NextLine(text) != folder) return;
-  while (!text.empty()) {
-    const std::string_view line = NextLine(text);
-    std::uint64_t hash = 0;
-    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), hash, 16);
-    if (error == std::errc() && end == line.data() + line.size() && !line.empty()) m_shown.insert(hash);
+std::vector<std::uint64_t> PictureOrder::ShownHashes() const {
+  std::vector<std::uint64_t> hashes(m_shown.begin(), m_shown.end());
+  for (const std::uint64_t hash : m_restored) {
+    if (!m_shown.contains(hash)) hashes.push_back(hash);
   }
-  if (!m_shown.empty()) m_roundWhole = false;
+  return hashes;
+}
+
+void PictureOrder::Merge(const SavedRound& saved) {
+  if (saved.round < m_round) return;
+  if (saved.round > m_round) {
+    // That show has started a later round: this one goes on in it.
+    m_round = saved.round;
+    m_shown.clear();
+    m_restored.clear();
+    m_pending.resize(m_keys.size());
+    for (std::uint32_t i = 0; i < m_pending.size(); ++i) m_pending[i] = i;
+    m_roundWhole = false;
+  }
+  const std::size_t restoredBefore = m_restored.size();
+  for (const std::uint64_t hash : saved.shown) {
+    if (m_index.contains(hash)) {
+      if (m_shown.insert(hash).second) m_roundWhole = false;
+    } else if (!m_scanComplete) {
+      m_restored.push_back(hash);  // the scan may yet find it
+    }
+  }
+  if (m_restored.size() != restoredBefore) {
+    std::sort(m_restored.begin(), m_restored.end());
+    m_restored.erase(std::unique(m_restored.begin(), m_restored.end()), m_restored.end());
+  }
+  DropShownFromPending();
+}
+
+void PictureOrder::DropShownFromPending() {
+  std::erase_if(m_pending, [&](std::uint32_t index) { return m_shown.contains(m_hashes[index]); });
 }
 
 }  // namespace dalvane::core

@@ -1,17 +1,20 @@
 // The library's showing order: a shuffle in which no picture comes again
 // until every picture has been shown. Pictures join while the scan finds
-// them, and what has been shown in the current round is kept as text so
-// the round goes on after a restart.
+// them, and what has been shown in the current round can be saved and taken
+// up again, so the round goes on after a restart.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "effects/Random.h"
+#include "saver/core/library/OrderText.h"
 
 namespace dalvane::core {
 
@@ -20,10 +23,12 @@ class PictureOrder {
   explicit PictureOrder(fx::Random& random) : m_random(random) {}
 
   // A picture found by the scan (its path under the library folder). One
-  // shown earlier in this round waits for the next round.
+  // shown earlier in this round waits for the next round; one already known
+  // is not added twice.
   void Add(std::string key);
-  // The scan has found everything it will find.
-  void ScanComplete() { m_scanComplete = true; }
+  // The scan has found everything it will find: saved pictures that matched
+  // none found are let go.
+  void ScanComplete();
 
   // The next picture, or nothing while every picture found so far has been
   // shown in this round and the scan may still find more. Once the scan is
@@ -39,7 +44,7 @@ class PictureOrder {
   bool Exhausted() const { return m_scanComplete && m_keys.empty(); }
   std::size_t Count() const { return m_keys.size(); }
 
-  // Rounds are numbered as Next starts them, from 0 for the first.
+  // Rounds are numbered as they start; a saved round keeps its number.
   std::uint64_t Round() const { return m_round; }
   // Every picture of the current round has been handed out by Next, and
   // the scan can add none to it.
@@ -48,19 +53,29 @@ class PictureOrder {
   // up part-way from a saved round.
   bool RoundWhole() const { return m_roundWhole; }
 
-  // What has been shown in the current round, as text for `folder`.
-  std::string Save(std::string_view folder) const;
-  // Takes up a round saved for the same folder; text saved for another
-  // folder, or that is not ours, is ignored. Call before the first Add.
-  void Restore(std::string_view text, std::string_view folder);
+  // Takes up a saved round. Call before the first Add.
+  void Restore(const SavedRound& saved);
+  // What the current round has shown, to be saved, saved pictures not yet
+  // matched by the scan included.
+  std::vector<std::uint64_t> ShownHashes() const;
+  // Another show of the same library saved this round meanwhile: its shown
+  // pictures count as shown here too. A round of a later number replaces
+  // ours (that show has started the next round already); an earlier one is
+  // stale and changes nothing.
+  void Merge(const SavedRound& saved);
 
  private:
   void StartRound();
+  // Drops from the round's pending pictures every one shown meanwhile.
+  void DropShownFromPending();
 
   fx::Random& m_random;
-  std::vector<std::string> m_keys;      // every picture found
-  std::vector<std::uint32_t> m_pending;  // indexes into m_keys not yet shown this round
-  std::unordered_set<std::uint64_t> m_shown;  // hashes of the keys shown this round, or shown before a restart
+  std::vector<std::string> m_keys;                            // every picture found
+  std::vector<std::uint64_t> m_hashes;                         // the hash of each
+  std::unordered_map<std::uint64_t, std::uint32_t> m_index;   // a key's hash -> its place in m_keys
+  std::vector<std::uint32_t> m_pending;                        // places in m_keys not yet shown this round
+  std::unordered_set<std::uint64_t> m_shown;                   // hashes of the keys shown this round
+  std::vector<std::uint64_t> m_restored;  // sorted hashes of a saved round not yet matched by the scan
   std::optional<std::uint64_t> m_last;
   bool m_scanComplete = false;
   std::uint64_t m_round = 0;

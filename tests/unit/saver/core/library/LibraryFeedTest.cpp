@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <set>
 
 #include "FakeTree.h"
+#include "saver/core/library/OrderFile.h"
+#include "tests/unit/saver/core/Fixtures.h"
 #include "saver/core/show/ShowCycle.h"
 #include "tests/unit/saver/core/FakeShow.h"
 
@@ -191,6 +197,72 @@ TEST_F(LibraryFeedTest, RoundGoesOnAfterARestart) {
   std::set<std::string> all = first;
   all.insert(rest.begin(), rest.end());
   EXPECT_EQ(all.size(), 5u) << "the two after the restart are the two not shown before it";
+}
+
+// The kept round grows by a line for each picture shown; it is not written
+// anew each time (which cost a whole round per picture), and once the scan
+// has ended it drops pictures that have gone from the folder.
+TEST_F(LibraryFeedTest, KeptRoundGrowsByALinePerPictureAndDropsGonePictures) {
+  namespace fs = std::filesystem;
+  test::TempFolder state("library-feed-kept");
+  const fs::path file = OrderFilePath(state.Path(), "/photos");
+  const std::vector<std::uint64_t> before{TextHash("gone.jpg"), TextHash("a.jpg"), TextHash("also gone.jpg")};
+  ASSERT_TRUE(SaveOrderFile(file, FormatOrderText("/photos", 3, before)));
+  std::unique_ptr<LibraryFeed> feed = MakeFeed(state.Path());
+  feed->Prepare({64, 48});
+  const std::string first = Take(*feed, {64, 48});
+  ASSERT_TRUE(feed->WaitUntilReady({64, 48}, 5s));
+  const auto saved = [&] { return ParseOrderText(LoadOrderFile(file), "/photos").value_or(SavedRound{}); };
+  // Saves are the decoder's: wait for the first one to land.
+  for (int i = 0; i < 500 && saved().shown.size() < 2; ++i) std::this_thread::sleep_for(10ms);
+  const SavedRound once = saved();
+  EXPECT_EQ(once.round, 3u);
+  EXPECT_EQ(std::set<std::uint64_t>(once.shown.begin(), once.shown.end()),
+            (std::set<std::uint64_t>{TextHash("a.jpg"), TextHash(first)}))
+      << "the gone pictures dropped once the scan has ended";
+
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  const ino_t inode = info.st_ino;
+  std::vector<std::uint64_t> expected = once.shown;
+  for (int i = 0; i < 2; ++i) expected.push_back(TextHash(Take(*feed, {64, 48})));
+  feed.reset();
+  EXPECT_EQ(saved().shown, expected) << "two lines added, nothing else";
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_ino, inode) << "added to, not replaced";
+}
+
+// Two shows of one library at once (two displays, say): what each has
+// shown adds up in the kept round; neither overwrites the other's.
+TEST_F(LibraryFeedTest, TwoShowsOfOneLibraryKeepBothTheirPictures) {
+  test::TempFolder state("library-feed-two");
+  tree->folders["/photos"].clear();
+  std::set<std::string> all;
+  for (int i = 0; i < 12; ++i) {
+    all.insert("p" + std::to_string(i) + ".jpg");
+    tree->folders["/photos"].push_back(File("p" + std::to_string(i) + ".jpg"));
+  }
+  std::set<std::string> shown;
+  {
+    std::unique_ptr<LibraryFeed> one = MakeFeed(state.Path(), 1);
+    std::unique_ptr<LibraryFeed> two = MakeFeed(state.Path(), 2);
+    one->Prepare({64, 48});
+    two->Prepare({64, 48});
+    ASSERT_TRUE(one->WaitUntilReady({64, 48}, 5s));
+    ASSERT_TRUE(two->WaitUntilReady({64, 48}, 5s));
+    for (int i = 0; i < 2; ++i) shown.insert(Take(*one, {64, 48}));
+    for (int i = 0; i < 3; ++i) shown.insert(Take(*two, {64, 48}));
+    shown.insert(Take(*one, {64, 48}));
+    two.reset();
+    one.reset();  // the last to save
+  }
+  std::unique_ptr<LibraryFeed> after = MakeFeed(state.Path(), 3);
+  after->Prepare({64, 48});
+  std::set<std::string> rest;
+  for (std::size_t i = 0; i < all.size() - shown.size(); ++i) rest.insert(Take(*after, {64, 48}));
+  std::set<std::string> expected;
+  std::set_difference(all.begin(), all.end(), shown.begin(), shown.end(), std::inserter(expected, expected.end()));
+  EXPECT_EQ(rest, expected) << "after a restart only the pictures neither show has shown";
 }
 
 TEST_F(LibraryFeedTest, DamagedPicturesArePassedOverQuietly) {
