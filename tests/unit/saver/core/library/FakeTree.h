@@ -11,7 +11,7 @@ namespace dalvane::core {
 
 // A tree in memory: each folder's entries by its path; a folder missing from
 // the map cannot be read. Links name their target in `links`.
-struct FakeTree final : FolderLister {
+struct FakeTree : FolderLister {
   std::map<std::string, std::vector<FolderEntry>> folders;
   std::map<std::string, std::string> links;  // link path -> the real folder it leads to
   std::optional<std::vector<FolderEntry>> List(const std::filesystem::path& folder) override {

@@ -13,6 +13,8 @@
 
 #include "FakeTree.h"
 #include "saver/core/library/OrderFile.h"
+#include "saver/core/library/OrderText.h"
+#include "saver/core/library/PictureOrder.h"
 #include "tests/unit/saver/core/Fixtures.h"
 #include "saver/core/show/ShowCycle.h"
 #include "tests/unit/saver/core/FakeShow.h"
@@ -21,6 +23,40 @@ namespace dalvane::core {
 namespace {
 
 using namespace std::chrono_literals;
+
+// A read the system holds, as a stalled network folder does: it ignores
+// every stop flag until the test lets it go.
+struct Stall {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool entered = false;
+  bool released = false;
+  void Hold() {
+    std::unique_lock lock(mutex);
+    entered = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return released; });
+  }
+  bool WaitUntilEntered() {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, 5s, [&] { return entered; });
+  }
+  void Release() {
+    const std::lock_guard lock(mutex);
+    released = true;
+    changed.notify_all();
+  }
+};
+
+// A tree whose listing of one folder stalls.
+struct StallingTree final : FakeTree {
+  std::string stalledFolder;
+  Stall stall;
+  std::optional<std::vector<FolderEntry>> List(const std::filesystem::path& folder) override {
+    if (folder.generic_string() == stalledFolder) stall.Hold();
+    return FakeTree::List(folder);
+  }
+};
 
 // Decodes nothing: makes a frame of the asked size, on whatever thread
 // calls it, once the test opens the gate. Pictures in `damaged` fail.
@@ -34,9 +70,12 @@ struct FakeDecoder {
   std::set<std::thread::id> threads;
   std::set<std::string> damaged;
   std::set<std::string> outOfMemory;  // their decode throws as an allocation would
+  std::string stalledPicture;         // its read stalls (outside the lock)
+  Stall* stall = nullptr;
   std::vector<Size> sizes;  // of every decode started
 
   PreparedPhoto Prepare(const std::filesystem::path& path, Size area, const std::atomic<bool>* cancel) {
+    if (stall != nullptr && path.filename() == stalledPicture) stall->Hold();
     std::unique_lock lock(mutex);
     threads.insert(std::this_thread::get_id());
     ++started;
@@ -130,6 +169,43 @@ TEST_F(LibraryFeedTest, EndingMidDecodeStopsTheDecodeAndReturnsAtOnce) {
   feed.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
   EXPECT_TRUE(decoder.sawCancel);
+}
+
+// The walk held in a folder's listing, or the decoder in a picture's read:
+// neither can see the stop flag until the system lets go (75 s and more
+// with a stalled network folder). The show's end does not wait for them;
+// they end alone once let go, and leave nothing behind.
+TEST_F(LibraryFeedTest, EndingWhileAWorkerIsHeldInTheFileSystemDoesNotWaitForIt) {
+  for (const bool inTheWalk : {true, false}) {
+    SCOPED_TRACE(inTheWalk ? "held in the walk" : "held in a read");
+    auto stalling = std::make_shared<StallingTree>();
+    stalling->folders["/photos"] = {File("a.jpg")};
+    if (inTheWalk) {
+      // Its first picture is found before the walk reaches the stalled folder.
+      stalling->folders["/photos"].push_back(FolderEntry{"slow", EntryKind::Folder, false});
+      stalling->folders["/photos/slow"] = {File("b.jpg")};
+      stalling->stalledFolder = "/photos/slow";
+    }
+    decoder.stall = inTheWalk ? nullptr : &stalling->stall;
+    decoder.stalledPicture = inTheWalk ? "" : "a.jpg";
+    tree = stalling;
+    std::unique_ptr<LibraryFeed> feed = MakeFeed();
+    feed->Prepare({64, 48});
+    ASSERT_TRUE(stalling->stall.WaitUntilEntered());
+    const auto before = std::chrono::steady_clock::now();
+    std::thread letGo([&] {
+      std::this_thread::sleep_for(1500ms);  // far beyond any grace
+      stalling->stall.Release();
+    });
+    feed.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+    letGo.join();
+    // Only the test holds the tree once the held worker has ended.
+    for (int i = 0; i < 500 && stalling.use_count() > 2; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(stalling.use_count(), 2) << "the worker let go of the work";
+    tree.reset();
+    decoder.stall = nullptr;
+  }
 }
 
 TEST_F(LibraryFeedTest, EachConsumerGetsItsOwnSizeFromOneOrder) {
