@@ -16,6 +16,7 @@
 #include "saver/x11/AboutBox.h"
 #include "saver/x11/HostedShow.h"
 #include "saver/x11/HostWindow.h"
+#include "saver/x11/InotifyWatcher.h"
 #include "saver/x11/PamCheck.h"
 #include "saver/x11/PamPassword.h"
 #include "saver/x11/PasswordChangeDialog.h"
@@ -52,6 +53,7 @@ std::optional<std::string> DaemonPictureFolder() {
 std::unique_ptr<core::PictureFeed> MakeLibrary(const core::LibrarySettings& settings) {
   core::LibraryServices services;
   services.stateFolder = StateFolderPath();
+  services.watcher = std::make_shared<InotifyWatcher>();
   services.seed = core::ClockSeed();
   return std::make_unique<core::LibraryFeed>(settings, std::move(services));
 }

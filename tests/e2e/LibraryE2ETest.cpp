@@ -167,6 +167,35 @@ TEST_F(LibraryE2ETest, KeyEndsTheShowAtOnceWhileTheFolderStalls) {
                                                       << show.Stderr();
 }
 
+// A live folder: a picture copied in during the show comes within a few
+// pictures, and one deleted is not seen again.
+TEST_F(LibraryE2ETest, PicturesCopiedInOrDeletedDuringTheShowAreFollowed) {
+  constexpr Rgb kYellow{230, 220, 20};
+  Write(library / "IMG_0001.jpg", TwoHalves(800, 600, kRed, kBlue));
+  WriteSettings(home.Path(), "[Config]\nDelay=1\nSpeed=300\n[Library]\nFolder=" + library.string() + "\n");
+  SaverProcess show(DALVANE_PROGRAM, {"/s"}, server.Name(), home.Path());
+  ASSERT_TRUE(show.Started());
+  const auto showing = [&](const Rgb& left, const Rgb& right) {
+    return Near(At(display, 200, 384), left) && Near(At(display, 824, 384), right);
+  };
+  ASSERT_TRUE(WaitUntil(2000ms, [&] { return showing(kRed, kBlue); })) << show.Stderr();
+
+  // Copied as a file manager does: written in place, then closed.
+  Write(library / "2024" / "IMG_0002.jpg", TwoHalves(800, 600, kGreen, kRed));
+  EXPECT_TRUE(WaitUntil(8000ms, [&] { return showing(kGreen, kRed); })) << "the copied picture, within a few";
+
+  fs::remove(library / "IMG_0001.jpg");
+  const fs::path downloaded = library / ".IMG_0003.jpg.part";
+  Write(downloaded, TwoHalves(800, 600, kYellow, kBlue));
+  fs::rename(downloaded, library / "IMG_0003.jpg");  // as a download ends
+  EXPECT_TRUE(WaitUntil(8000ms, [&] { return showing(kYellow, kBlue); })) << "the downloaded picture";
+  // Several pictures' time: the deleted one never comes back.
+  EXPECT_FALSE(WaitUntil(4000ms, [&] { return showing(kRed, kBlue); })) << "a deleted picture shown";
+  ASSERT_TRUE(show.Running()) << show.Stderr();
+  PressKey(display, 'a');
+  EXPECT_EQ(show.WaitFor(3s), std::optional<int>(0)) << show.Stderr();
+}
+
 // As XScreenSaver runs it: inside a window of the daemon's, the folder on
 // the command line, or the daemon's own picture folder from its preferences.
 class HostedLibraryE2ETest : public LibraryE2ETest {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <optional>
 
 #include "saver/core/library/FolderScan.h"
+#include "saver/core/library/FolderWatch.h"
 #include "saver/core/library/Photo.h"
 #include "saver/core/library/PhotoCaption.h"
 
@@ -22,6 +24,12 @@ struct LibraryServices {
   // Where the round is kept between runs; none: it is not kept.
   std::optional<std::filesystem::path> stateFolder;
   std::shared_ptr<FolderLister> lister = std::make_shared<FileSystemLister>();
+  // Follows the folder while the show runs; none: it is read once.
+  std::shared_ptr<FolderWatcher> watcher;
+  // Where the system gives no more watches, the tree is looked over again
+  // at most this often, and for at most a fifth of the time: each look is a
+  // walk of its own, long for a large tree on a slow disk.
+  std::chrono::milliseconds rescanPause = std::chrono::seconds(30);
   PreparePhotoFunction prepare = [](const std::filesystem::path& path, Size area, FitMode fit,
                                     const std::atomic<bool>* cancel) { return PreparePhoto(path, area, fit, cancel); };
   ModifiedDate modified = FileModifiedDate;

@@ -15,13 +15,14 @@ constexpr std::size_t kScanBatch = 512;
 
 // The lister as the walk sees it: before each folder is listed, which on a
 // slow or network disk may take long or never end, what was found so far
-// is handed over, so no picture waits behind the listing.
+// is handed over (so no picture waits behind the listing) and the folder is
+// watched (so nothing added while it is listed is missed).
 class HandingOverLister final : public FolderLister {
  public:
-  HandingOverLister(FolderLister& lister, std::function<void()> beforeListing)
+  HandingOverLister(FolderLister& lister, std::function<void(const std::filesystem::path&)> beforeListing)
       : m_lister(lister), m_beforeListing(std::move(beforeListing)) {}
   std::optional<std::vector<FolderEntry>> List(const std::filesystem::path& folder) override {
-    m_beforeListing();
+    m_beforeListing(folder);
     return m_lister.List(folder);
   }
   std::optional<std::filesystem::path> RealPath(const std::filesystem::path& folder) override {
@@ -30,7 +31,7 @@ class HandingOverLister final : public FolderLister {
 
  private:
   FolderLister& m_lister;
-  std::function<void()> m_beforeListing;
+  std::function<void(const std::filesystem::path&)> m_beforeListing;
 };
 
 }  // namespace
@@ -38,6 +39,7 @@ class HandingOverLister final : public FolderLister {
 LibraryWork::LibraryWork(LibrarySettings settings, LibraryServices services)
     : m_settings(std::move(settings)),
       m_services(std::move(services)),
+      m_root(m_settings.folder),
       m_random(m_services.seed),
       m_order(m_random),
       m_kept(m_services.stateFolder ? std::optional(OrderFilePath(*m_services.stateFolder, m_settings.folder))
@@ -84,6 +86,7 @@ void LibraryWork::Stop() {
   // The decode under way sees m_stop between rows and returns at once; a
   // read or a folder listing held by the system does not, and is not waited for.
   m_wake.notify_all();
+  if (m_services.watcher) m_services.watcher->Interrupt();
 }
 
 bool LibraryWork::WaitForWorkers(std::chrono::milliseconds limit) {
@@ -153,23 +156,13 @@ void LibraryWork::Scan() {
   // thread's take never waits behind the walk. A decoder that has run out
   // of pictures gets each one at once.
   std::vector<std::string> batch;
-  const auto handOver = [&] {
-    if (batch.empty()) return;
-    {
-      const std::lock_guard lock(m_mutex);
-      for (std::string& key : batch) m_order.Add(std::move(key));
-    }
-    batch.clear();
-    m_wake.notify_all();
-  };
-  HandingOverLister lister(*m_services.lister, handOver);
-  const ScanOptions options{m_settings.recursive, LibraryExtensions()};
-  ScanFolder(m_settings.folder, options, lister,
-             [&](std::string key) {
-               batch.push_back(std::move(key));
-               if (batch.size() >= kScanBatch || m_decoderWantsPictures.load()) handOver();
-             },
-             m_stop);
+  const auto handOver = [&] { AddPictures(batch, false); };
+  Walk(m_root, "", true,
+       [&](std::string key) {
+         batch.push_back(std::move(key));
+         if (batch.size() >= kScanBatch || m_decoderWantsPictures.load()) handOver();
+       },
+       handOver);
   {
     const std::lock_guard lock(m_mutex);
     for (std::string& key : batch) m_order.Add(std::move(key));
@@ -179,6 +172,38 @@ void LibraryWork::Scan() {
   }
   m_wake.notify_all();
   m_readied.notify_all();
+  if (m_services.watcher) FollowChanges();
+}
+
+void LibraryWork::Walk(const std::filesystem::path& folder, const std::string& prefix, bool watch,
+                       const PictureFound& found, const std::function<void()>& beforeListing) {
+  FolderWatcher* watcher = watch ? m_services.watcher.get() : nullptr;
+  HandingOverLister lister(*m_services.lister, [&](const std::filesystem::path& listed) {
+    beforeListing();
+    if (watcher != nullptr && !m_watchRefused && !watcher->Watch(listed)) m_watchRefused = true;
+  });
+  const ScanOptions options{m_settings.recursive, LibraryExtensions()};
+  ScanFolder(folder, options, lister,
+             [&](std::string key) { found(prefix.empty() ? std::move(key) : prefix + '/' + key); }, m_stop,
+             m_walked);
+}
+
+void LibraryWork::AddPictures(std::vector<std::string>& keys, bool asNew) {
+  if (keys.empty()) return;
+  {
+    const std::lock_guard lock(m_mutex);
+    for (std::string& key : keys) {
+      if (asNew) {
+        m_order.AddNew(std::move(key));
+      } else {
+        m_order.Add(std::move(key));
+      }
+    }
+    // A folder that had nothing to show has something now.
+    if (asNew && !m_order.Exhausted()) m_empty = false;
+  }
+  keys.clear();
+  m_wake.notify_all();
 }
 
 void LibraryWork::Decode() {
@@ -196,7 +221,7 @@ void LibraryWork::Decode() {
       continue;
     }
     const Size area = slot->area;
-    const std::filesystem::path path = std::filesystem::path(m_settings.folder) / PathFromUtf8(*key);
+    const std::filesystem::path path = m_root / PathFromUtf8(*key);
     lock.unlock();
     PreparedPhoto photo = PrepareOffTheLock(path, area);
     lock.lock();
@@ -210,6 +235,7 @@ std::optional<std::string> LibraryWork::NextPicture() {
     m_decodingRound = m_order.Round();
     m_roundWhole = m_order.RoundWhole();
     m_roundHadPicture = false;
+    m_failedThisRound.clear();
   }
   return key;
 }
@@ -227,8 +253,12 @@ PreparedPhoto LibraryWork::PrepareOffTheLock(const std::filesystem::path& path, 
 void LibraryWork::Deliver(Size area, const std::string& key, PreparedPhoto photo,
                           std::unique_lock<std::mutex>& lock) {
   if (photo.status == PhotoStatus::Cancelled) return;
+  // Gone or renamed while it was being made: a renamed one comes again
+  // under its new name.
+  if (!m_order.Contains(key)) return;
   if (photo.status != PhotoStatus::Ready) {
     MarkShown(key);
+    m_failedThisRound.insert(TextHash(key));
     // A library always holds some junk: a file that fails is passed over
     // quietly, unless every picture of a whole round has failed. Failures
     // that merely run on from the end of one round into the next say
@@ -241,7 +271,7 @@ void LibraryWork::Deliver(Size area, const std::string& key, PreparedPhoto photo
   }
   m_roundHadPicture = true;
   lock.unlock();
-  const std::filesystem::path path = std::filesystem::path(m_settings.folder) / PathFromUtf8(key);
+  const std::filesystem::path path = m_root / PathFromUtf8(key);
   std::string caption = PhotoCaption(m_settings.caption, path, photo.tags, m_services.modified);
   lock.lock();
   // Released while it was being made: nobody of this size is left to show it.

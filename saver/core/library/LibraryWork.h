@@ -10,8 +10,10 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "effects/Random.h"
@@ -55,6 +57,28 @@ class LibraryWork {
 
   void Scan();
   void Decode();
+  // Walks `folder` (the root, or a folder in it whose key is `prefix`
+  // without its '/'), watching each folder before it is listed when
+  // `watch`; `beforeListing` runs before each listing. Scanner thread.
+  void Walk(const std::filesystem::path& folder, const std::string& prefix, bool watch,
+            const PictureFound& found, const std::function<void()>& beforeListing);
+  // Adds found pictures to the order, as found at the start or as new. Takes the lock.
+  void AddPictures(std::vector<std::string>& keys, bool asNew);
+
+  // Following the folder while the show runs (LibraryWatch.cpp), on the
+  // scanner thread once the first walk has ended.
+  void FollowChanges();
+  // True when the system lost changes and the tree must be looked over.
+  bool Apply(const FolderChange& change);
+  void Added(const std::string& key, const std::filesystem::path& path, bool folder);
+  void Renamed(const std::string& from, const std::string& to, bool folder);
+  // Walks the whole tree again and makes the order match it.
+  void Rescan();
+  // The key of a path in the library; nothing for a path outside it, a
+  // hidden one, or one in a subfolder of a library that takes none.
+  std::optional<std::string> KeyOf(const std::filesystem::path& path) const;
+  // Frames made of pictures that have gone are let go. Under the lock.
+  void ForgetGoneFrames();
   void WorkerEnded();
   // The slot of this size, made when missing. Under the lock.
   Slot& SlotFor(Size area);
@@ -70,6 +94,7 @@ class LibraryWork {
 
   const LibrarySettings m_settings;
   const LibraryServices m_services;
+  const std::filesystem::path m_root;
   fx::SeededRandom m_random;
 
   std::mutex m_mutex;
@@ -90,6 +115,13 @@ class LibraryWork {
   std::optional<std::uint64_t> m_decodingRound;
   bool m_roundWhole = false;
   bool m_roundHadPicture = false;
+  // Failed in the decoder's round: one changed since (still being copied
+  // when it was read, say) is tried again.
+  std::unordered_set<std::uint64_t> m_failedThisRound;
+
+  // The scanner thread's own.
+  WalkedFolders m_walked;
+  bool m_watchRefused = false;  // the system's limit of watches was reached
 
   std::atomic<bool> m_stop{false};
 };

@@ -27,7 +27,36 @@ void PictureOrder::ScanComplete() {
   m_restored = {};
 }
 
+void PictureOrder::AddNew(std::string key) {
+  const std::size_t before = m_pending.size();
+  Add(std::move(key));
+  if (m_pending.size() > before) m_new.push_back(m_pending.back());
+}
+
+std::optional<std::string> PictureOrder::NextNew() {
+  while (!m_new.empty()) {
+    const std::size_t pick = m_random.Below(static_cast<std::uint32_t>(m_new.size()));
+    const std::uint32_t index = m_new[pick];
+    m_new[pick] = m_new.back();
+    m_new.pop_back();
+    // Gone or shown meanwhile: no longer due.
+    if (!TakePending(index)) continue;
+    m_last = m_hashes[index];
+    return m_keys[index];
+  }
+  return std::nullopt;
+}
+
+bool PictureOrder::TakePending(std::uint32_t index) {
+  const auto it = std::find(m_pending.begin(), m_pending.end(), index);
+  if (it == m_pending.end()) return false;
+  *it = m_pending.back();
+  m_pending.pop_back();
+  return true;
+}
+
 std::optional<std::string> PictureOrder::Next() {
+  if (std::optional<std::string> fresh = NextNew()) return fresh;
   if (m_pending.empty()) {
     if (!m_scanComplete || m_keys.empty()) return std::nullopt;
     StartRound();
@@ -50,8 +79,81 @@ void PictureOrder::StartRound() {
   ++m_round;
   m_roundWhole = true;
   m_shown.clear();
+  m_new.clear();
+  if (m_index.size() != m_keys.size()) {
+    // Pictures have gone: their places are let go between rounds.
+    std::erase(m_keys, std::string());
+    m_hashes.clear();
+    m_index.clear();
+    for (std::uint32_t i = 0; i < m_keys.size(); ++i) {
+      m_hashes.push_back(TextHash(m_keys[i]));
+      m_index.emplace(m_hashes.back(), i);
+    }
+  }
   m_pending.resize(m_keys.size());
   for (std::uint32_t i = 0; i < m_pending.size(); ++i) m_pending[i] = i;
+}
+
+void PictureOrder::Remove(std::string_view keyOrFolder) {
+  if (const auto it = m_index.find(TextHash(keyOrFolder)); it != m_index.end()) return RemoveAt(it->second);
+  const std::string prefix = std::string(keyOrFolder) + '/';
+  for (std::uint32_t i = 0; i < m_keys.size(); ++i) {
+    if (m_keys[i].starts_with(prefix)) RemoveAt(i);
+  }
+}
+
+void PictureOrder::RemoveAt(std::uint32_t index) {
+  const std::uint64_t hash = m_hashes[index];
+  m_index.erase(hash);
+  m_shown.erase(hash);
+  m_keys[index].clear();
+  TakePending(index);
+}
+
+bool PictureOrder::MoveAt(std::uint32_t index, std::string to) {
+  const std::uint64_t hash = TextHash(to);
+  if (m_index.contains(hash)) {
+    RemoveAt(index);
+    return false;
+  }
+  m_index.erase(m_hashes[index]);
+  m_index.emplace(hash, index);
+  if (m_shown.erase(m_hashes[index]) > 0) m_shown.insert(hash);
+  m_keys[index] = std::move(to);
+  m_hashes[index] = hash;
+  return true;
+}
+
+std::vector<PictureOrder::Moved> PictureOrder::Rename(std::string_view from, std::string_view to) {
+  std::vector<Moved> moved;
+  const auto moveOne = [&](std::uint32_t index, std::string newKey) {
+    std::string oldKey = m_keys[index];
+    if (MoveAt(index, newKey)) {
+      moved.push_back(Moved{std::move(oldKey), std::move(newKey), m_shown.contains(m_hashes[index])});
+    }
+  };
+  if (const auto it = m_index.find(TextHash(from)); it != m_index.end()) {
+    moveOne(it->second, std::string(to));
+    return moved;
+  }
+  const std::string prefix = std::string(from) + '/';
+  for (std::uint32_t i = 0; i < m_keys.size(); ++i) {
+    if (m_keys[i].starts_with(prefix)) moveOne(i, std::string(to) + m_keys[i].substr(from.size()));
+  }
+  return moved;
+}
+
+void PictureOrder::Retain(const std::unordered_set<std::uint64_t>& present) {
+  for (std::uint32_t i = 0; i < m_keys.size(); ++i) {
+    if (!m_keys[i].empty() && !present.contains(m_hashes[i])) RemoveAt(i);
+  }
+}
+
+void PictureOrder::Retry(std::string_view key) {
+  const auto it = m_index.find(TextHash(key));
+  if (it == m_index.end() || m_shown.erase(it->first) == 0) return;
+  m_pending.push_back(it->second);
+  m_new.push_back(it->second);
 }
 
 void PictureOrder::Restore(const SavedRound& saved) {
@@ -77,8 +179,8 @@ void PictureOrder::Merge(const SavedRound& saved) {
     m_round = saved.round;
     m_shown.clear();
     m_restored.clear();
-    m_pending.resize(m_keys.size());
-    for (std::uint32_t i = 0; i < m_pending.size(); ++i) m_pending[i] = i;
+    m_pending.clear();
+    for (const auto& [hash, index] : m_index) m_pending.push_back(index);
     m_roundWhole = false;
   }
   const std::size_t restoredBefore = m_restored.size();

@@ -18,6 +18,10 @@
 
 namespace dalvane::core {
 
+// A stable 64-bit hash of a text (FNV-1a): names the saved round of a
+// folder, and keeps the saved rounds free of the pictures' names.
+std::uint64_t TextHash(std::string_view text);
+
 class PictureOrder {
  public:
   explicit PictureOrder(fx::Random& random) : m_random(random) {}
@@ -41,8 +45,30 @@ class PictureOrder {
   void MarkShown(std::string_view key);
 
   // Nothing found and the scan is complete: there will never be a picture.
-  bool Exhausted() const { return m_scanComplete && m_keys.empty(); }
-  std::size_t Count() const { return m_keys.size(); }
+  bool Exhausted() const { return m_scanComplete && m_index.empty(); }
+  std::size_t Count() const { return m_index.size(); }
+  bool Contains(std::string_view key) const { return m_index.contains(TextHash(key)); }
+
+  // The folder changed while the show runs.
+  // A picture that came meanwhile joins the current round, and comes
+  // before those found at the start (so it is seen within a few pictures).
+  void AddNew(std::string key);
+  // Gone: the picture, or for a folder every picture under it. It leaves
+  // the round and is not saved as shown.
+  void Remove(std::string_view keyOrFolder);
+  struct Moved {
+    std::string from, to;
+    bool shown;  // shown in this round, and so under its new name
+  };
+  // Moved within the library (a picture, or a folder and all under it): it
+  // keeps its place in the round, so a picture shown is not shown again.
+  // One moved onto a picture that is there already merges with it.
+  std::vector<Moved> Rename(std::string_view from, std::string_view to);
+  // A look over the whole tree found only these: the rest have gone.
+  void Retain(const std::unordered_set<std::uint64_t>& present);
+  // Counted as shown, but changed since (it failed while it was still being
+  // copied, say): it is due again in this round.
+  void Retry(std::string_view key);
 
   // Rounds are numbered as they start; a saved round keeps its number.
   std::uint64_t Round() const { return m_round; }
@@ -68,12 +94,19 @@ class PictureOrder {
   void StartRound();
   // Drops from the round's pending pictures every one shown meanwhile.
   void DropShownFromPending();
+  void RemoveAt(std::uint32_t index);
+  // Takes the place out of the pending ones; false when it is not there.
+  bool TakePending(std::uint32_t index);
+  std::optional<std::string> NextNew();
+  // Moves one picture to a new key; false when that key is taken already.
+  bool MoveAt(std::uint32_t index, std::string to);
 
   fx::Random& m_random;
-  std::vector<std::string> m_keys;                            // every picture found
+  std::vector<std::string> m_keys;                            // every picture found; empty: gone since
   std::vector<std::uint64_t> m_hashes;                         // the hash of each
   std::unordered_map<std::uint64_t, std::uint32_t> m_index;   // a key's hash -> its place in m_keys
   std::vector<std::uint32_t> m_pending;                        // places in m_keys not yet shown this round
+  std::vector<std::uint32_t> m_new;                            // of those, the ones that came during the show
   std::unordered_set<std::uint64_t> m_shown;                   // hashes of the keys shown this round
   std::vector<std::uint64_t> m_restored;  // sorted hashes of a saved round not yet matched by the scan
   std::optional<std::uint64_t> m_last;
@@ -81,9 +114,5 @@ class PictureOrder {
   std::uint64_t m_round = 0;
   bool m_roundWhole = true;
 };
-
-// A stable 64-bit hash of a text (FNV-1a): names the saved round of a
-// folder, and keeps the saved rounds free of the pictures' names.
-std::uint64_t TextHash(std::string_view text);
 
 }  // namespace dalvane::core

@@ -121,6 +121,30 @@ TEST(PictureOrder, RoundOfAFolderWithAnyNameGoesOnAfterARestart) {
   }
 }
 
+// The folder changing under a round: pictures and folders removed or moved,
+// a round after them holding exactly what is there, under its new names.
+TEST(PictureOrder, FollowsRemovedAndMovedPicturesAndFolders) {
+  fx::SeededRandom random(13);
+  PictureOrder order(random);
+  for (const char* key : {"a.jpg", "b.jpg", "album/x.jpg", "album/y.jpg", "old/z.jpg", "album2/w.jpg"}) order.Add(key);
+  order.ScanComplete();
+  std::vector<std::string> shown = Take(order, 6);
+  order.Remove("old");                             // a folder
+  order.Remove("b.jpg");                           // a picture
+  const auto moved = order.Rename("album", "trip");  // a folder: both pictures move, shown as they were
+  ASSERT_EQ(moved.size(), 2u);
+  EXPECT_TRUE(moved[0].shown && moved[1].shown);
+  EXPECT_TRUE(order.Rename("a.jpg", "album2/w.jpg").empty()) << "onto a picture that is there: merged";
+  EXPECT_EQ(order.Count(), 3u);
+  EXPECT_TRUE(order.RoundDone());
+  const std::set<std::string> now{"album2/w.jpg", "trip/x.jpg", "trip/y.jpg"};
+  const std::vector<std::uint64_t> saved = order.ShownHashes();
+  EXPECT_EQ(std::set<std::uint64_t>(saved.begin(), saved.end()),
+            (std::set<std::uint64_t>{TextHash("album2/w.jpg"), TextHash("trip/x.jpg"), TextHash("trip/y.jpg")}));
+  EXPECT_EQ(AsSet(Take(order, 3)), now) << "the next round";
+  EXPECT_EQ(AsSet(Take(order, 3)), now);
+}
+
 // Two shows of one library: what the other saved counts as shown here, and
 // a later round of the other's is taken up as it stands.
 TEST(PictureOrder, MergesAnotherShowsRound) {
