@@ -170,6 +170,16 @@ void HeifSeeds(const fs::path& folder) {
   Write(folder, "heic-turned-with-exif", "\x02" + Text(dalvane::test::EncodeHeif({picture}, turned)));
   Write(folder, "heic-two-pictures", "\x04" + Text(dalvane::test::EncodeHeif({picture, picture}, {}, 1)));
   Write(folder, "avif-with-alpha", "\x03" + Text(dalvane::test::EncodeHeif({picture}, avif)));
+void OrderSeeds(const fs::path& folder) {
+  // The library folder, NUL, then the order file's text.
+  const std::string nul(1, '\0');
+  Write(folder, "current", "/home/me/Pictures" + nul +
+                               "dalvane picture order 2\n/home/me/Pictures\nround 3\n1f\nabcdef0123456789\n");
+  Write(folder, "escaped-folder", "/mnt/two\nlines%\r" + nul +
+                                      "dalvane picture order 2\n/mnt/two%0Alines%25%0D\nround 0\nffffffffffffffff\n");
+  Write(folder, "first-version", "C:\\Users\\me" + nul +
+                                     "dalvane picture order 1\r\nC:\\Users\\me\r\nzz\r\n\r\n12\r\n7");
+  Write(folder, "cut-short", "/p" + nul + "dalvane picture order 2\n/p\nround 18446744073709551615\n12ab");
 }
 
 }  // namespace
@@ -187,5 +197,6 @@ int main(int argc, char** argv) {
   PngSeeds(root / "photo_png");
   WebpSeeds(root / "photo_webp");
   HeifSeeds(root / "photo_heif");
+  OrderSeeds(root / "order_text");
   return 0;
 }

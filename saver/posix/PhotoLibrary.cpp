@@ -2,6 +2,7 @@
 
 #include "saver/core/show/ShowSession.h"
 #include "saver/core/library/LibraryFeed.h"
+#include "saver/posix/InotifyWatcher.h"
 #include "saver/posix/SettingsLocation.h"
 
 namespace dalvane::posix {
@@ -9,6 +10,7 @@ namespace dalvane::posix {
 std::unique_ptr<core::PictureFeed> MakeLibrary(const core::LibrarySettings& settings) {
   core::LibraryServices services;
   services.stateFolder = StateFolderPath();
+  services.watcher = std::make_shared<InotifyWatcher>();
   services.seed = core::ClockSeed();
   return std::make_unique<core::LibraryFeed>(settings, std::move(services));
 }

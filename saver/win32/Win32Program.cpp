@@ -10,6 +10,7 @@
 
 #include "saver/core/pictures/FilePictureSource.h"
 #include "saver/core/library/LibraryFeed.h"
+#include "saver/win32/DirectoryWatcher.h"
 #include "saver/win32/Preview.h"
 #include "saver/win32/SettingsDialog.h"
 #include "saver/win32/ShowWindowWin32.h"
@@ -79,6 +80,7 @@ std::optional<std::filesystem::path> FindStateFolder() {
 std::unique_ptr<core::PictureFeed> MakeLibrary(const core::LibrarySettings& settings) {
   core::LibraryServices services;
   services.stateFolder = FindStateFolder();
+  services.watcher = std::make_shared<DirectoryWatcher>();
   services.seed = core::ClockSeed();
   return std::make_unique<core::LibraryFeed>(settings, std::move(services));
 }

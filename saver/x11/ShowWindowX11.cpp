@@ -302,6 +302,9 @@ void ShowWindowX11::Close() {
   Fl::remove_timeout(OnKeepOnTop, this);
   Ungrab();
   hide();
+  // Sent now: what follows the close (the end of the program, which lets
+  // the photo library's workers go) must not keep the window on the screen.
+  XFlush(m_display);
   m_session->Hidden();
 }
 

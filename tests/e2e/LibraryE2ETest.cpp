@@ -12,9 +12,12 @@
 #include <X11/Xlib.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace dalvane::e2e {
 namespace {
@@ -118,6 +121,84 @@ TEST_F(LibraryE2ETest, FolderWithNothingShowableSaysSoOnce) {
     return std::any_of(row.begin(), row.end(), [](const Rgb& c) { return c.red > 200 && c.green > 200 && c.blue < 100; });
   })) << "no yellow notice at the top; " << show->Stderr();
   EXPECT_TRUE(show->Running()) << show->Stderr();
+}
+
+// A show window mapped over the whole screen, or none.
+bool ShowWindowMapped(Display* display) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
+  bool mapped = false;
+  for (unsigned i = 0; i < count && !mapped; ++i) {
+    XWindowAttributes attributes{};
+    mapped = XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+             attributes.override_redirect && attributes.width == kWidth && attributes.height == kHeight;
+  }
+  if (children != nullptr) XFree(children);
+  return mapped;
+}
+
+std::size_t LineCount(const fs::path& path) {
+  std::ifstream in(path);
+  return static_cast<std::size_t>(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+}
+
+// A network folder that has stalled (the test copy's opens of its paths
+// never answer): the walk is held in a folder of it. A key takes the show
+// off the screen at once all the same, and the program ends promptly and
+// cleanly, leaving the walk behind. (The decoder held in a read is the
+// library's unit tests' case: here which picture it reads first is chance.)
+TEST_F(LibraryE2ETest, KeyEndsTheShowAtOnceWhileTheFolderStalls) {
+  Write(library / "IMG_0001.jpg", TwoHalves(800, 600, kRed, kBlue));
+  Write(library / "never-answers" / "IMG_0002.jpg", TwoHalves(800, 600, kGreen, kGreen));
+  const fs::path note = home.Path() / "stalls";
+  ::setenv("DALVANE_TEST_STALL", "never-answers", 1);
+  ::setenv("DALVANE_TEST_STALL_NOTE", note.c_str(), 1);
+  WriteSettings(home.Path(), "[Config]\nDelay=1\nSpeed=300\n[Library]\nFolder=" + library.string() + "\n");
+  SaverProcess show(DALVANE_STALLING_FOLDERS_PROGRAM, {"/s"}, server.Name(), home.Path());
+  ::unsetenv("DALVANE_TEST_STALL");
+  ::unsetenv("DALVANE_TEST_STALL_NOTE");
+  ASSERT_TRUE(show.Started());
+  ASSERT_TRUE(WaitUntil(2000ms, [&] { return Near(At(display, 200, 384), kRed); })) << show.Stderr();
+  ASSERT_TRUE(WaitUntil(3000ms, [&] { return LineCount(note) >= 1; }))
+      << "stalls seen: " << LineCount(note) << "\n" << show.Stderr();
+  PressKey(display, 'a');
+  const auto pressed = std::chrono::steady_clock::now();
+  EXPECT_TRUE(WaitUntil(1000ms, [&] { return !ShowWindowMapped(display); }))
+      << "the show window still on the screen a second after the key";
+  const std::chrono::milliseconds onScreen =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
+  EXPECT_EQ(show.WaitFor(2s), std::optional<int>(0)) << "after " << onScreen.count() << " ms on screen\n"
+                                                      << show.Stderr();
+}
+
+// A live folder: a picture copied in during the show comes within a few
+// pictures, and one deleted is not seen again.
+TEST_F(LibraryE2ETest, PicturesCopiedInOrDeletedDuringTheShowAreFollowed) {
+  constexpr Rgb kYellow{230, 220, 20};
+  Write(library / "IMG_0001.jpg", TwoHalves(800, 600, kRed, kBlue));
+  WriteSettings(home.Path(), "[Config]\nDelay=1\nSpeed=300\n[Library]\nFolder=" + library.string() + "\n");
+  SaverProcess show(DALVANE_PROGRAM, {"/s"}, server.Name(), home.Path());
+  ASSERT_TRUE(show.Started());
+  const auto showing = [&](const Rgb& left, const Rgb& right) {
+    return Near(At(display, 200, 384), left) && Near(At(display, 824, 384), right);
+  };
+  ASSERT_TRUE(WaitUntil(2000ms, [&] { return showing(kRed, kBlue); })) << show.Stderr();
+
+  // Copied as a file manager does: written in place, then closed.
+  Write(library / "2024" / "IMG_0002.jpg", TwoHalves(800, 600, kGreen, kRed));
+  EXPECT_TRUE(WaitUntil(8000ms, [&] { return showing(kGreen, kRed); })) << "the copied picture, within a few";
+
+  fs::remove(library / "IMG_0001.jpg");
+  const fs::path downloaded = library / ".IMG_0003.jpg.part";
+  Write(downloaded, TwoHalves(800, 600, kYellow, kBlue));
+  fs::rename(downloaded, library / "IMG_0003.jpg");  // as a download ends
+  EXPECT_TRUE(WaitUntil(8000ms, [&] { return showing(kYellow, kBlue); })) << "the downloaded picture";
+  // Several pictures' time: the deleted one never comes back.
+  EXPECT_FALSE(WaitUntil(4000ms, [&] { return showing(kRed, kBlue); })) << "a deleted picture shown";
+  ASSERT_TRUE(show.Running()) << show.Stderr();
+  PressKey(display, 'a');
+  EXPECT_EQ(show.WaitFor(3s), std::optional<int>(0)) << show.Stderr();
 }
 
 // As XScreenSaver runs it: inside a window of the daemon's, the folder on

@@ -1,5 +1,7 @@
 #include "saver/core/library/Photo.h"
 
+#include <new>
+
 #include "common/ReadFile.h"
 #include "saver/core/pictures/JpegDecode.h"
 #include "saver/core/pictures/Resample.h"
@@ -59,7 +61,9 @@ Image ComposePhoto(const Image& upright, Size area, FitMode fit, const std::atom
   return frame;
 }
 
-PreparedPhoto PreparePhoto(const std::filesystem::path& path, Size area, FitMode fit,
+namespace {
+
+PreparedPhoto PrepareFrame(const std::filesystem::path& path, Size area, FitMode fit,
                            const std::atomic<bool>* cancel) {
   PreparedPhoto prepared;
   common::FileBytes file = common::ReadWholeFile(path, {1, kMaxPhotoFileBytes});
@@ -73,6 +77,20 @@ PreparedPhoto PreparePhoto(const std::filesystem::path& path, Size area, FitMode
   prepared.frame = ComposePhoto(photo.upright, area, fit, cancel);
   if (prepared.frame.Empty()) prepared.status = PhotoStatus::Cancelled;
   return prepared;
+}
+
+}  // namespace
+
+PreparedPhoto PreparePhoto(const std::filesystem::path& path, Size area, FitMode fit,
+                           const std::atomic<bool>* cancel) {
+  // Memory refused anywhere on the way (the file's bytes, the decode, the
+  // turn, the fit) means the picture is too large for this machine now: it
+  // is passed over like one beyond the size bound, and the worker goes on.
+  try {
+    return PrepareFrame(path, area, fit, cancel);
+  } catch (const std::bad_alloc&) {
+    return PreparedPhoto{PhotoStatus::Damaged, Image(), {}};
+  }
 }
 
 }  // namespace dalvane::core

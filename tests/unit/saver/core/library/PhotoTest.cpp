@@ -80,5 +80,19 @@ TEST(PreparePhoto, FitsIntoAFrameWithBlackBarsAndTellsMissingFromDamaged) {
   EXPECT_EQ(PreparePhoto(folder.Path() / "gone.jpg", {64, 64}, FitMode::Fit).status, PhotoStatus::Missing);
 }
 
+// A frame the system cannot give memory for: an area no address space
+// holds stands for a machine short of memory. The worker must not die of it.
+TEST(PreparePhoto, MemoryRefusedForTheFrameIsAPictureTooLarge) {
+  test::TempFolder folder("library-prepare-memory");
+  test::WriteFile(folder.Path() / "turned.jpg",
+                  test::WithExif(QuadrantJpeg(64, 32), test::ExifSegment({6, "", false})));
+  for (const FitMode fit : {FitMode::Fit, FitMode::Fill, FitMode::Stretch}) {
+    PreparedPhoto photo;
+    EXPECT_NO_THROW(photo = PreparePhoto(folder.Path() / "turned.jpg", {1 << 30, 1 << 30}, fit));
+    EXPECT_EQ(photo.status, PhotoStatus::Damaged);
+    EXPECT_TRUE(photo.frame.Empty());
+  }
+}
+
 }  // namespace
 }  // namespace dalvane::core
