@@ -56,7 +56,7 @@ inline constexpr PageControl kLibraryPageControls[] = {
     {PageControlId::Browse, PageControlKind::Button, "&Browse...", 304, 70, 75, 24},
     {PageControlId::Subfolders, PageControlKind::CheckBox, "Include &subfolders", 42, 100, 240, 18},
     {PageControlId::FitGroup, PageControlKind::Group, "Each picture", 12, 134, 182, 98},
-    {PageControlId::Fit, PageControlKind::Radio, "F&it: all of it", 24, 152, 164, 18},
+    {PageControlId::Fit, PageControlKind::Radio, "F&it: the whole picture", 24, 152, 164, 18},
     {PageControlId::Fill, PageControlKind::Radio, "Fi&ll: the whole screen", 24, 178, 164, 18},
     {PageControlId::Stretch, PageControlKind::Radio, "S&tretch: to the width", 24, 204, 164, 18},
     {PageControlId::CaptionGroup, PageControlKind::Group, "Caption", 206, 134, 183, 98},
