@@ -32,6 +32,7 @@ enum ControlId : int {
   kIdVersion,
   kIdRights,
   kIdAddress,
+  kIdMyPictures,
 };
 
 enum class FontKind {
@@ -92,6 +93,7 @@ inline constexpr ControlLayout kSettingsControls[] = {
     {kIdCaptions, "BUTTON", "Show Captions", BS_AUTOCHECKBOX, 40, 214, 113, 17, FontKind::Dialog},
     {kIdOrder, "BUTTON", "&Order Form", BS_PUSHBUTTON | WS_TABSTOP, 331, 181, 81, 25, FontKind::Dialog},
     {kIdReadme, "BUTTON", "&Readme", BS_PUSHBUTTON | WS_TABSTOP, 336, 118, 75, 25, FontKind::Dialog},
+    {kIdMyPictures, "BUTTON", "&My Pictures...", BS_PUSHBUTTON | WS_TABSTOP, 331, 214, 81, 25, FontKind::Dialog},
     {kIdWeb, "BUTTON", "Click here to visit our Screensaver &Web Site", BS_OWNERDRAW | WS_TABSTOP, 11, 8, 401,
      25, FontKind::ArialBold12Blue},
     {kIdDelayLabel, "STATIC", "Delay between pictures (seconds)", SS_RIGHT, 41, 185, 193, 15, FontKind::Dialog, true},

@@ -170,7 +170,7 @@ void Win32Program::CreateSettingsDialog(core::FormRole role) {
   if (role == core::FormRole::Hidden) return;
   m_settingsDialog = std::make_unique<SettingsDialog>(
       m_instance, m_hostWindow, m_applicationWindow,
-      DialogServices{m_session.Settings(), m_session.Live(), *m_settingsFile, m_launcher, [this] {
+      DialogServices{m_session.Settings(), m_session.Live(), *m_settingsFile, m_session.Library(), m_launcher, [this] {
         if (!m_showWindow->Visible()) m_showWindow->Start();
       }});
 }

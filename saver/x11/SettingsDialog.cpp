@@ -114,13 +114,16 @@ void SettingsDialog::BuildExtras() {
   On(order, [this] { m_actions.OrderFormClick(); });
   auto* readme = new Fl_Button(336, 118, 75, 25, "&Readme");
   On(readme, [this] { m_actions.ReadmeClick(); });
+  auto* myPictures = new Fl_Button(331, 214, 81, 25, "&My Pictures...");
+  On(myPictures, [this] { m_actions.MyPicturesClick(); });
   const resources::RgbaImage web = resources::GlyphImage(resources::Glyph::Web);
   auto* webButton = new GlyphButton(11, 8, 401, 25, "Click here to visit our Screensaver &Web Site",
                                     GlyphPicture(web, 0, 16), GlyphPicture(web, 16, 16), 10);
   webButton->labelcolor(FL_BLUE);
   On(webButton, [this] { m_actions.WebClick(); });
   for (Fl_Widget* button : {static_cast<Fl_Widget*>(about), static_cast<Fl_Widget*>(order),
-                            static_cast<Fl_Widget*>(readme), static_cast<Fl_Widget*>(webButton),
+                            static_cast<Fl_Widget*>(readme), static_cast<Fl_Widget*>(myPictures),
+                            static_cast<Fl_Widget*>(webButton),
                             static_cast<Fl_Widget*>(m_captions)}) {
     button->labelfont(DialogFonts::SansBold());
     button->labelsize(kFontPixels);

@@ -15,6 +15,7 @@
 #include "saver/x11/AboutBox.h"
 #include "saver/x11/HostedShow.h"
 #include "saver/x11/HostWindow.h"
+#include "saver/x11/LibraryPage.h"
 #include "saver/posix/PamCheck.h"
 #include "saver/posix/PhotoLibrary.h"
 #include "saver/x11/PamPassword.h"
@@ -137,13 +138,20 @@ void X11Program::CreateSettingsDialog(core::FormRole role) {
   m_launcher = std::make_unique<SpawnLauncher>();
   m_settingsDialog = std::make_unique<SettingsDialog>(
       m_session.Settings(), m_session.Live(), *m_launcher, *m_settingsFile,
-      SettingsDialogHooks{[this] { StartTestShow(); }, [this] { ShowAboutBox(); }}, m_hostWindow);
+      SettingsDialogHooks{[this] { StartTestShow(); }, [this] { ShowAboutBox(); }, [this] { ShowLibraryPage(); }},
+      m_hostWindow);
 }
 
 void X11Program::CreateAboutBox() { m_aboutBox = std::make_unique<AboutBox>(); }
 
 void X11Program::ShowAboutBox() {
   if (m_aboutBox && m_settingsDialog) m_aboutBox->ShowModal(fl_xid(m_settingsDialog.get()));
+}
+
+void X11Program::ShowLibraryPage() {
+  if (!m_settingsDialog) return;
+  LibraryPage page(*m_settingsFile, m_session.Library());
+  page.RunModal(fl_xid(m_settingsDialog.get()));
 }
 
 bool X11Program::StartShowWindow() {

@@ -53,6 +53,7 @@ class X11Program final : public core::StartUpPlatform {
   bool StartShowWindow();
   void StartTestShow();
   void ShowAboutBox();
+  void ShowLibraryPage();
 
   Display* m_display = nullptr;
   Window m_hostWindow = 0;
