@@ -8,7 +8,7 @@
 #include <FL/x.H>
 
 #include "saver/x11/DialogWindowHints.h"
-#include "saver/x11/Environment.h"
+#include "saver/posix/Environment.h"
 #include "saver/x11/HostFocus.h"
 
 namespace dalvane::x11 {
@@ -145,7 +145,7 @@ core::FolderChoice LibraryPage::ChooseFolder(const std::string& startFolder) {
   chooser.title(kChooserTitle);
   // Without a folder yet, the home folder: GTK's chooser would otherwise
   // open on recently used files, which a folder chooser cannot take.
-  const std::string start = startFolder.empty() ? ProcessEnvironment()("HOME").value_or("") : startFolder;
+  const std::string start = startFolder.empty() ? posix::ProcessEnvironment()("HOME").value_or("") : startFolder;
   if (!start.empty()) chooser.directory(start.c_str());
   // 0: a folder was chosen; 1: cancelled; -1: the chooser failed.
   if (chooser.show() != 0 || chooser.filename() == nullptr || *chooser.filename() == '\0') return {};
