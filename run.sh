@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the saver and starts the slide show: on $DISPLAY when there is one,
-# else on a private Xvfb, saving screenshots into out/.
+# Builds the saver and starts the slide show: on $DISPLAY when there is one
+# (on a Wayland desktop with layer shell, the Wayland show), else on a
+# private Xvfb, saving screenshots into out/.
 # The show has a build tree of its own without the tests and benchmarks, so
 # it needs none of their packages and leaves build/ to ./test.sh.
 set -euo pipefail
@@ -9,7 +10,7 @@ scripts/install-deps.sh build run
 tree=build/run
 cmake -S . -B "$tree" -G Ninja -DDALVANE_BUILD_TESTS=OFF -DDALVANE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$tree" -j "$(nproc)" --target dalvane
-saver=$tree/saver/x11/dalvane
+saver=$tree/saver/posix/dalvane
 
 if [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; then
   echo "Starting the slide show on $DISPLAY: any key, click or mouse move ends it."
@@ -31,7 +32,8 @@ display=$private_xvfb_display
 mkdir -p "$home/.config/dalvane"
 printf '[Config]\nDelay=2\n' > "$home/.config/dalvane/Dalvane.INI"
 echo "No display: running the show on a private Xvfb ($display) and saving screenshots."
-DISPLAY=$display HOME=$home XDG_RUNTIME_DIR=$home "$saver" /s &
+# --x11: the private Xvfb, even inside a Wayland session.
+DISPLAY=$display HOME=$home XDG_RUNTIME_DIR=$home "$saver" /s --x11 &
 show=$!
 for shot in 1 2 3 4 5 6; do
   sleep 1.7

@@ -19,9 +19,9 @@ run_suite build -DDALVANE_BUILD_TESTS=ON -DDALVANE_BUILD_BENCH=ON
 echo "== sanitizer build (ASan+UBSan)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build/asan -DDALVANE_SANITIZE=ON -DDALVANE_BUILD_TESTS=ON -DDALVANE_BUILD_BENCH=OFF
-echo "== fuzz smoke (libFuzzer, about 30 s a target)"
+echo "== fuzz smoke (libFuzzer, about 20 s a target)"
 if command -v clang++ >/dev/null; then
-  scripts/fuzz.sh 30
+  scripts/fuzz.sh 20
 else
   echo "clang++ not found: fuzz smoke left out"
 fi

@@ -69,9 +69,9 @@ hacks=/usr/libexec/xscreensaver
 # after a slow start and keeps it for 30 s.
 declare -A label command window
 label[dalvane150]='`dalvane /s`, Speed 150'
-command[dalvane150]="env XDG_CONFIG_HOME=$work/config150 $root/$build/saver/x11/dalvane /s"
+command[dalvane150]="env -u WAYLAND_DISPLAY XDG_CONFIG_HOME=$work/config150 $root/$build/saver/posix/dalvane /s"
 label[dalvane300]='`dalvane /s`, Speed 300'
-command[dalvane300]="env XDG_CONFIG_HOME=$work/config300 $root/$build/saver/x11/dalvane /s"
+command[dalvane300]="env -u WAYLAND_DISPLAY XDG_CONFIG_HOME=$work/config300 $root/$build/saver/posix/dalvane /s"
 label[feh-zoom]='`feh -F -Z -D 5`'
 command[feh-zoom]="feh -F -Z -D 5 $pictures/dalvane01.jpg $pictures/dalvane02.jpg $pictures/dalvane03.jpg $pictures/dalvane04.jpg"
 label[feh]='`feh -F -D 5`'
@@ -81,9 +81,12 @@ command[slidescreen]="$hacks/slidescreen -root"
 label[glslideshow]='XScreenSaver `glslideshow` (software GL)'
 command[glslideshow]="env LIBGL_ALWAYS_SOFTWARE=1 $hacks/glslideshow -root"
 if [[ -n "$compare" ]]; then
-  [[ -x "$compare/saver/x11/dalvane" ]] || { echo "no $compare/saver/x11/dalvane" >&2; exit 2; }
+  # Where the program lies in that tree: saver/posix, or saver/x11 in trees of before the Wayland show.
+  compare_program=$compare/saver/posix/dalvane
+  [[ -x $compare_program ]] || compare_program=$compare/saver/x11/dalvane
+  [[ -x $compare_program ]] || { echo "no dalvane program in $compare" >&2; exit 2; }
   label[compare150]="\`dalvane /s\`, Speed 150, from $compare"
-  command[compare150]="env XDG_CONFIG_HOME=$work/config150 $compare/saver/x11/dalvane /s"
+  command[compare150]="env -u WAYLAND_DISPLAY XDG_CONFIG_HOME=$work/config150 $compare_program /s"
   only="$only compare150"
 fi
 for name in "${!command[@]}"; do window[$name]=4500; done

@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+#include "common/FileKind.h"
+
 namespace dalvane::common {
 
 // Accepted file sizes in bytes, both ends inclusive.
@@ -33,6 +35,10 @@ struct FileBytes {
   explicit operator bool() const { return status == ReadStatus::Read; }
 };
 
-FileBytes ReadWholeFile(const std::filesystem::path& path, SizeBounds bounds = {});
+// Program state (see FileKind) is read without following a link, from a
+// folder and a file of the user's own; anything else is Failed, a link
+// NotRegular.
+FileBytes ReadWholeFile(const std::filesystem::path& path, SizeBounds bounds = {},
+                        FileKind kind = FileKind::UserFile);
 
 }  // namespace dalvane::common

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <png.h>
+#include <webp/encode.h>
+
 #include "resources/generator/JpegWriter.h"
+#include "testing/ExifWriter.h"
+#include "testing/HeifWriter.h"
 
 namespace {
 
@@ -85,6 +90,112 @@ void ResourceSeeds(const fs::path& folder) {
   Write(folder, "list-looking", "programs:\t\\\n  imageDirectory: /not/this \\n\\\nchooseRandomImages: On");
 }
 
+void ExifSeeds(const fs::path& folder) {
+  // The TIFF structure without the segment's signature, which the target adds.
+  const auto tiff = [](const dalvane::test::ExifFields& fields, const std::vector<dalvane::test::RawEntry>& first = {}) {
+    const dalvane::test::Bytes segment = dalvane::test::ExifSegment(fields, first);
+    return std::string(segment.begin() + 6, segment.end());
+  };
+  Write(folder, "orientation", tiff({6, "", false}));
+  Write(folder, "big-endian-date", tiff({8, "2021:01:02 03:04:05", true}));
+  Write(folder, "count-two-then-good", tiff({3, "2020:12:31 23:59:59", false}, {{0x0112, 3, 2, 6}}));
+  Write(folder, "bad-pointer-then-good", tiff({0, "2022:02:02 02:02:02", true}, {{0x8769, 3, 1, 8}}));
+}
+
+using dalvane::test::Bytes;
+
+std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// Through libpng's simplified writer, in any of its formats.
+Bytes Png(int width, int height, png_uint_32 format, const Bytes& samples, const Bytes& colourMap = {}) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = format;
+  image.colormap_entries = static_cast<png_uint_32>(colourMap.size() / 3);
+  const void* map = colourMap.empty() ? nullptr : colourMap.data();
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, samples.data(), 0, map);
+  Bytes out(size);
+  png_image_write_to_memory(&image, out.data(), &size, 0, samples.data(), 0, map);
+  out.resize(size);
+  return out;
+}
+
+// Interlaced files need the row writer.
+Bytes InterlacedPng(int width, int height, const Bytes& rgba) {
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t size) {
+        auto& bytes = *static_cast<Bytes*>(png_get_io_ptr(p));
+        bytes.insert(bytes.end(), data, data + size);
+      },
+      nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
+               PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_bytep> rows;
+  for (int y = 0; y < height; ++y) rows.push_back(const_cast<png_bytep>(&rgba[static_cast<std::size_t>(y) * width * 4]));
+  png_set_rows(png, info, rows.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+void PngSeeds(const fs::path& folder) {
+  const Bytes rgba = Gradient(24, 16, 4);
+  const Bytes wide = Gradient(12, 8, 2);  // 16-bit samples
+  Write(folder, "rgba", "\x01" + Text(Png(24, 16, PNG_FORMAT_RGBA, rgba)));
+  Write(folder, "grey", "\x02" + Text(Png(17, 9, PNG_FORMAT_GRAY, Gradient(17, 9, 1))));
+  Write(folder, "grey-16-bit", "\x05" + Text(Png(12, 8, PNG_FORMAT_LINEAR_Y, wide)));
+  Write(folder, "palette", "\x06" + Text(Png(16, 8, PNG_FORMAT_RGB_COLORMAP, Gradient(16, 8, 1), Gradient(16, 16, 3))));
+  Write(folder, "interlaced", "\x03" + Text(InterlacedPng(20, 12, rgba)));
+}
+
+void WebpSeeds(const fs::path& folder) {
+  const Bytes rgba = Gradient(24, 16, 4);
+  const auto encode = [&](bool lossless) {
+    std::uint8_t* output = nullptr;
+    const std::size_t size = lossless ? WebPEncodeLosslessRGBA(rgba.data(), 24, 16, 24 * 4, &output)
+                                      : WebPEncodeRGBA(rgba.data(), 24, 16, 24 * 4, 80, &output);
+    std::string out(reinterpret_cast<const char*>(output), size);
+    WebPFree(output);
+    return out;
+  };
+  Write(folder, "lossless", "\x01" + encode(true));
+  Write(folder, "lossy", "\x07" + encode(false));
+}
+
+void HeifSeeds(const fs::path& folder) {
+  using dalvane::test::HeifCodec;
+  const dalvane::test::HeifImage picture{32, 16, Gradient(32, 16, 4)};
+  dalvane::test::HeifOptions turned;
+  turned.orientation = 6;
+  turned.exif = dalvane::test::ExifSegment({6, "2024:06:01 12:00:00", false});
+  dalvane::test::HeifOptions avif;
+  avif.codec = HeifCodec::Av1;
+  avif.alpha = true;
+  Write(folder, "heic", "\x01" + Text(dalvane::test::EncodeHeif({picture}, {})));
+  Write(folder, "heic-turned-with-exif", "\x02" + Text(dalvane::test::EncodeHeif({picture}, turned)));
+  Write(folder, "heic-two-pictures", "\x04" + Text(dalvane::test::EncodeHeif({picture, picture}, {}, 1)));
+  Write(folder, "avif-with-alpha", "\x03" + Text(dalvane::test::EncodeHeif({picture}, avif)));
+}
+
+void OrderSeeds(const fs::path& folder) {
+  // The library folder, NUL, then the order file's text.
+  const std::string nul(1, '\0');
+  Write(folder, "current", "/home/me/Pictures" + nul +
+                               "dalvane picture order 2\n/home/me/Pictures\nround 3\n1f\nabcdef0123456789\n");
+  Write(folder, "escaped-folder", "/mnt/two\nlines%\r" + nul +
+                                      "dalvane picture order 2\n/mnt/two%0Alines%25%0D\nround 0\nffffffffffffffff\n");
+  Write(folder, "first-version", "C:\\Users\\me" + nul +
+                                     "dalvane picture order 1\r\nC:\\Users\\me\r\nzz\r\n\r\n12\r\n7");
+  Write(folder, "cut-short", "/p" + nul + "dalvane picture order 2\n/p\nround 18446744073709551615\n12ab");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,5 +208,10 @@ int main(int argc, char** argv) {
   IniSeeds(root / "ini_write");
   PrefsSeeds(root / "xscreensaver_prefs");
   ResourceSeeds(root / "xresources");
+  ExifSeeds(root / "exif_differential");
+  PngSeeds(root / "photo_png");
+  WebpSeeds(root / "photo_webp");
+  HeifSeeds(root / "photo_heif");
+  OrderSeeds(root / "order_text");
   return 0;
 }

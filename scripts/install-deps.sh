@@ -11,11 +11,16 @@ set -euo pipefail
 packages_for() {
   case "$1" in
     # Compilers and the libraries the programs link.
+    # PNG and GIF: dalvane-tool; PNG, WebP, HEIF: the photo library.
+    # The Wayland show: libwayland-bin has wayland-scanner, which makes the
+    # protocol code at build time from wayland-protocols' descriptions;
+    # FreeType draws its text from the fonts fontconfig finds.
     build) echo cmake ninja-build g++ \
                 libjpeg62-turbo-dev libfltk1.3-dev libpam0g-dev \
                 libx11-dev libxext-dev libxss-dev libxft-dev libfontconfig-dev libxinerama-dev \
                 libpng-dev libgif-dev \
-                pkg-config libexif-dev libwebp-dev ;;  # PNG and GIF: dalvane-tool; PNG, WebP, EXIF: the photo library
+                pkg-config libwebp-dev libheif-dev \
+                libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libfreetype-dev ;;
     # What the programs use at run time besides their libraries, and what
     # run.sh uses to show them without a display (Xvfb, xdpyinfo, import, xdotool).
     # fontconfig builds the cache the font look-ups read.
@@ -25,26 +30,33 @@ packages_for() {
     # libxtst-dev: the end-to-end tests send input with XTest; procps: pgrep
     # and pkill in the XScreenSaver daemon test; openbox: the window manager
     # test; clang and its runtime libraries: the libFuzzer smoke run;
-    # x11-xserver-utils: xrandr, which changes a test server's size.
+    # x11-xserver-utils: xrandr, which changes a test server's size;
+    # libexif-dev: the oracle the EXIF reader's fuzz target compares against.
+    # sway, grim, wtype, swayidle: the Wayland tests' headless compositor,
+    # its screenshots, its keys and its idle daemon (setpriv, which runs sway
+    # as another user, is util-linux's, in every Debian system).
     test)  echo libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev \
                 desktop-file-utils libxml2-utils xscreensaver procps openbox \
-                clang libclang-rt-14-dev x11-xserver-utils ;;
+                clang libclang-rt-14-dev x11-xserver-utils libexif-dev \
+                sway grim wtype swayidle ;;
     # CPack's Debian generator: dpkg-shlibdeps works out the Depends line and
     # needs file to tell the programs among the packaged files.
     package) echo dpkg-dev file ;;
     # bench/peers.sh: the programs it measures the show against, with
     # software GL for the GL one; Google Benchmark, as the bench folder
-    # builds only with it.
-    bench) echo feh xscreensaver-data xscreensaver-gl libgl1-mesa-dri libbenchmark-dev ;;
+    # builds only with it. bench/wayland.sh: the headless sway.
+    bench) echo feh xscreensaver-data xscreensaver-gl libgl1-mesa-dri libbenchmark-dev sway ;;
     # Cross-build for Windows and run it under Wine (64-bit only).
     # g++ and libjpeg build the picture generator for the build machine;
     # nasm assembles libjpeg-turbo's SIMD code; dpkg-dev unpacks its source
     # package; googletest brings the test framework's sources for the cross
-    # build; imagemagick makes the program icon; nsis makes the installer.
+    # build; imagemagick makes the program icon; nsis makes the installer;
+    # libxinerama-dev builds the stand-in Xinerama library through which
+    # Wine sees two monitors on one Xvfb.
     windows) echo g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
                   g++ libjpeg62-turbo-dev nsis \
                   nasm cmake ninja-build dpkg-dev googletest xvfb xdotool x11-utils \
-                  imagemagick ;;
+                  imagemagick libxinerama-dev ;;
     *) echo "unknown stage: $1" >&2; exit 2 ;;
   esac
 }

@@ -1,5 +1,6 @@
 // Replacing a file on POSIX: unique temporary, fchmod, write, fsync, rename,
-// fsync of the folder.
+// fsync of the folder. Program state works inside its checked folder's
+// descriptor and also takes appends.
 #include "common/FileStore.h"
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "common/posix/FileDescriptor.h"
+#include "common/posix/StateFolder.h"
 
 namespace dalvane::common {
 namespace fs = std::filesystem;
@@ -21,6 +23,7 @@ constexpr int kMaxLinkHops = 40;
 constexpr int kNameAttempts = 100;
 // What an ordinary create asks for; the umask takes its share.
 constexpr mode_t kNewFileMode = 0666;
+constexpr mode_t kStateFileMode = 0600;
 
 struct Target {
   fs::path path;
@@ -63,11 +66,12 @@ std::string RandomSuffix() {
 
 // A new file beside the target that nobody else can have opened: exclusive
 // create, and a link planted at the name is refused rather than followed.
-FileDescriptor CreateTemporary(const fs::path& target, mode_t mode, fs::path& name) {
+// `target` is relative to `folder` (AT_FDCWD: to the working folder).
+FileDescriptor CreateTemporary(int folder, const fs::path& target, mode_t mode, fs::path& name) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     name = target;
     name += "." + RandomSuffix() + ".tmp";
-    FileDescriptor file(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    FileDescriptor file(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (file.Valid() || errno != EEXIST) return file;
   }
   return FileDescriptor();
@@ -89,16 +93,28 @@ void SyncFolder(const fs::path& folder) {
   if (directory.Valid()) ::fsync(directory.Get());
 }
 
-bool FillTemporary(FileDescriptor& file, const Target& target, std::string_view contents) {
+bool FillTemporary(FileDescriptor& file, std::optional<mode_t> mode, std::string_view contents) {
   // The mode is settled on the descriptor before a byte is written, so the
   // contents are never readable by more people than the old file allowed.
-  if (target.existingMode && ::fchmod(file.Get(), *target.existingMode) != 0) return false;
+  if (mode && ::fchmod(file.Get(), *mode) != 0) return false;
   return WriteAll(file.Get(), contents) && ::fsync(file.Get()) == 0 && file.Close();
 }
 
-}  // namespace
+// Writes a temporary beside `target` (relative to `folder`) and renames it
+// over the target.
+bool WriteAndRename(int folder, const fs::path& target, mode_t createMode, std::optional<mode_t> mode,
+                    std::string_view contents) {
+  fs::path temporary;
+  FileDescriptor file = CreateTemporary(folder, target, createMode, temporary);
+  if (!file.Valid()) return false;
+  if (!FillTemporary(file, mode, contents) || ::renameat(folder, temporary.c_str(), folder, target.c_str()) != 0) {
+    ::unlinkat(folder, temporary.c_str(), 0);
+    return false;
+  }
+  return true;
+}
 
-bool ReplaceWholeFile(const fs::path& path, std::string_view contents) {
+bool ReplaceUserFile(const fs::path& path, std::string_view contents) {
   const std::optional<Target> target = WriteTarget(path);
   if (!target) return false;
   // A file without its write bit is the user's way of keeping it as it is:
@@ -109,15 +125,48 @@ bool ReplaceWholeFile(const fs::path& path, std::string_view contents) {
   if (!folder.empty()) fs::create_directories(folder, error);
   if (error) return false;
   const mode_t createMode = target->existingMode ? 0600 : kNewFileMode;
-  fs::path temporary;
-  FileDescriptor file = CreateTemporary(target->path, createMode, temporary);
-  if (!file.Valid()) return false;
-  if (!FillTemporary(file, *target, contents) || ::rename(temporary.c_str(), target->path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
+  if (!WriteAndRename(AT_FDCWD, target->path, createMode, target->existingMode, contents)) return false;
   SyncFolder(folder);
   return true;
+}
+
+bool ReplaceStateFile(const fs::path& path, std::string_view contents) {
+  const FileDescriptor folder = OpenStateFolder(path.parent_path(), StateAccess::Write);
+  if (!folder.Valid()) return false;
+  const fs::path name = path.filename();
+  struct stat info {};
+  if (::fstatat(folder.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    // A link in the file's place is replaced, never followed; a read-only
+    // file is kept, as the user's file is.
+    const bool replaceable = S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) != 0);
+    if (!replaceable) return false;
+  } else if (errno != ENOENT) {
+    return false;
+  }
+  if (!WriteAndRename(folder.Get(), name, kStateFileMode, kStateFileMode, contents)) return false;
+  ::fsync(folder.Get());
+  return true;
+}
+
+}  // namespace
+
+bool ReplaceWholeFile(const fs::path& path, std::string_view contents, FileKind kind) {
+  return kind == FileKind::ProgramState ? ReplaceStateFile(path, contents) : ReplaceUserFile(path, contents);
+}
+
+bool AppendToStateFile(const fs::path& path, std::string_view contents) {
+  const FileDescriptor folder = OpenStateFolder(path.parent_path(), StateAccess::Write);
+  if (!folder.Valid()) return false;
+  FileDescriptor file(::openat(folder.Get(), path.filename().c_str(),
+                               O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.Valid()) return false;
+  // One name only: a hard link made to somebody's file is not ours to extend.
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+      info.st_nlink != 1) {
+    return false;
+  }
+  return WriteAll(file.Get(), contents) && file.Close();
 }
 
 }  // namespace dalvane::common

@@ -1,10 +1,10 @@
 // Frame blocks on POSIX systems: anonymous mappings aligned to a huge page
 // and advised for huge pages, so a 1920x1080 frame is faulted in with four
 // faults rather than two thousand (on Linux, whenever transparent huge pages
-// are allowed "always" or on "madvise").
+// are allowed "always" or on "madvise"). Sanitized builds take frames from
+// the heap instead (FrameMemoryHeap.cpp).
 #include "common/FrameMemory.h"
 
-#include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -34,18 +34,12 @@ void* AllocateFrameBlock(std::size_t bytes) {
   // Only advice: a system without huge pages maps the block in small pages.
   madvise(block, length, MADV_HUGEPAGE);
 #endif
-  // In a sanitized build, reading past the frame into the rounding is
-  // reported as the heap's overruns are.
-  ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + bytes, length - bytes);
   return block;
 }
 
 void FreeFrameBlock(void* block, std::size_t bytes) {
   if (block == nullptr) return;
-  const std::size_t length = MappedLength(bytes);
-  // The next mapping at this address starts clean.
-  ASAN_UNPOISON_MEMORY_REGION(static_cast<char*>(block) + bytes, length - bytes);
-  munmap(block, length);
+  munmap(block, MappedLength(bytes));
 }
 
 }  // namespace dalvane::common

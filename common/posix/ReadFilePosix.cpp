@@ -8,12 +8,25 @@
 
 #include "common/BoundedRead.h"
 #include "common/posix/FileDescriptor.h"
+#include "common/posix/StateFolder.h"
 
 namespace dalvane::common {
 namespace {
 
 ReadStatus StatusOfOpenError(int error) {
+  if (error == ELOOP) return ReadStatus::NotRegular;  // a link where no link is followed
   return error == ENOENT || error == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+}
+
+// Non-blocking, so opening a pipe returns at once instead of waiting for a
+// writer; no controlling terminal taken from a device.
+constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+FileDescriptor OpenToRead(const std::filesystem::path& path, FileKind kind) {
+  if (kind == FileKind::UserFile) return FileDescriptor(::open(path.c_str(), kOpenFlags));
+  const FileDescriptor folder = OpenStateFolder(path.parent_path(), StateAccess::Read);
+  if (!folder.Valid()) return FileDescriptor();
+  return FileDescriptor(::openat(folder.Get(), path.filename().c_str(), kOpenFlags | O_NOFOLLOW));
 }
 
 ReadStatus StatusOfKind(const struct stat& info) {
@@ -32,11 +45,9 @@ std::optional<std::size_t> ReadSome(int fd, std::uint8_t* buffer, std::size_t co
 
 }  // namespace
 
-FileBytes ReadWholeFile(const std::filesystem::path& path, SizeBounds bounds) {
+FileBytes ReadWholeFile(const std::filesystem::path& path, SizeBounds bounds, FileKind kind) {
   FileBytes result;
-  // Non-blocking, so opening a pipe returns at once instead of waiting for a
-  // writer; no controlling terminal taken from a device.
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const FileDescriptor file = OpenToRead(path, kind);
   if (!file.Valid()) {
     result.status = StatusOfOpenError(errno);
     return result;
@@ -45,6 +56,11 @@ FileBytes ReadWholeFile(const std::filesystem::path& path, SizeBounds bounds) {
   if (::fstat(file.Get(), &info) != 0) return result;
   result.status = StatusOfKind(info);
   if (result.status != ReadStatus::Read) return result;
+  // State somebody else put in the user's folder is not the program's.
+  if (kind == FileKind::ProgramState && info.st_uid != ::geteuid()) {
+    result.status = ReadStatus::Failed;
+    return result;
+  }
   const auto size = static_cast<std::uint64_t>(info.st_size);
   if (!WithinBounds(size, bounds)) {
     result.status = ReadStatus::OutOfBounds;

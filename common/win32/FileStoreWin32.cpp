@@ -1,5 +1,6 @@
 // Replacing a file on Windows: a unique temporary made with CREATE_NEW,
 // written and flushed, then moved over the target with write-through.
+// Program state also takes appends, and follows no reparse point.
 #include "common/FileStore.h"
 
 #include <windows.h>
@@ -58,11 +59,31 @@ bool WriteAll(HANDLE file, std::string_view contents) {
   return true;
 }
 
+bool IsReparsePoint(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// A state folder is a plain folder, not a link to one.
+bool StateFolderUsable(const fs::path& folder) {
+  if (folder.empty()) return true;
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+         !IsReparsePoint(attributes);
+}
+
+struct HandleCloser {
+  HANDLE handle;
+  ~HandleCloser() {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+};
+
 }  // namespace
 
-bool ReplaceWholeFile(const fs::path& link, std::string_view contents) {
+bool ReplaceWholeFile(const fs::path& link, std::string_view contents, FileKind kind) {
   fs::path path = link;
-  if (!ResolveLinks(path)) return false;
+  // State: a link in the file's place is replaced by the move, never followed.
+  if (kind == FileKind::UserFile && !ResolveLinks(path)) return false;
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     // Only a plain file is replaced; a read-only one is the user's way of keeping it.
@@ -73,6 +94,7 @@ bool ReplaceWholeFile(const fs::path& link, std::string_view contents) {
   std::error_code error;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
   if (error) return false;
+  if (kind == FileKind::ProgramState && !StateFolderUsable(path.parent_path())) return false;
   fs::path temporary;
   const HANDLE file = CreateTemporary(path, temporary);
   if (file == INVALID_HANDLE_VALUE) return false;
@@ -84,6 +106,21 @@ bool ReplaceWholeFile(const fs::path& link, std::string_view contents) {
     return false;
   }
   return true;
+}
+
+bool AppendToStateFile(const fs::path& path, std::string_view contents) {
+  if (!StateFolderUsable(path.parent_path())) return false;
+  // Shared for deletion too, so another show replacing the file meanwhile
+  // is not refused.
+  HandleCloser file{CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)};
+  if (file.handle == INVALID_HANDLE_VALUE || GetFileType(file.handle) != FILE_TYPE_DISK) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file.handle, &info) || IsReparsePoint(info.dwFileAttributes) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || info.nNumberOfLinks != 1) {
+    return false;
+  }
+  return WriteAll(file.handle, contents);
 }
 
 }  // namespace dalvane::common

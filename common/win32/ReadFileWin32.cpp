@@ -21,12 +21,12 @@ ReadStatus StatusOfOpenError(DWORD error) {
 
 // While a writer renames its new file over this one, the name is briefly
 // held with exclusive access; a reader then waits a moment and tries again.
-HANDLE OpenForReading(const std::filesystem::path& path) {
+HANDLE OpenForReading(const std::filesystem::path& path, DWORD flags) {
   constexpr int kAttempts = 50;
   constexpr DWORD kPauseMilliseconds = 2;
   for (int attempt = 0;; ++attempt) {
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    nullptr, OPEN_EXISTING, flags, nullptr);
     const DWORD error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
     const bool busy = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
     if (!busy || attempt + 1 == kAttempts) {
@@ -37,10 +37,18 @@ HANDLE OpenForReading(const std::filesystem::path& path) {
   }
 }
 
+bool IsReparsePoint(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 }  // namespace
 
-FileBytes ReadWholeFile(const std::filesystem::path& path, SizeBounds bounds) {
+FileBytes ReadWholeFile(const std::filesystem::path& path, SizeBounds bounds, FileKind kind) {
   FileBytes result;
+  const bool state = kind == FileKind::ProgramState;
+  if (state && path.has_parent_path() && IsReparsePoint(GetFileAttributesW(path.parent_path().c_str()))) {
+    return result;
+  }
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     result.status = StatusOfOpenError(GetLastError());
@@ -50,14 +58,21 @@ FileBytes ReadWholeFile(const std::filesystem::path& path, SizeBounds bounds) {
     result.status = ReadStatus::Folder;
     return result;
   }
-  HandleCloser file{OpenForReading(path)};
+  if (state && IsReparsePoint(attributes)) {
+    result.status = ReadStatus::NotRegular;
+    return result;
+  }
+  // State is opened as the name itself: a link put there meanwhile is not followed.
+  HandleCloser file{OpenForReading(path, FILE_ATTRIBUTE_NORMAL | (state ? FILE_FLAG_OPEN_REPARSE_POINT : 0))};
   if (file.handle == INVALID_HANDLE_VALUE) {
     result.status = StatusOfOpenError(GetLastError());
     return result;
   }
   // Checked on the handle itself: a pipe or a device put in the file's place
   // meanwhile is never read.
-  if (GetFileType(file.handle) != FILE_TYPE_DISK) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileType(file.handle) != FILE_TYPE_DISK ||
+      (state && (!GetFileInformationByHandle(file.handle, &info) || IsReparsePoint(info.dwFileAttributes)))) {
     result.status = ReadStatus::NotRegular;
     return result;
   }

@@ -1,7 +1,9 @@
 ; The Windows installer of Dalvane Lite. It puts "Dalvane Lite.scr" into the
 ; Windows folder, where the setup tool looks for it, and the pictures and
 ; documents into Program Files\<INSTALL_FOLDER>, the saver's default picture
-; folder; it registers an uninstaller that takes all of that away again.
+; folder; it registers an uninstaller that takes all of that away again. A
+; picture or document the user put in the place of one of ours is theirs:
+; neither a new install nor the uninstaller replaces or removes it.
 ;
 ; The build passes: VERSION (1.2.3), OUTFILE, SAVER, SETUP, PICTURES, ICON,
 ; PUBLISHER, INSTALL_FOLDER (under Program Files), PRODUCT, WEB_ADDRESS, RIGHTS.
@@ -23,6 +25,7 @@ Target amd64-unicode
 !define UNINSTALLER "Uninstall Dalvane Lite.exe"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\DalvaneLite"
 !define DESKTOP_KEY "Control Panel\Desktop"
+!define MAKE_SAVER_LINK "Make Dalvane Lite my screen saver.lnk"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -51,6 +54,8 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${RIGHTS}"
 !define MUI_FINISHPAGE_RUN_TEXT "Make ${PRODUCT} my screen saver"
 !define MUI_FINISHPAGE_RUN_FUNCTION MakeActiveSaver
 
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "${PRODUCT} will be removed from your computer. Pictures you put in its folder stay, and so do your settings (%APPDATA%\Dalvane) and the photo library's saved rounds (%LOCALAPPDATA%\Dalvane): delete those folders yourself if you want them gone."
+
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -58,16 +63,77 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${RIGHTS}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+; The size and last write time of a file in the install folder, as one
+; text, "" when there is none: what tells a file Setup put there from one
+; the user put in its place. Takes the name from the stack, leaves the stamp.
+!macro FileStampFunction PREFIX
+Function ${PREFIX}FileStamp
+  Exch $0
+  Push $1
+  Push $2
+  Push $3
+  ClearErrors
+  GetFileTime "$INSTDIR\$0" $1 $2
+  FileOpen $3 "$INSTDIR\$0" r
+  ${If} ${Errors}
+    StrCpy $0 ""
+  ${Else}
+    FileSeek $3 0 END $0
+    FileClose $3
+    StrCpy $0 "$0 $1 $2"
+  ${EndIf}
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+!macroend
+!insertmacro FileStampFunction ""
+!insertmacro FileStampFunction "un."
+
+; A shipped picture or document goes in unless the user put a file of that
+; name there (one whose stamp is not the one recorded when Setup put ours).
+!macro InstallOwnFile NAME
+  Push "${NAME}"
+  Call FileStamp
+  Pop $0
+  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "File ${NAME}"
+  ${If} $0 == ""
+  ${OrIf} $0 == $1
+    File "${PICTURES}/${NAME}"
+    Push "${NAME}"
+    Call FileStamp
+    Pop $0
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "File ${NAME}" "$0"
+  ${Else}
+    DetailPrint "Kept $INSTDIR\${NAME}: it is not the file Setup put there"
+  ${EndIf}
+!macroend
+
+!macro RemoveOwnFile NAME
+  Push "${NAME}"
+  Call un.FileStamp
+  Pop $0
+  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "File ${NAME}"
+  ${If} $0 == $1
+    Delete "$INSTDIR\${NAME}"
+  ${ElseIf} $0 != ""
+    DetailPrint "Kept $INSTDIR\${NAME}: it is not the file Setup put there"
+  ${EndIf}
+!macroend
+
 Section "${PRODUCT}" SectionMain
   SetRegView 64
   SetOutPath "$INSTDIR"
-  File "${PICTURES}/dalvane01.jpg"
-  File "${PICTURES}/dalvane02.jpg"
-  File "${PICTURES}/dalvane03.jpg"
-  File "${PICTURES}/dalvane04.jpg"
-  File "${PICTURES}/OrderForm.rtf"
-  File "${PICTURES}/Readme.doc"
+  !insertmacro InstallOwnFile "dalvane01.jpg"
+  !insertmacro InstallOwnFile "dalvane02.jpg"
+  !insertmacro InstallOwnFile "dalvane03.jpg"
+  !insertmacro InstallOwnFile "dalvane04.jpg"
+  !insertmacro InstallOwnFile "OrderForm.rtf"
+  !insertmacro InstallOwnFile "Readme.doc"
   File "${SETUP}"
+  ; Any user of the computer can make the saver theirs with it later.
+  CreateShortCut "$INSTDIR\${MAKE_SAVER_LINK}" "$INSTDIR\dalvane-setup.exe" "/tx"
   SetOutPath "$WINDIR"
   File "/oname=${SAVER_FILE}" "${SAVER}"
   SetOutPath "$INSTDIR"
@@ -93,29 +159,36 @@ Function RegisterUninstaller
 FunctionEnd
 
 ; The finish page's offer, ticked by default. A silent install makes no such
-; choice for the user.
+; choice for the user. Setup may run as another account than the user's
+; (an administrator's, typed in over the user's shoulder), and a program it
+; started would make the saver that account's: Explorer, the user's own
+; shell, opens the shortcut instead, so the setup tool runs as the user.
 Function MakeActiveSaver
-  ExecWait '"$INSTDIR\dalvane-setup.exe" /tx'
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\${MAKE_SAVER_LINK}"'
 FunctionEnd
 
 Section "Uninstall"
   SetRegView 64
   Call un.ForgetActiveSaver
   Delete "$WINDIR\${SAVER_FILE}"
-  Delete "$INSTDIR\dalvane01.jpg"
-  Delete "$INSTDIR\dalvane02.jpg"
-  Delete "$INSTDIR\dalvane03.jpg"
-  Delete "$INSTDIR\dalvane04.jpg"
-  Delete "$INSTDIR\OrderForm.rtf"
-  Delete "$INSTDIR\Readme.doc"
+  !insertmacro RemoveOwnFile "dalvane01.jpg"
+  !insertmacro RemoveOwnFile "dalvane02.jpg"
+  !insertmacro RemoveOwnFile "dalvane03.jpg"
+  !insertmacro RemoveOwnFile "dalvane04.jpg"
+  !insertmacro RemoveOwnFile "OrderForm.rtf"
+  !insertmacro RemoveOwnFile "Readme.doc"
   Delete "$INSTDIR\dalvane-setup.exe"
+  Delete "$INSTDIR\${MAKE_SAVER_LINK}"
   Delete "$INSTDIR\${UNINSTALLER}"
   ; Only empty folders go: pictures the user added stay where they were.
   RMDir "$INSTDIR"
   ${GetParent} "$INSTDIR" $0
   RMDir "$0"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
-  ; The user's own settings (%APPDATA%\Dalvane\Dalvane.INI) are kept.
+  ; Each user's own settings (%APPDATA%\Dalvane) and the photo library's
+  ; saved rounds (%LOCALAPPDATA%\Dalvane) are theirs and are kept; the
+  ; confirm page says so. This account's are named in the details too.
+  DetailPrint "Kept your settings in $APPDATA\Dalvane and the saved rounds in $LOCALAPPDATA\Dalvane"
 SectionEnd
 
 ; The system's screen saver stops naming the saver that is going away; one

@@ -33,6 +33,7 @@ enum ControlId : int {
   kIdVersion,
   kIdRights,
   kIdAddress,
+  kIdMyPictures,
 };
 
 enum class FontKind {

@@ -8,6 +8,7 @@
 
 #include "saver/core/dialog/DialogLayout.h"
 #include "saver/win32/AboutBox.h"
+#include "saver/win32/LibraryPage.h"
 
 namespace dalvane::win32 {
 namespace {
@@ -42,6 +43,7 @@ constexpr Win32Control kWin32Controls[] = {
     {DialogControl::Captions, kIdCaptions, "BUTTON", BS_AUTOCHECKBOX},
     {DialogControl::OrderForm, kIdOrder, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP},
     {DialogControl::Readme, kIdReadme, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP},
+    {DialogControl::MyPictures, kIdMyPictures, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP},
     {DialogControl::Web, kIdWeb, "BUTTON", BS_OWNERDRAW | WS_TABSTOP},
     {DialogControl::DelayLabel, kIdDelayLabel, "STATIC", SS_RIGHT},
     {DialogControl::LowColourWarning, kIdWarning, "STATIC", SS_LEFT},
@@ -95,6 +97,8 @@ SettingsDialog::SettingsDialog(HINSTANCE instance, HWND host, HWND applicationWi
       m_model(services.model),
       m_actions(services.model, services.live, *this, services.launcher, services.settingsFile, DALVANE_WEB_ADDRESS),
       m_startTestShow(std::move(services.startTestShow)),
+      m_settingsFile(services.settingsFile),
+      m_library(services.library),
       m_glyphs(instance),
       m_warningBrush(CreateSolidBrush(kWarningRed)) {
   RegisterDialogClass(instance, &Procedure);
@@ -159,6 +163,8 @@ void SettingsDialog::ShowError(const std::string& message) {
 }
 
 void SettingsDialog::ShowAboutBox() { RunAboutBox(m_instance, m_hwnd); }
+
+void SettingsDialog::ShowLibraryPage() { RunLibraryPage(m_instance, m_hwnd, m_settingsFile, m_library); }
 
 void SettingsDialog::Close() {
   // However the dialog closes, the host gets its input back.
@@ -241,6 +247,7 @@ void SettingsDialog::OnCommand(int id, int notification) {
     case kIdAbout: m_actions.AboutClick(); return;
     case kIdOrder: m_actions.OrderFormClick(); return;
     case kIdReadme: m_actions.ReadmeClick(); return;
+    case kIdMyPictures: m_actions.MyPicturesClick(); return;
     case kIdWeb: m_actions.WebClick(); return;
     case kIdTrackEffect:
       m_model.SetTrackEffect(SendMessageA(Control(kIdTrackEffect), BM_GETCHECK, 0, 0) == BST_CHECKED);

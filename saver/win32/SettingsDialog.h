@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "saver/core/dialog/DialogActions.h"
+#include "saver/core/settings/LibrarySettings.h"
 #include "saver/win32/BaseWindow.h"
 #include "saver/win32/Controls.h"
 #include "saver/win32/GlyphButton.h"
@@ -17,6 +18,8 @@ struct DialogServices {
   core::DialogModel& model;
   core::LiveDialogSettings& live;
   core::TextStore& settingsFile;
+  // The library settings the next show reads; the library page saves into them.
+  core::LibrarySettings& library;
   core::Launcher& launcher;
   // Shows the slide show over the dialog without waiting for it.
   std::function<void()> startTestShow;
@@ -40,6 +43,7 @@ class SettingsDialog final : public BaseWindow<SettingsDialog>, public core::Dia
   void ShowError(const std::string& message) override;
   void StartTestShow() override { m_startTestShow(); }
   void ShowAboutBox() override;
+  void ShowLibraryPage() override;
   void Close() override;
 
  private:
@@ -54,6 +58,8 @@ class SettingsDialog final : public BaseWindow<SettingsDialog>, public core::Dia
   core::DialogModel& m_model;
   core::DialogActions m_actions;
   std::function<void()> m_startTestShow;
+  core::TextStore& m_settingsFile;
+  core::LibrarySettings& m_library;
   FontSet m_fonts;
   GlyphButtons m_glyphs;
   HBRUSH m_warningBrush;

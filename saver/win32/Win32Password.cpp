@@ -5,6 +5,7 @@
 #include <string>
 
 #include "saver/core/settings/IniFile.h"
+#include "saver/win32/PromptOnPrimary.h"
 #include "saver/win32/SystemLibrary.h"
 
 namespace dalvane::win32 {
@@ -57,6 +58,7 @@ core::PasswordAnswer Win32Password::Verify() {
   // the system offers nothing else to ask with.
   const auto verify = provider.Find<VerifyFunction>("VerifyScreenSavePwd");
   if (verify == nullptr) return core::PasswordAnswer::ProviderMissing;
+  const PromptOnPrimary placement(m_owner);
   return verify(m_owner) ? core::PasswordAnswer::Verified : core::PasswordAnswer::Rejected;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "saver/core/pictures/FilePictureSource.h"
+#include "saver/win32/DirectoryWatcher.h"
 #include "saver/win32/Preview.h"
 #include "saver/win32/SettingsDialog.h"
 #include "saver/win32/ShowWindowWin32.h"
@@ -79,7 +80,8 @@ std::optional<std::filesystem::path> FindStateFolder() {
 
 Win32Program::Win32Program(HINSTANCE instance)
     : m_instance(instance),
-      m_session({std::make_unique<core::FilePictureSource>(ClosingPictureResource(instance)), '\\', FindStateFolder()}) {}
+      m_session({std::make_unique<core::FilePictureSource>(ClosingPictureResource(instance)), '\\', FindStateFolder(),
+                 [] { return std::make_shared<DirectoryWatcher>(); }}) {}
 
 Win32Program::~Win32Program() {
   m_settingsDialog.reset();
@@ -152,7 +154,7 @@ void Win32Program::CreateSettingsDialog(core::FormRole role) {
   if (role == core::FormRole::Hidden) return;
   m_settingsDialog = std::make_unique<SettingsDialog>(
       m_instance, m_hostWindow, m_applicationWindow,
-      DialogServices{m_session.Settings(), m_session.Live(), *m_settingsFile, m_launcher, [this] {
+      DialogServices{m_session.Settings(), m_session.Live(), *m_settingsFile, m_session.Library(), m_launcher, [this] {
         if (m_session.TestMayStart()) m_showWindow->Start();
       }});
 }

@@ -157,4 +157,12 @@ void SpinBox::Changed() {
   if (m_changed) m_changed(Text());
 }
 
+int GroupBox::handle(int event) {
+  // The toolkit's groups take Enter under the pointer for a move to their
+  // next control when the focus is in a text field inside them; in our
+  // dialogs Enter belongs to the default button, which the window presses.
+  if (event == FL_SHORTCUT && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) return 0;
+  return Fl_Group::handle(event);
+}
+
 }  // namespace dalvane::x11

@@ -72,6 +72,7 @@ class GroupBox final : public Fl_Group {
   GroupBox(int x, int y, int w, int h, const char* caption) : Fl_Group(x, y, w, h, caption) {
     align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
   }
+  int handle(int event) override;
 
  protected:
   void draw() override;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "saver/x11/SettingsPassword.h"
+#include "saver/posix/SettingsPassword.h"
 
 namespace dalvane::x11 {
 
@@ -20,7 +20,7 @@ class PamPassword final : public core::PasswordProvider {
   core::PasswordAnswer Verify() override;
 
  private:
-  SettingsPassword m_settings;
+  posix::SettingsPassword m_settings;
   Fl_Window& m_showWindow;
 };
 

@@ -17,7 +17,7 @@
 
 #include "saver/x11/DialogWindowHints.h"
 #include "saver/x11/HostFocus.h"
-#include "saver/x11/PamCheck.h"
+#include "saver/posix/PamCheck.h"
 
 namespace dalvane::x11 {
 namespace {
@@ -26,7 +26,7 @@ constexpr int kWidth = 360, kHeight = 150;
 
 // Questions cross from the PAM thread to the GUI thread and answers back.
 // The GUI is woken through a pipe; the PAM thread waits on a condition.
-class Exchange final : public PamAnswerer {
+class Exchange final : public posix::PamAnswerer {
  public:
   Exchange() {
     if (::pipe(m_wake) != 0) m_wake[0] = m_wake[1] = -1;
@@ -39,7 +39,7 @@ class Exchange final : public PamAnswerer {
   int WakeFd() const { return m_wake[0]; }
 
   // PAM thread.
-  bool Answer(const PamPrompt& prompt, std::string& reply) override {
+  bool Answer(const posix::PamPrompt& prompt, std::string& reply) override {
     std::unique_lock lock(m_mutex);
     if (m_closed) return false;
     m_question = prompt;
@@ -57,16 +57,16 @@ class Exchange final : public PamAnswerer {
     m_message = message;
     Wake();
   }
-  void Finish(PamOutcome outcome) {
+  void Finish(posix::PamOutcome outcome) {
     std::lock_guard lock(m_mutex);
     m_outcome = outcome;
     Wake();
   }
 
   // GUI thread.
-  std::optional<PamPrompt> TakeQuestion() {
+  std::optional<posix::PamPrompt> TakeQuestion() {
     std::lock_guard lock(m_mutex);
-    std::optional<PamPrompt> question;
+    std::optional<posix::PamPrompt> question;
     question.swap(m_question);
     return question;
   }
@@ -76,7 +76,7 @@ class Exchange final : public PamAnswerer {
     message.swap(m_message);
     return message;
   }
-  std::optional<PamOutcome> Outcome() {
+  std::optional<posix::PamOutcome> Outcome() {
     std::lock_guard lock(m_mutex);
     return m_outcome;
   }
@@ -104,12 +104,12 @@ class Exchange final : public PamAnswerer {
   int m_wake[2] = {-1, -1};
   std::mutex m_mutex;
   std::condition_variable m_answered;
-  std::optional<PamPrompt> m_question;
+  std::optional<posix::PamPrompt> m_question;
   std::optional<std::string> m_reply;
   bool m_given = false;
   bool m_closed = false;
   std::string m_message;
-  std::optional<PamOutcome> m_outcome;
+  std::optional<posix::PamOutcome> m_outcome;
 };
 
 class ChangeWindow final : public Fl_Window {
@@ -144,14 +144,14 @@ class ChangeWindow final : public Fl_Window {
   void Update() {
     const std::string message = m_exchange.TakeMessage();
     if (!message.empty()) m_message->copy_label(message.c_str());
-    if (std::optional<PamPrompt> question = m_exchange.TakeQuestion()) {
+    if (std::optional<posix::PamPrompt> question = m_exchange.TakeQuestion()) {
       m_question->copy_label(question->text.c_str());
       m_echo = question->echo;
       SetAsking(true);
     }
-    if (const std::optional<PamOutcome> outcome = m_exchange.Outcome()) {
+    if (const std::optional<posix::PamOutcome> outcome = m_exchange.Outcome()) {
       SetAsking(false);
-      if (*outcome == PamOutcome::Verified) {
+      if (*outcome == posix::PamOutcome::Verified) {
         hide();
       } else {
         m_question->label("The password was not changed.");
@@ -232,8 +232,8 @@ void RunPasswordChangeDialog(Window owner) {
   window.wait_for_expose();
   TakeFocus(fl_display, fl_xid(&window));
   Fl::add_fd(exchange.WakeFd(), FL_READ, OnWake, &window);
-  const std::string user = CurrentUserName();
-  std::thread worker([&] { exchange.Finish(ChangePassword(user, exchange)); });
+  const std::string user = posix::CurrentUserName();
+  std::thread worker([&] { exchange.Finish(posix::ChangePassword(user, exchange)); });
   while (window.shown()) Fl::wait();
   // A conversation still waiting for an answer is cancelled so PAM returns.
   exchange.Close();

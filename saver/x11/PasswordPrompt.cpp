@@ -127,10 +127,10 @@ void OnWorkerDone(int fd, void* data) {
 }
 
 // Runs the check on a thread and keeps the GUI loop going until it answers.
-PamOutcome CheckInBackground(const PasswordCheck& check, std::string& password) {
+posix::PamOutcome CheckInBackground(const PasswordCheck& check, std::string& password) {
   Worker worker;
-  if (::pipe(worker.pipe) != 0) return PamOutcome::Unavailable;
-  PamOutcome outcome = PamOutcome::Unavailable;
+  if (::pipe(worker.pipe) != 0) return posix::PamOutcome::Unavailable;
+  posix::PamOutcome outcome = posix::PamOutcome::Unavailable;
   std::thread thread([&] {
     outcome = check(password);
     const char byte = 1;
@@ -147,7 +147,7 @@ PamOutcome CheckInBackground(const PasswordCheck& check, std::string& password) 
 
 }  // namespace
 
-std::optional<PamOutcome> RunPasswordPrompt(Fl_Window& owner, const PasswordCheck& check) {
+std::optional<posix::PamOutcome> RunPasswordPrompt(Fl_Window& owner, const PasswordCheck& check) {
   PromptWindow prompt(owner.x() + (owner.w() - kWidth) / 2, owner.y() + (owner.h() - kHeight) / 2);
   prompt.show();
   PlaceInside(prompt, owner);
@@ -161,7 +161,7 @@ std::optional<PamOutcome> RunPasswordPrompt(Fl_Window& owner, const PasswordChec
   prompt.field->deactivate();
   prompt.status->label("Checking...");
   prompt.redraw();
-  const PamOutcome outcome = CheckInBackground(check, password);
+  const posix::PamOutcome outcome = CheckInBackground(check, password);
   explicit_bzero(password.data(), password.size());
   return outcome;
 }

@@ -9,14 +9,14 @@
 #include <optional>
 #include <string>
 
-#include "saver/x11/PamCheck.h"
+#include "saver/posix/PamCheck.h"
 
 namespace dalvane::x11 {
 
-using PasswordCheck = std::function<PamOutcome(const std::string& password)>;
+using PasswordCheck = std::function<posix::PamOutcome(const std::string& password)>;
 
 // Returns the check's outcome, or nothing when the user cancelled. `check`
 // runs on another thread; the password it gets is wiped afterwards.
-std::optional<PamOutcome> RunPasswordPrompt(Fl_Window& owner, const PasswordCheck& check);
+std::optional<posix::PamOutcome> RunPasswordPrompt(Fl_Window& owner, const PasswordCheck& check);
 
 }  // namespace dalvane::x11

@@ -139,6 +139,7 @@ void SettingsDialog::BuildExtras() {
   m_captions->hide();
   On(Button(DialogControl::OrderForm), [this] { m_actions.OrderFormClick(); });
   On(Button(DialogControl::Readme), [this] { m_actions.ReadmeClick(); });
+  On(Button(DialogControl::MyPictures), [this] { m_actions.MyPicturesClick(); });
   const resources::RgbaImage web = resources::GlyphImage(resources::Glyph::Web);
   auto* webButton = Make<GlyphButton>(DialogControl::Web, PlaceOf(DialogControl::Web).text, GlyphPicture(web, 0, 16),
                                       GlyphPicture(web, 16, 16), 10);

@@ -22,6 +22,7 @@ namespace dalvane::x11 {
 struct SettingsDialogHooks {
   std::function<void()> startTestShow;
   std::function<void()> showAboutBox;
+  std::function<void()> showLibraryPage;
 };
 
 class SettingsDialog final : public Fl_Double_Window, public core::DialogFrame {
@@ -41,6 +42,7 @@ class SettingsDialog final : public Fl_Double_Window, public core::DialogFrame {
   void ShowError(const std::string& message) override;
   void StartTestShow() override { m_hooks.startTestShow(); }
   void ShowAboutBox() override { m_hooks.showAboutBox(); }
+  void ShowLibraryPage() override { m_hooks.showLibraryPage(); }
   void Close() override;
 
  private:

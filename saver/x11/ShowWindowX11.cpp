@@ -301,10 +301,16 @@ void ShowWindowX11::Close() {
   Fl::remove_timeout(OnKeepOnTop, this);
   Ungrab();
   hide();
+  // Sent now: what follows the close (the end of the program, which lets
+  // the photo library's workers go) must not keep the window on the screen.
+  XFlush(m_display);
   m_session->Hidden();
 }
 
 void ShowWindowX11::SetScreenSaverRunning(bool running) {
+  // Xwayland and some servers lack the extension; Xlib would complain on stderr.
+  int eventBase = 0, errorBase = 0;
+  if (!XScreenSaverQueryExtension(m_display, &eventBase, &errorBase)) return;
   XScreenSaverSuspend(m_display, running ? True : False);
   XFlush(m_display);
 }

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+#include "saver/x11/XErrorTrap.h"
+
 namespace dalvane::x11 {
 
 DrawableCanvas::DrawableCanvas(Display* display, Drawable drawable, int width, int height)
@@ -99,15 +101,23 @@ FramePixmap::FramePixmap(Display* display, Window window, int width, int height)
 }
 
 FramePixmap::~FramePixmap() {
-  if (m_shared != nullptr) {
-    XShmDetach(m_display, &m_shared->info);
-    XSync(m_display, False);
-    m_shared->image->data = nullptr;
-    XDestroyImage(m_shared->image);
-    shmdt(m_shared->info.shmaddr);
-    delete m_shared;
-  }
+  ReleaseSharedBands();
   XFreePixmap(m_display, m_pixmap);
+}
+
+void FramePixmap::ReleaseSharedBands() {
+  if (m_shared == nullptr) return;
+  {
+    // A server that has lost the segment refuses the detach: nothing to undo.
+    XErrorTrap trap(m_display);
+    XShmDetach(m_display, &m_shared->info);
+    trap.Failed();
+  }
+  m_shared->image->data = nullptr;
+  XDestroyImage(m_shared->image);
+  shmdt(m_shared->info.shmaddr);
+  delete m_shared;
+  m_shared = nullptr;
 }
 
 namespace {
@@ -156,14 +166,22 @@ FramePixmap::SharedBands* FramePixmap::MakeSharedBands(int width, int height) {
   }
   shared->info.shmaddr = shared->image->data = static_cast<char*>(address);
   shared->info.readOnly = False;
-  const bool attached = XShmAttach(m_display, &shared->info) != 0;
-  XFlush(m_display);
+  bool attached = false;
+  {
+    // The server says no only later, in an error: a server in another IPC
+    // namespace (a container sharing the X socket) or running as another
+    // user cannot see the segment. Asked and checked here, so the frame
+    // goes the plain way rather than into a segment the server never reads.
+    XErrorTrap trap(m_display);
+    attached = XShmAttach(m_display, &shared->info) != 0;
+    XFlush(m_display);
 #ifdef MADV_POPULATE_WRITE
-  // The segment's pages, mapped in one call while the server attaches it:
-  // taken one fault at a time they cost more than the copies into them.
-  madvise(address, bytes, MADV_POPULATE_WRITE);
+    // The segment's pages, mapped in one call while the server attaches it:
+    // taken one fault at a time they cost more than the copies into them.
+    madvise(address, bytes, MADV_POPULATE_WRITE);
 #endif
-  XSync(m_display, False);
+    attached = !trap.Failed() && attached;
+  }
   // Marked for removal now, so the segment goes away with the last detach.
   shmctl(shared->info.shmid, IPC_RMID, nullptr);
   if (!attached) {
@@ -185,6 +203,9 @@ bool FramePixmap::UploadShared(const core::Image& frame) {
     m_sharedFailed = true;
     return false;
   }
+  // A segment the server lets go of later (BadShmSeg) sends this frame and
+  // every later one the plain way.
+  XErrorTrap trap(m_display);
   XImage* image = m_shared->image;
   const int bandRows = m_shared->bandRows;
   const std::size_t rowBytes = static_cast<std::size_t>(frame.width) * sizeof(core::Pixel);
@@ -203,9 +224,12 @@ bool FramePixmap::UploadShared(const core::Image& frame) {
     // Sent now, so the server reads this band while the next one is copied.
     XFlush(m_display);
   }
-  // The next upload writes into the segment again: the server must have read it.
-  XSync(m_display, False);
-  return true;
+  // The next upload writes into the segment again: the server must have
+  // read it, which the trap's sync makes sure of.
+  if (!trap.Failed()) return true;
+  ReleaseSharedBands();
+  m_sharedFailed = true;
+  return false;
 }
 
 void FramePixmap::UploadConverted(const core::Image& frame) {

@@ -64,6 +64,7 @@ class FramePixmap {
   Visual* m_visual;
   struct SharedBands;
   SharedBands* MakeSharedBands(int width, int height);
+  void ReleaseSharedBands();
   SharedBands* m_shared = nullptr;
   bool m_sharedFailed = false;
 };

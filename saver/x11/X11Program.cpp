@@ -16,14 +16,16 @@
 #include "saver/x11/AboutBox.h"
 #include "saver/x11/DaemonWindowShow.h"
 #include "saver/x11/HostWindow.h"
-#include "saver/x11/PamCheck.h"
+#include "saver/x11/LibraryPage.h"
+#include "saver/posix/PamCheck.h"
+#include "saver/posix/InotifyWatcher.h"
 #include "saver/x11/PamPassword.h"
 #include "saver/x11/PasswordChangeDialog.h"
-#include "saver/x11/PictureFolder.h"
+#include "saver/posix/PictureFolder.h"
 #include "saver/x11/Preview.h"
 #include "saver/x11/SettingsDialog.h"
 #include "saver/x11/SpawnLauncher.h"
-#include "saver/x11/SettingsLocation.h"
+#include "saver/posix/SettingsLocation.h"
 #include "saver/x11/ShowWindowX11.h"
 #include "saver/x11/ToolkitDisplay.h"
 
@@ -50,39 +52,38 @@ std::optional<std::string> DaemonPreferences(const std::string& home) {
 }  // namespace
 
 X11Program::X11Program()
-    : m_guard(std::make_unique<InstanceLock>(LockFilePath(getuid(), ProgramLockPlaces()))),
-      m_settingsPath(SettingsFilePath()),
+    : m_guard(std::make_unique<posix::InstanceLock>(posix::FindLockFile(getuid(), posix::ProgramLockPlaces()))),
+      m_settingsPath(posix::SettingsFilePath()),
       m_settingsFile(SettingsFileAt(m_settingsPath)),
-      m_session({std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/', StateFolderPath()}) {}
+      m_session({std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/', posix::StateFolderPath(),
+                 [] { return std::make_shared<posix::InotifyWatcher>(); }}) {}
 
 X11Program::~X11Program() = default;
 
-void X11Program::OpenDisplay() {
-  if (m_display != nullptr) return;
+bool X11Program::OpenDisplay() {
+  if (m_display != nullptr) return true;
   m_display = OpenToolkitDisplay();
-  if (m_display == nullptr) {
-    // Nothing the program does can go on without one.
-    std::fprintf(stderr, "dalvane: cannot open the display \"%s\"\n", XDisplayName(nullptr));
-    std::exit(1);
-  }
-  if (DefaultDepth(m_display, DefaultScreen(m_display)) == 8) {
+  if (m_display != nullptr && DefaultDepth(m_display, DefaultScreen(m_display)) == 8) {
     // On a 256-colour display Xft's render path draws every glyph as a solid
     // block; its core-protocol path without smoothing draws the text right.
     XftDefaultSet(m_display, FcPatternBuild(nullptr, XFT_RENDER, FcTypeBool, FcFalse, FC_ANTIALIAS, FcTypeBool, FcFalse,
                                             nullptr));
   }
+  if (m_display == nullptr && !m_noDisplayReported) {
+    std::fprintf(stderr, "dalvane: cannot open the display \"%s\"\n", XDisplayName(nullptr));
+    m_noDisplayReported = true;
+  }
+  return m_display != nullptr;
 }
 
 void X11Program::CaptureHostWindow() {
-  OpenDisplay();
-  m_hostWindow = ActiveWindow(m_display);
+  if (OpenDisplay()) m_hostWindow = ActiveWindow(m_display);
 }
 
 core::PasswordProviderState X11Program::OpenPasswordProvider() {
   // PAM is the provider; without a service of ours there is nothing to open.
-  if (!PamServiceConfigured()) return core::PasswordProviderState::NotLoaded;
-  OpenDisplay();
-  return core::PasswordProviderState::Ready;
+  return posix::PamServiceConfigured() && OpenDisplay() ? core::PasswordProviderState::Ready
+                                                 : core::PasswordProviderState::NotLoaded;
 }
 
 void X11Program::ChangePassword(std::string_view, core::WindowId ownerWindow) {
@@ -91,7 +92,10 @@ void X11Program::ChangePassword(std::string_view, core::WindowId ownerWindow) {
 
 void X11Program::ClosePasswordProvider() {}
 
-void X11Program::InitialiseApplication() { OpenDisplay(); }
+void X11Program::InitialiseApplication() {
+  // The show, the dialog and the preview all need one: nothing goes on without it.
+  if (!OpenDisplay()) std::exit(1);
+}
 
 void X11Program::HideTaskbarButton() {
   // Our only top-level windows are the override-redirect show and dialogs
@@ -99,16 +103,23 @@ void X11Program::HideTaskbarButton() {
 }
 
 void X11Program::RunPreview(core::WindowId hostWindow) {
-  OpenDisplay();
+  if (!OpenDisplay()) {
+    m_exitStatus = 1;
+    return;
+  }
   const PreviewResult result = x11::RunPreview(m_display, static_cast<Window>(hostWindow), resources::PreviewPicture());
   if (result.status != 0) std::fprintf(stderr, "%s\n", result.error.c_str());
   m_exitStatus = result.status;
 }
 
 void X11Program::RunDaemonWindowShow(const core::DaemonOptions& options) {
-  OpenDisplay();
-  const std::string home = ProcessEnvironment()("HOME").value_or("");
-  m_session.LoadDaemonWindowSettings(*m_settingsFile, DefaultPictureFolder(), options, DaemonPreferences(home), home);
+  if (!OpenDisplay()) {
+    m_exitStatus = 1;
+    return;
+  }
+  const std::string home = posix::ProcessEnvironment()("HOME").value_or("");
+  m_session.LoadDaemonWindowSettings(*m_settingsFile, posix::DefaultPictureFolder(), options, DaemonPreferences(home),
+                                     home);
   m_exitStatus = x11::RunDaemonWindowShow(m_display, m_session, options);
 }
 
@@ -124,19 +135,26 @@ void X11Program::CreateSlideShowForm(core::FormRole role) {
 }
 
 void X11Program::CreateSettingsDialog(core::FormRole role) {
-  m_session.LoadSettings(*m_settingsFile, DefaultPictureFolder());
+  m_session.LoadSettings(*m_settingsFile, posix::DefaultPictureFolder());
   // A hidden dialog only holds the settings; its window is never made.
   if (role == core::FormRole::Hidden) return;
   m_launcher = std::make_unique<SpawnLauncher>();
   m_settingsDialog = std::make_unique<SettingsDialog>(
       m_session.Settings(), m_session.Live(), *m_launcher, *m_settingsFile,
-      SettingsDialogHooks{[this] { StartTestShow(); }, [this] { ShowAboutBox(); }}, m_hostWindow);
+      SettingsDialogHooks{[this] { StartTestShow(); }, [this] { ShowAboutBox(); }, [this] { ShowLibraryPage(); }},
+      m_hostWindow);
 }
 
 void X11Program::CreateAboutBox() { m_aboutBox = std::make_unique<AboutBox>(); }
 
 void X11Program::ShowAboutBox() {
   if (m_aboutBox && m_settingsDialog) m_aboutBox->ShowModal(fl_xid(m_settingsDialog.get()));
+}
+
+void X11Program::ShowLibraryPage() {
+  if (!m_settingsDialog) return;
+  LibraryPage page(*m_settingsFile, m_session.Library());
+  page.RunModal(fl_xid(m_settingsDialog.get()));
 }
 
 bool X11Program::StartShowWindow() {

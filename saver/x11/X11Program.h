@@ -6,7 +6,7 @@
 #include "saver/core/show/ShowSession.h"
 #include "saver/core/startup/StartUp.h"
 #include "saver/core/settings/TextStore.h"
-#include "saver/x11/InstanceLock.h"
+#include "saver/posix/InstanceLock.h"
 
 #include <X11/Xlib.h>
 
@@ -46,18 +46,20 @@ class X11Program final : public core::DaemonStartUpPlatform {
   int ExitStatus() const { return m_exitStatus; }
 
  private:
-  // Opens the display once; without one the program ends with a message.
-  void OpenDisplay();
+  // Opens the display once; false, said once on stderr, when there is none.
+  bool OpenDisplay();
   void RunShow();
   void RunDialog();
   // Starts the show window, reporting on stderr when it cannot start.
   bool StartShowWindow();
   void StartTestShow();
   void ShowAboutBox();
+  void ShowLibraryPage();
 
   Display* m_display = nullptr;
+  bool m_noDisplayReported = false;
   Window m_hostWindow = 0;
-  std::unique_ptr<InstanceLock> m_guard;
+  std::unique_ptr<posix::InstanceLock> m_guard;
   std::optional<std::filesystem::path> m_settingsPath;
   std::unique_ptr<core::TextStore> m_settingsFile;
   core::ShowSession m_session;

@@ -23,12 +23,15 @@ session_up() {
 # session lives: a test runner reading them would wait for it. So a session
 # is brought up here with its output detached, then the program runs in it.
 # The server stays 10 s after the last program, enough to bridge two tests.
+# The lock's descriptor is kept from the session: the lock lasts as long as
+# any process holds it open, and a waiting run would wait for the session
+# to end.
 if ! session_up; then
   exec 9>"$WINEPREFIX.lock"
   flock 9
   if ! session_up; then
-    wineserver -p10 </dev/null >/dev/null 2>&1 || true
-    "$dalvane_wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+    wineserver -p10 </dev/null >/dev/null 2>&1 9>&- || true
+    "$dalvane_wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
   fi
   exec 9>&-
 fi

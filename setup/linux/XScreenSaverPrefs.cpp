@@ -22,6 +22,7 @@ using Placed = common::XValueChar;
 
 struct Entry {
   std::optional<Placed> disabledMark;
+  std::vector<Placed> visual;  // "name:" when given
   std::string firstWord;
 };
 
@@ -61,7 +62,11 @@ std::optional<Entry> ParseEntry(const std::vector<Placed>& piece) {
   skipBlanks();
   if (pos < text.size() && text[pos] != '"') {
     const std::size_t end = wordEnd(pos);
-    if (text[end - 1] == ':') pos = end;
+    if (text[end - 1] == ':') {
+      entry.visual.assign(piece.begin() + static_cast<std::ptrdiff_t>(pos),
+                          piece.begin() + static_cast<std::ptrdiff_t>(end));
+      pos = end;
+    }
     skipBlanks();
   }
   if (pos < text.size() && text[pos] == '"') {
@@ -159,7 +164,15 @@ std::size_t EnsureEntry(std::vector<Line>& lines, std::string_view saverPath) {
     AppendEntry(lines, *programs, entries.empty(), saverPath);
     return entries.size();
   }
-  if (const std::optional<Placed>& mark = ours->disabledMark) lines[mark->line].text[mark->column] = ' ';
+  if (const std::optional<Placed>& mark = ours->disabledMark) {
+    lines[mark->line].text[mark->column] = ' ';
+    // A visual name starting with "-" (as in "--: dalvane") would then lead
+    // the entry and read as the disabling mark itself: no visual has such
+    // a name, so it goes with the mark.
+    if (!ours->visual.empty() && ours->visual.front().c == '-') {
+      for (const Placed& p : ours->visual) lines[p.line].text[p.column] = ' ';
+    }
+  }
   return static_cast<std::size_t>(ours - entries.begin());
 }
 

@@ -27,6 +27,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kDialogTitle = "Dalvane Lite Settings";
 constexpr const char* kAboutTitle = "About Dalvane Lite Screensaver";
+// How long a state may take to come on a busy machine; waits end as soon as it does.
+constexpr auto kPatience = 20000ms;
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path);
@@ -66,33 +68,51 @@ class DialogE2ETest : public ::testing::Test {
     settingsFile = home.Path() / ".config" / "dalvane" / "Dalvane.INI";
   }
 
-  // Starts the dialog and waits for it; the pointer rests inside it so keys reach it.
+  // Starts the dialog and waits until it has the keyboard; the pointer
+  // rests inside it.
   Window OpenDialog(std::vector<std::string> arguments = {"/c"}) {
     dialog = std::make_unique<SaverProcess>(DALVANE_PROGRAM, arguments, server.Name(), home.Path());
-    Window window = 0;
-    EXPECT_TRUE(WaitUntil(5000ms, [&] { return (window = FindTopLevel(display, kDialogTitle)) != 0; }))
-        << dialog->Stderr();
-    if (window != 0) {
-      geometry = RootGeometry(display, window);
-      MovePointer(display, geometry.x + 200, geometry.y + 230);
-    }
-    std::this_thread::sleep_for(200ms);
+    const Window window = WaitForDialog();
+    if (window == 0) return 0;
+    geometry = RootGeometry(display, window);
+    MovePointer(display, geometry.x + 200, geometry.y + 230);
+    Window focus = 0;
+    EXPECT_TRUE(WaitUntil(kPatience, [&] {
+      int revert = 0;
+      XGetInputFocus(display, &focus, &revert);
+      return focus == window;
+    })) << "the keyboard focus is on window " << focus << ", the dialog is " << window;
     return window;
+  }
+
+  // The dialog, once it has drawn itself: the Save button's glyph shows.
+  Window WaitForDialog() {
+    Window window = 0;
+    EXPECT_TRUE(WaitUntil(kPatience, [&] { return (window = FindTopLevel(display, kDialogTitle)) != 0; }))
+        << DescribeNamed(display, kDialogTitle) << "; " << dialog->Stderr();
+    if (window == 0) return 0;
+    const Box okButton{17, 249, 128, 30};
+    EXPECT_TRUE(WaitUntil(kPatience, [&] {
+      return BoundsOf(ReadArea(display, window, okButton), okButton, IsGreen).has_value();
+    })) << "the Save button's glyph never showed";
+    return window;
+  }
+
+  // The dialog has handled all the input it was sent.
+  void Settle() {
+    XSync(display, False);
+    ASSERT_EQ(WaitForQuiet(dialog->Pid(), kPatience), "") << dialog->Stderr();
   }
 
   void ClickAt(int x, int y) { Click(display, geometry.x + x, geometry.y + y); }
 
   // The settings dialog on a server of its own (a 256-colour one), once it
-  // has had time to draw.
+  // has drawn itself.
   Window OpenDialogOn(XvfbServer& other) {
     display = other.Connection();
     dialog = std::make_unique<SaverProcess>(DALVANE_PROGRAM, std::vector<std::string>{"/c"}, other.Name(),
                                             home.Path());
-    Window window = 0;
-    EXPECT_TRUE(WaitUntil(5000ms, [&] { return (window = FindTopLevel(display, kDialogTitle)) != 0; }))
-        << dialog->Stderr();
-    std::this_thread::sleep_for(300ms);
-    return window;
+    return WaitForDialog();
   }
 
   XvfbServer server{"1024x768x24"};
@@ -151,7 +171,7 @@ TEST_F(DialogE2ETest, EnterSavesAndClosesEscapeCancels) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(OpenDialog(), 0u);
     for (const unsigned long key : c.keys) PressKey(display, key);
-    ASSERT_EQ(dialog->WaitFor(3000ms), 0) << dialog->Stderr();
+    ASSERT_EQ(dialog->WaitFor(kPatience), 0) << dialog->Stderr();
     EXPECT_EQ(fs::exists(settingsFile), c.saves);
   }
   const std::string text = ReadText(settingsFile);
@@ -165,8 +185,10 @@ TEST_F(DialogE2ETest, RefusedSaveShowsTheErrorAndKeepsTheDialog) {
   fs::create_directories(settingsFile);
   ASSERT_NE(OpenDialog(), 0u);
   PressKey(display, XK_Return);
-  EXPECT_TRUE(WaitUntil(3000ms, [&] { return FindTopLevel(display, "Error") != 0; }));
-  EXPECT_TRUE(dialog->Running());
+  EXPECT_TRUE(WaitUntil(kPatience, [&] { return FindTopLevel(display, "Error") != 0; }))
+      << DescribeNamed(display, "Error") << "; " << dialog->Stderr();
+  Settle();
+  EXPECT_TRUE(dialog->Running()) << dialog->Stderr();
   EXPECT_NE(FindTopLevel(display, kDialogTitle), 0u);
 }
 
@@ -212,8 +234,10 @@ TEST_F(DialogE2ETest, LowColourDisplayDrawsGlyphsAndLogoTransparent) {
   geometry = RootGeometry(display, window);
   Click(display, geometry.x + 336 + 37, geometry.y + 62 + 12);
   Window about = 0;
-  ASSERT_TRUE(WaitUntil(3000ms, [&] { return (about = FindTopLevel(display, kAboutTitle)) != 0; }));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(WaitUntil(kPatience, [&] { return (about = FindTopLevel(display, kAboutTitle)) != 0; }))
+      << DescribeNamed(display, kAboutTitle);
+  // Drawn once the program sits still.
+  Settle();
   const resources::IndexedImage logo = resources::Logo();
   const std::vector<Rgb> logoPixels = ReadArea(display, about, {16, 16, logo.width, logo.height});
   ASSERT_EQ(logoPixels.size(), logo.indices.size());
@@ -239,7 +263,7 @@ TEST_F(DialogE2ETest, ChangedDelaySurvivesTheOtherControls) {
       {"two steps up", [this] {
          for (int i = 0; i < 2; ++i) {
            ClickAt(248 + 49 - 8, 181 + 6);
-           std::this_thread::sleep_for(150ms);
+           Settle();
          }
        }, "Delay=10"},
       {"typed", [this] {
@@ -254,12 +278,12 @@ TEST_F(DialogE2ETest, ChangedDelaySurvivesTheOtherControls) {
     fs::remove(settingsFile);
     ASSERT_NE(OpenDialog(), 0u);
     c.change();
-    std::this_thread::sleep_for(150ms);
+    Settle();
     // The check box redraws every control from the model.
     ClickAt(24 + 40 + 8, 47 + 24 + 8);
-    std::this_thread::sleep_for(150ms);
+    Settle();
     PressKey(display, XK_Return);
-    ASSERT_EQ(dialog->WaitFor(3000ms), 0) << dialog->Stderr();
+    ASSERT_EQ(dialog->WaitFor(kPatience), 0) << dialog->Stderr();
     const std::string text = ReadText(settingsFile);
     EXPECT_NE(text.find(c.saved), std::string::npos) << text;
     EXPECT_NE(text.find("Effects=False"), std::string::npos) << text;
@@ -277,17 +301,19 @@ TEST_F(DialogE2ETest, DialogsAskForNoTaskbarEntryAndOnlyACloseBox) {
   ASSERT_NE(window, 0u);
   ClickAt(336 + 37, 62 + 12);
   Window about = 0;
-  ASSERT_TRUE(WaitUntil(3000ms, [&] { return (about = FindTopLevel(display, kAboutTitle)) != 0; }));
+  ASSERT_TRUE(WaitUntil(kPatience, [&] { return (about = FindTopLevel(display, kAboutTitle)) != 0; }))
+      << DescribeNamed(display, kAboutTitle);
   constexpr long kFunctionsFlag = 1, kDecorationsFlag = 2, kMove = 4, kClose = 32;
   constexpr long kMinimiseButton = 32, kMaximiseButton = 64;
   for (const auto& [name, shown] : {std::pair{"settings", window}, std::pair{"about", about}}) {
     SCOPED_TRACE(name);
     // The hints are written just after the window maps.
-    EXPECT_TRUE(WaitUntil(2000ms, [&, shown = shown] {
-      const std::vector<std::string> states = AtomNames(display, shown, "_NET_WM_STATE");
+    std::vector<std::string> states;
+    EXPECT_TRUE(WaitUntil(kPatience, [&, shown = shown] {
+      states = AtomNames(display, shown, "_NET_WM_STATE");
       return Has(states, "_NET_WM_STATE_SKIP_TASKBAR") && Has(states, "_NET_WM_STATE_SKIP_PAGER") &&
              LongValues(display, shown, "_MOTIF_WM_HINTS").size() >= 3;
-    }));
+    })) << states.size() << " states, " << LongValues(display, shown, "_MOTIF_WM_HINTS").size() << " Motif values";
     const std::vector<long> motif = LongValues(display, shown, "_MOTIF_WM_HINTS");
     ASSERT_GE(motif.size(), 3u);
     EXPECT_TRUE(motif[0] & kFunctionsFlag);
@@ -298,12 +324,13 @@ TEST_F(DialogE2ETest, DialogsAskForNoTaskbarEntryAndOnlyACloseBox) {
 }
 
 // A second copy started with another environment (as through su, sudo -u
-// or ssh) finds the same lock and ends at once, silently.
+// or ssh) finds the same lock and ends at once, silently, with a status
+// that says it did not open.
 TEST_F(DialogE2ETest, SecondCopyWithAnotherEnvironmentEndsAtOnce) {
   ASSERT_NE(OpenDialog(), 0u);
   TempFolder otherHome;
   SaverProcess second(DALVANE_PROGRAM, {"/c"}, server.Name(), otherHome.Path());
-  EXPECT_EQ(second.WaitFor(3000ms), 0);
+  EXPECT_EQ(second.WaitFor(kPatience), 2) << second.Stderr();
   EXPECT_EQ(second.Stderr(), "");
   EXPECT_TRUE(dialog->Running());
 }
@@ -316,9 +343,10 @@ TEST_F(DialogE2ETest, UnderAWindowManagerTheLowColourDialogIsThatTallFrameInclud
   ASSERT_TRUE(lowColour.Ready());
   display = lowColour.Connection();
   SaverProcess manager("/usr/bin/openbox", {}, lowColour.Name(), home.Path());
-  const Window root = DefaultRootWindow(display);
-  ASSERT_TRUE(WaitUntil(5000ms, [&] { return !LongValues(display, root, "_NET_SUPPORTING_WM_CHECK").empty(); }))
-      << manager.Stderr();
+  // The program's windows go to a manager that takes windows on, not one
+  // still starting.
+  const std::string managerSaw = WaitForWindowManager(display, 20000ms);
+  ASSERT_EQ(managerSaw, "") << manager.Stderr();
   dialog = std::make_unique<SaverProcess>(DALVANE_PROGRAM, std::vector<std::string>{"/c"}, lowColour.Name(),
                                           home.Path());
   // The dialog is mapped, then handed to the window manager afresh with its
@@ -337,7 +365,10 @@ TEST_F(DialogE2ETest, UnderAWindowManagerTheLowColourDialogIsThatTallFrameInclud
     actions = AtomNames(display, window, "_NET_WM_ALLOWED_ACTIONS");
     return outer == 380 && Has(actions, "_NET_WM_ACTION_CLOSE");
   };
-  EXPECT_TRUE(WaitUntil(10000ms, settled)) << "outer " << outer << ", inside " << inner << "; " << dialog->Stderr();
+  EXPECT_TRUE(WaitUntil(20000ms, settled))
+      << "outer " << outer << ", inside " << inner << "; " << DescribeNamed(display, kDialogTitle)
+      << "; window manager " << (manager.Running() ? "running" : "ended") << "; " << dialog->Stderr()
+      << manager.Stderr();
   EXPECT_LT(inner, 380);
   for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"}) {
     EXPECT_FALSE(Has(actions, refused)) << refused;
@@ -349,7 +380,8 @@ TEST_F(DialogE2ETest, AboutBoxClosesOnBackgroundClickNotOnThePanel) {
   ASSERT_NE(OpenDialog(), 0u);
   ClickAt(336 + 37, 62 + 12);
   Window about = 0;
-  ASSERT_TRUE(WaitUntil(3000ms, [&] { return (about = FindTopLevel(display, kAboutTitle)) != 0; }));
+  ASSERT_TRUE(WaitUntil(kPatience, [&] { return (about = FindTopLevel(display, kAboutTitle)) != 0; }))
+      << DescribeNamed(display, kAboutTitle);
   const Box box = RootGeometry(display, about);
   EXPECT_EQ(box.width, 329);
   EXPECT_EQ(box.height, 213);
@@ -361,8 +393,13 @@ TEST_F(DialogE2ETest, AboutBoxClosesOnBackgroundClickNotOnThePanel) {
   for (const Case& c : {Case{"logo", 8 + 40, 8 + 20, false}, Case{"label", 8 + 30, 8 + 85, false},
                         Case{"panel", 8 + 250, 8 + 140, false}, Case{"background", 4, 190, true}}) {
     Click(display, box.x + c.x, box.y + c.y);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(FindTopLevel(display, kAboutTitle) == 0, c.closes) << c.where;
+    if (c.closes) {
+      EXPECT_TRUE(WaitUntil(kPatience, [&] { return FindTopLevel(display, kAboutTitle) == 0; }))
+          << c.where << ": " << DescribeNamed(display, kAboutTitle);
+    } else {
+      Settle();
+      EXPECT_NE(FindTopLevel(display, kAboutTitle), 0u) << c.where << ": " << DescribeNamed(display, kAboutTitle);
+    }
   }
   EXPECT_TRUE(dialog->Running());
 }
@@ -400,13 +437,15 @@ TEST_F(DialogE2ETest, DocumentsAndWebOpenWithTheOpenerFromThePictureFolder) {
   for (const Case& c : cases) {
     ClickAt(c.x, c.y);
     expected += c.line + "\n";
-    EXPECT_TRUE(WaitUntil(3000ms, [&] { return ReadText(record) == expected; })) << ReadText(record);
+    EXPECT_TRUE(WaitUntil(kPatience, [&] { return ReadText(record) == expected; })) << ReadText(record);
   }
   // The opener has ended and was reaped: no zombie child remains.
-  std::this_thread::sleep_for(300ms);
-  const std::string children = ReadText("/proc/" + std::to_string(dialog->Pid()) + "/task/" +
-                                        std::to_string(dialog->Pid()) + "/children");
-  EXPECT_TRUE(children.empty()) << children;
+  std::string children;
+  EXPECT_TRUE(WaitUntil(kPatience, [&] {
+    children = ReadText("/proc/" + std::to_string(dialog->Pid()) + "/task/" + std::to_string(dialog->Pid()) +
+                        "/children");
+    return children.empty();
+  })) << "children left: " << children;
 }
 
 TEST_F(DialogE2ETest, TestRunShowsTheShowOverTheDialogAndReturnsToIt) {
@@ -417,24 +456,25 @@ TEST_F(DialogE2ETest, TestRunShowsTheShowOverTheDialogAndReturnsToIt) {
   ASSERT_NE(OpenDialog(), 0u);
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
-    ClickAt(315 + 44, 249 + 15);
-    // The show covers the screen: the dialog's face colour is gone from its corner.
     const Box corner{geometry.x + 5, geometry.y + 40, 1, 1};
     const std::vector<Rgb> face = ReadArea(display, DefaultRootWindow(display), corner);
     ASSERT_EQ(face.size(), 1u);
-    EXPECT_TRUE(WaitUntil(3000ms, [&] {
+    const auto cornerIsFace = [&] {
       const std::vector<Rgb> now = ReadArea(display, DefaultRootWindow(display), corner);
-      return now.size() == 1 && (now[0].red != face[0].red || now[0].green != face[0].green);
-    }));
-    std::this_thread::sleep_for(500ms);
+      return now.size() == 1 && now[0].red == face[0].red && now[0].green == face[0].green &&
+             now[0].blue == face[0].blue;
+    };
+    ClickAt(315 + 44, 249 + 15);
+    // The show covers the screen with a picture, and takes keys from then on.
+    EXPECT_EQ(WaitForShowPicture(display, kPatience), "") << dialog->Stderr();
     PressKey(display, XK_a);
-    EXPECT_TRUE(WaitUntil(3000ms, [&] { return FindTopLevel(display, kDialogTitle) != 0; }));
-    std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(dialog->Running());
+    EXPECT_TRUE(WaitUntil(kPatience, cornerIsFace)) << "the dialog did not come back; " << dialog->Stderr();
+    Settle();
+    EXPECT_TRUE(dialog->Running()) << dialog->Stderr();
   }
   MovePointer(display, geometry.x + 200, geometry.y + 230);
   PressKey(display, XK_Escape);
-  ASSERT_EQ(dialog->WaitFor(3000ms), 0);
+  ASSERT_EQ(dialog->WaitFor(kPatience), 0) << dialog->Stderr();
   EXPECT_EQ(ReadText(settings / "Dalvane.INI"), before);
 }
 
@@ -463,7 +503,7 @@ TEST_F(DialogE2ETest, HostWindowOwnsTheDialogAndGetsTheFocusBack) {
   }
   EXPECT_TRUE(isModal);
   PressKey(display, XK_Escape);
-  ASSERT_EQ(dialog->WaitFor(3000ms), 0);
+  ASSERT_EQ(dialog->WaitFor(kPatience), 0) << dialog->Stderr();
   Window focus = 0;
   int revert = 0;
   XGetInputFocus(display, &focus, &revert);

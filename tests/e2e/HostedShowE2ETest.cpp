@@ -9,7 +9,10 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <signal.h>
+
+#include "XHelpers.h"
 
 #include <chrono>
 #include <thread>
@@ -19,6 +22,9 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+
+// How long a state may take to come on a busy machine; waits end as soon as it does.
+constexpr auto kPatience = 20s;
 
 const fs::path kPictures = DALVANE_TEST_PICTURES;
 
@@ -62,12 +68,7 @@ class HostedShowTest : public ::testing::Test {
   }
 
   bool WaitForPicture(std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (WindowShowsAListPicture(display, window, 320, 240)) return true;
-      std::this_thread::sleep_for(25ms);
-    }
-    return false;
+    return WaitUntil(timeout, [&] { return WindowShowsAListPicture(display, window, 320, 240); });
   }
 
   XvfbServer server{"1024x768x24"};
@@ -78,11 +79,13 @@ class HostedShowTest : public ::testing::Test {
 
 TEST_F(HostedShowTest, DrawsIntoTheGivenWindowAndEndsOnTerm) {
   SaverProcess show(DALVANE_PROGRAM, {"-window-id", std::to_string(window)}, server.Name(), home.Path());
-  EXPECT_TRUE(WaitForPicture(2s)) << show.Stderr();
+  EXPECT_TRUE(WaitForPicture(kPatience)) << show.Stderr();
   // Input is the daemon's business: a key press changes nothing.
+  PressKey(display, XK_a);
+  EXPECT_EQ(WaitForQuiet(show.Pid(), kPatience), "") << show.Stderr();
   EXPECT_TRUE(show.Running()) << show.Stderr();
   kill(show.Pid(), SIGTERM);
-  EXPECT_EQ(show.WaitFor(1s), std::optional<int>(0));
+  EXPECT_EQ(show.WaitFor(kPatience), std::optional<int>(0)) << show.Stderr();
 }
 
 TEST_F(HostedShowTest, RootModeTakesTheDaemonsWindowFromTheEnvironment) {
@@ -91,47 +94,48 @@ TEST_F(HostedShowTest, RootModeTakesTheDaemonsWindowFromTheEnvironment) {
   setenv("XSCREENSAVER_WINDOW", hex, 1);
   SaverProcess show(DALVANE_PROGRAM, {"--root"}, server.Name(), home.Path());
   unsetenv("XSCREENSAVER_WINDOW");
-  EXPECT_TRUE(WaitForPicture(2s)) << show.Stderr();
+  EXPECT_TRUE(WaitForPicture(kPatience)) << show.Stderr();
   kill(show.Pid(), SIGTERM);
-  EXPECT_EQ(show.WaitFor(1s), std::optional<int>(0));
+  EXPECT_EQ(show.WaitFor(kPatience), std::optional<int>(0)) << show.Stderr();
 }
 
 TEST_F(HostedShowTest, EndsWhenTheWindowIsDestroyed) {
   SaverProcess show(DALVANE_PROGRAM, {"--window-id", std::to_string(window)}, server.Name(), home.Path());
-  ASSERT_TRUE(WaitForPicture(2s)) << show.Stderr();
+  ASSERT_TRUE(WaitForPicture(kPatience)) << show.Stderr();
   XDestroyWindow(display, window);
   XSync(display, False);
-  EXPECT_EQ(show.WaitFor(2s), std::optional<int>(0)) << show.Stderr();
+  EXPECT_EQ(show.WaitFor(kPatience), std::optional<int>(0)) << show.Stderr();
 }
 
 TEST_F(HostedShowTest, MissingPicturesGiveAYellowNoticeOnBlack) {
   TempFolder empty;
   WriteSettings(home.Path(), "[Config]\nDelay=1\nImageDir=" + empty.Path().string() + "\n");
   SaverProcess show(DALVANE_PROGRAM, {"--window-id", std::to_string(window)}, server.Name(), home.Path());
-  // Two ticks: the notice is drawn, then the window is cleared for the next one.
-  std::this_thread::sleep_for(2500ms);
-  ASSERT_TRUE(show.Running()) << show.Stderr();
-  XImage* image = XGetImage(display, window, 0, 0, 320, 240, AllPlanes, ZPixmap);
-  ASSERT_NE(image, nullptr);
+  // The notice in yellow, on a window that is black elsewhere.
   int yellow = 0, black = 0;
-  for (int y = 0; y < 240; ++y) {
-    for (int x = 0; x < 320; ++x) {
-      const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFF;
-      yellow += (pixel >> 16) > 200 && ((pixel >> 8) & 0xFF) > 200 && (pixel & 0xFF) < 100;
-      black += pixel == 0;
+  EXPECT_TRUE(WaitUntil(kPatience, [&] {
+    XImage* image = XGetImage(display, window, 0, 0, 320, 240, AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    yellow = black = 0;
+    for (int y = 0; y < 240; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFF;
+        yellow += (pixel >> 16) > 200 && ((pixel >> 8) & 0xFF) > 200 && (pixel & 0xFF) < 100;
+        black += pixel == 0;
+      }
     }
-  }
-  XDestroyImage(image);
-  EXPECT_GT(yellow, 50);
-  EXPECT_GT(black, 320 * 240 * 3 / 4);
+    XDestroyImage(image);
+    return yellow > 50 && black > 320 * 240 * 3 / 4;
+  })) << yellow << " yellow and " << black << " black pixels; " << show.Stderr();
+  ASSERT_TRUE(show.Running()) << show.Stderr();
   kill(show.Pid(), SIGTERM);
-  EXPECT_EQ(show.WaitFor(1s), std::optional<int>(0));
+  EXPECT_EQ(show.WaitFor(kPatience), std::optional<int>(0)) << show.Stderr();
 }
 
 TEST_F(HostedShowTest, ANameThatIsNoWindowEndsWithAnError) {
   SaverProcess show(DALVANE_PROGRAM, {"--window-id", "0x7fffff0"}, server.Name(), home.Path());
-  EXPECT_EQ(show.WaitFor(2s), std::optional<int>(1));
-  EXPECT_NE(show.Stderr().find("dalvane:"), std::string::npos);
+  EXPECT_EQ(show.WaitFor(kPatience), std::optional<int>(1)) << show.Stderr();
+  EXPECT_NE(show.Stderr().find("dalvane:"), std::string::npos) << show.Stderr();
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
+// How long a state may take to come on a busy machine; waits end as soon as it does.
+constexpr auto kPatience = 20000ms;
+
 const fs::path kPictures = DALVANE_TEST_PICTURES;
 
 // The screen as it stands, read once; a 24-bit TrueColor visual.
@@ -145,7 +148,7 @@ class MonitorsE2ETest : public ::testing::Test {
   // xrandr on the test's server: Xvfb changes its size between modes it knows.
   void Xrandr(const std::vector<std::string>& arguments) {
     SaverProcess xrandr("/usr/bin/xrandr", arguments, server.Name(), home.Path());
-    ASSERT_EQ(xrandr.WaitFor(5s), std::optional<int>(0)) << xrandr.Stderr();
+    ASSERT_EQ(xrandr.WaitFor(kPatience), std::optional<int>(0)) << xrandr.Stderr();
   }
 
   XvfbServer server{"2048x768x24"};
@@ -155,39 +158,37 @@ class MonitorsE2ETest : public ::testing::Test {
 
 TEST_F(MonitorsE2ETest, EachMonitorShowsAWholePictureOfItsOwn) {
   auto show = StartShow(kPictures);
-  const auto shown = BothMonitorsShowPictures(5000ms);
+  const auto shown = BothMonitorsShowPictures(kPatience);
   ASSERT_TRUE(shown) << "not a whole list picture on each monitor\n" << show->Stderr();
   // The monitors start at different places in the order.
   EXPECT_NE(shown->first, shown->second);
   // Ticks take turns: within a few seconds both monitors have shown something new.
   std::set<int> seenLeft{shown->first}, seenRight{shown->second};
-  WaitUntil(6000ms, [&] {
+  EXPECT_TRUE(WaitUntil(kPatience, [&] {
     if (const auto now = BothMonitorsShowPictures(500ms)) {
       seenLeft.insert(now->first);
       seenRight.insert(now->second);
     }
     return seenLeft.size() > 1 && seenRight.size() > 1;
-  });
-  EXPECT_GT(seenLeft.size(), 1u);
-  EXPECT_GT(seenRight.size(), 1u);
+  })) << seenLeft.size() << " pictures seen on the left monitor, " << seenRight.size() << " on the right";
   ASSERT_TRUE(show->Running()) << show->Stderr();
   PressKey(display, XK_a);
-  EXPECT_EQ(show->WaitFor(3s), std::optional<int>(0)) << show->Stderr();
+  EXPECT_EQ(show->WaitFor(kPatience), std::optional<int>(0)) << show->Stderr();
 }
 
 TEST_F(MonitorsE2ETest, NoticesStandOnThePrimaryMonitor) {
   TempFolder empty;
   auto show = StartShow(empty.Path());
   std::optional<std::pair<int, int>> columns;
-  ASSERT_TRUE(WaitUntil(5000ms, [&] {
+  ASSERT_TRUE(WaitUntil(kPatience, [&] {
     const Screenshot shot(display);
     columns = YellowColumns(shot, 768);
     return columns.has_value();
-  })) << show->Stderr();
+  })) << "no yellow notice; " << show->Stderr();
   // Centred on the left monitor, and nothing of it on the right one.
   EXPECT_LT(columns->second, 1024);
   EXPECT_NEAR((columns->first + columns->second) / 2, 512, 40);
-  EXPECT_TRUE(show->Running());
+  EXPECT_TRUE(show->Running()) << show->Stderr();
 }
 
 TEST_F(MonitorsE2ETest, AMonitorAddedAndRemovedDuringTheShowReLaysItOut) {
@@ -196,26 +197,28 @@ TEST_F(MonitorsE2ETest, AMonitorAddedAndRemovedDuringTheShowReLaysItOut) {
   Xrandr({"--addmode", "screen", "1024x768"});
   Xrandr({"--output", "screen", "--mode", "1024x768"});
   auto show = StartShow(kPictures);
-  ASSERT_TRUE(WaitUntil(5000ms, [&] {
+  ASSERT_TRUE(WaitUntil(kPatience, [&] {
     const Screenshot shot(display);
     return shot.Valid() && PictureOn(shot, kLeft) != 0;
-  })) << show->Stderr();
+  })) << "no list picture on the one monitor; " << show->Stderr();
 
   // A second monitor comes: the show covers it too, with a whole picture of its own.
   Xrandr({"--output", "screen", "--mode", "2048x768"});
-  EXPECT_TRUE(BothMonitorsShowPictures(5000ms)) << show->Stderr();
+  EXPECT_TRUE(BothMonitorsShowPictures(kPatience)) << "not a whole list picture on each monitor; " << show->Stderr();
   ASSERT_TRUE(show->Running()) << show->Stderr();
 
   // It goes again: the show window shrinks to the one monitor left, and goes on.
   Xrandr({"--output", "screen", "--mode", "1024x768"});
-  EXPECT_TRUE(WaitUntil(5000ms, [&] {
+  int width = 0;
+  EXPECT_TRUE(WaitUntil(kPatience, [&] {
     const Window window = TopmostWindow(display);
-    return window != 0 && RootGeometry(display, window).width == 1024;
-  }));
-  EXPECT_TRUE(WaitUntil(5000ms, [&] {
+    width = window == 0 ? 0 : RootGeometry(display, window).width;
+    return width == 1024;
+  })) << "the topmost window is " << width << " pixels wide";
+  EXPECT_TRUE(WaitUntil(kPatience, [&] {
     const Screenshot shot(display);
     return shot.Valid() && shot.Width() == 1024 && PictureOn(shot, kLeft) != 0;
-  })) << show->Stderr();
+  })) << "no list picture on the monitor left; " << show->Stderr();
   EXPECT_TRUE(show->Running()) << show->Stderr();
 }
 

@@ -18,6 +18,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// How long a state may take to come on a busy machine; waits end as soon as it does.
+constexpr auto kPatience = 20000ms;
+
 bool IsYellow(const Rgb& c) { return c.red > 200 && c.green > 200 && c.blue < 100; }
 
 class PasswordE2ETest : public ::testing::Test {
@@ -37,8 +40,13 @@ class PasswordE2ETest : public ::testing::Test {
     show = std::make_unique<SaverProcess>(DALVANE_PAM_PROBE_PROGRAM, std::vector<std::string>{"/s"}, server.Name(),
                                           home.Path());
     ASSERT_TRUE(show->Started());
-    std::this_thread::sleep_for(1500ms);
-    ASSERT_TRUE(show->Running()) << show->Stderr();
+    ASSERT_EQ(WaitForShowPicture(display, kPatience), "") << show->Stderr();
+  }
+
+  // The show has handled all it was sent.
+  void Settle() {
+    XSync(display, False);
+    ASSERT_EQ(WaitForQuiet(show->Pid(), kPatience), "") << show->Stderr();
   }
 
   // The prompt sits in the middle of the 800 x 600 show: its grey face
@@ -54,7 +62,7 @@ class PasswordE2ETest : public ::testing::Test {
   // the answer is typed and sent with Enter.
   void BringUpPrompt() {
     PressKey(display, XK_space);
-    ASSERT_TRUE(WaitUntil(5000ms, [&] { return PromptShown(); }));
+    ASSERT_TRUE(WaitUntil(kPatience, [&] { return PromptShown(); })) << "no prompt; " << show->Stderr();
   }
 
   void Answer(const std::string& password) {
@@ -82,18 +90,20 @@ TEST_F(PasswordE2ETest, RightPasswordEndsTheShowWrongOneKeepsIt) {
   // The pictures go on changing underneath while the prompt waits.
   const Box corner{10, 500, 40, 40};
   const std::vector<Rgb> before = ReadArea(display, DefaultRootWindow(display), corner);
-  EXPECT_TRUE(WaitUntil(4000ms, [&] {
+  EXPECT_TRUE(WaitUntil(kPatience, [&] {
     const std::vector<Rgb> now = ReadArea(display, DefaultRootWindow(display), corner);
     return !std::equal(now.begin(), now.end(), before.begin(), before.end(), [](const Rgb& a, const Rgb& b) {
       return a.red == b.red && a.green == b.green && a.blue == b.blue;
     });
-  }));
+  })) << "the corner under the prompt kept its picture";
   TypeText(display, "wrong-horse");
   PressKey(display, XK_Return);
-  std::this_thread::sleep_for(1500ms);
+  // Checked and refused: the prompt goes, the show stays.
+  EXPECT_TRUE(WaitUntil(kPatience, [&] { return !PromptShown(); })) << "the prompt stayed";
+  Settle();
   EXPECT_TRUE(show->Running()) << show->Stderr();
   Answer(DALVANE_TEST_PAM_PASSWORD);
-  EXPECT_EQ(show->WaitFor(5000ms), 0) << show->Stderr();
+  EXPECT_EQ(show->WaitFor(kPatience), 0) << show->Stderr();
 }
 
 TEST_F(PasswordE2ETest, CancelledPromptKeepsTheShow) {
@@ -101,11 +111,11 @@ TEST_F(PasswordE2ETest, CancelledPromptKeepsTheShow) {
   BringUpPrompt();
   TypeText(display, "abc");
   PressKey(display, XK_Escape);
-  EXPECT_TRUE(WaitUntil(2000ms, [&] { return !PromptShown(); }));
-  std::this_thread::sleep_for(500ms);
-  EXPECT_TRUE(show->Running());
+  EXPECT_TRUE(WaitUntil(kPatience, [&] { return !PromptShown(); })) << "the prompt stayed";
+  Settle();
+  EXPECT_TRUE(show->Running()) << show->Stderr();
   Answer(DALVANE_TEST_PAM_PASSWORD);
-  EXPECT_EQ(show->WaitFor(5000ms), 0) << show->Stderr();
+  EXPECT_EQ(show->WaitFor(kPatience), 0) << show->Stderr();
 }
 
 // A typed password leaves no copy in the program's memory once the prompt
@@ -123,13 +133,13 @@ TEST_F(PasswordE2ETest, TypedPasswordLeavesNoCopyInMemory) {
     SCOPED_TRACE(c.name);
     BringUpPrompt();
     TypeText(display, typed);
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(ProcessMemoryHolds(show->Pid(), pieces)) << "the typed password should be in the field now";
+    ASSERT_TRUE(WaitUntil(kPatience, [&] { return ProcessMemoryHolds(show->Pid(), pieces); }))
+        << "the typed password never reached the field";
     PressKey(display, c.closingKey);
-    ASSERT_TRUE(WaitUntil(5000ms, [&] { return !PromptShown(); }));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(WaitUntil(kPatience, [&] { return !PromptShown(); })) << "the prompt stayed";
+    Settle();
     ASSERT_TRUE(show->Running()) << show->Stderr();
-    EXPECT_FALSE(ProcessMemoryHolds(show->Pid(), pieces));
+    EXPECT_FALSE(ProcessMemoryHolds(show->Pid(), pieces)) << "a copy of the password is left in memory";
   }
 }
 
@@ -139,9 +149,9 @@ TEST_F(PasswordE2ETest, UncheckablePasswordKeepsTheShowWithANotice) {
   UseDelay(10);
   StartShow();
   Answer(DALVANE_TEST_PAM_PASSWORD);
-  EXPECT_TRUE(WaitUntil(3000ms, [&] { return NoticeShown(); }));
-  std::this_thread::sleep_for(500ms);
-  EXPECT_TRUE(show->Running());
+  EXPECT_TRUE(WaitUntil(kPatience, [&] { return NoticeShown(); })) << "no notice; " << show->Stderr();
+  Settle();
+  EXPECT_TRUE(show->Running()) << show->Stderr();
 }
 
 TEST_F(PasswordE2ETest, PasswordChangeDialogIsOwnedByTheCallerAndClosesOnSuccess) {
@@ -161,35 +171,40 @@ TEST_F(PasswordE2ETest, PasswordChangeDialogIsOwnedByTheCallerAndClosesOnSuccess
     SCOPED_TRACE(c.name);
     SaverProcess change(DALVANE_PAM_PROBE_PROGRAM, {"/a", std::to_string(owner)}, server.Name(), home.Path());
     Window dialog = 0;
-    ASSERT_TRUE(WaitUntil(5000ms, [&] { return (dialog = FindTopLevel(display, "Change Password")) != 0; }))
-        << change.Stderr();
+    ASSERT_TRUE(WaitUntil(kPatience, [&] { return (dialog = FindTopLevel(display, "Change Password")) != 0; }))
+        << DescribeNamed(display, "Change Password") << "; " << change.Stderr();
     Window transientFor = 0;
     // The owner is named just after the window maps.
-    EXPECT_TRUE(WaitUntil(2000ms, [&] { return XGetTransientForHint(display, dialog, &transientFor) != 0; }));
+    EXPECT_TRUE(WaitUntil(kPatience, [&] { return XGetTransientForHint(display, dialog, &transientFor) != 0; }))
+        << "no WM_TRANSIENT_FOR";
     EXPECT_EQ(transientFor, owner);
     // No taskbar or pager entry, as for every dialog of the saver; these
     // states too are written once the window has mapped.
     for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
-      EXPECT_TRUE(WaitUntil(2000ms, [&] {
-        const std::vector<std::string> states = AtomNames(display, dialog, "_NET_WM_STATE");
+      std::vector<std::string> states;
+      EXPECT_TRUE(WaitUntil(kPatience, [&] {
+        states = AtomNames(display, dialog, "_NET_WM_STATE");
         return std::find(states.begin(), states.end(), state) != states.end();
-      })) << state;
+      })) << state << " missing from " << states.size() << " states";
     }
     const Box box = RootGeometry(display, dialog);
     MovePointer(display, box.x + 20, box.y + 20);
     for (const std::string& answer : c.answers) {
-      std::this_thread::sleep_for(300ms);
+      // Each answer once the conversation waits for it: the program sits
+      // still with its next question up.
+      XSync(display, False);
+      ASSERT_EQ(WaitForQuiet(change.Pid(), kPatience), "") << change.Stderr();
       TypeText(display, answer);
       PressKey(display, XK_Return);
     }
-    const std::optional<int> status = change.WaitFor(2000ms);
-    EXPECT_EQ(status.has_value(), c.closesByItself);
-    if (!status) {
-      EXPECT_NE(FindTopLevel(display, "Change Password"), 0u);
-      PressKey(display, XK_Escape);
-      EXPECT_EQ(change.WaitFor(3000ms), 0);
+    XSync(display, False);
+    if (c.closesByItself) {
+      EXPECT_EQ(change.WaitFor(kPatience), std::optional<int>(0)) << change.Stderr();
     } else {
-      EXPECT_EQ(*status, 0);
+      ASSERT_EQ(WaitForQuiet(change.Pid(), kPatience), "") << change.Stderr();
+      EXPECT_NE(FindTopLevel(display, "Change Password"), 0u) << DescribeNamed(display, "Change Password");
+      PressKey(display, XK_Escape);
+      EXPECT_EQ(change.WaitFor(kPatience), 0) << change.Stderr();
     }
   }
 }

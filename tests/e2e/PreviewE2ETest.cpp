@@ -7,6 +7,7 @@
 #include "resources/Resources.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 
 #include <chrono>
 #include <string>
@@ -16,6 +17,9 @@ namespace dalvane::e2e {
 namespace {
 
 using namespace std::chrono_literals;
+
+// How long a state may take to come on a busy machine; waits end as soon as it does.
+constexpr auto kPatience = 20000ms;
 
 Rgb PictureColour(const resources::IndexedImage& picture, int x, int y) {
   const std::uint32_t rgb = picture.palette[picture.indices[static_cast<std::size_t>(y) * picture.width + x]];
@@ -70,14 +74,14 @@ class PreviewE2ETest : public ::testing::Test {
 
 TEST_F(PreviewE2ETest, SmallWindowGetsTheTopLeftOfThePictureTwice) {
   const Window window = MakeWindow(152, 112, true);
-  const auto started = std::chrono::steady_clock::now();
+  RequestRecorder copies(server.Name(), window, X_PutImage);
+  ASSERT_TRUE(copies.Ready());
   auto preview = StartPreview(std::to_string(window));
-  // The first copy lands at once; the program then waits half a second for the second.
-  EXPECT_TRUE(WaitUntil(1000ms, [&] { return Mismatches(window, 152, 112) == 0; }));
-  XClearWindow(display, window);
-  XSync(display, False);
-  ASSERT_EQ(preview->WaitFor(3000ms), 0) << preview->Stderr();
-  EXPECT_GE(std::chrono::steady_clock::now() - started, 450ms);
+  ASSERT_EQ(preview->WaitFor(kPatience), 0) << preview->Stderr();
+  // Two copies, half a second apart, as the server saw them come.
+  const std::vector<unsigned long> times = copies.Times();
+  ASSERT_EQ(times.size(), 2u) << "copies into the window";
+  EXPECT_GE(times[1] - times[0], 450u);
   EXPECT_EQ(Mismatches(window, 152, 112), 0);
   // No window of its own ever showed up.
   EXPECT_EQ(FindTopLevel(display, "Dalvane Lite Settings"), 0u);
@@ -85,12 +89,15 @@ TEST_F(PreviewE2ETest, SmallWindowGetsTheTopLeftOfThePictureTwice) {
 
 TEST_F(PreviewE2ETest, WindowMappedLaterIsDrawnOnceMapped) {
   const Window window = MakeWindow(200, 150, false);
+  RequestRecorder looks(server.Name(), window, X_GetWindowAttributes);
+  ASSERT_TRUE(looks.Ready());
   auto preview = StartPreview(std::to_string(window));
-  std::this_thread::sleep_for(300ms);
+  // The program has found the window unmapped and waits.
+  ASSERT_TRUE(WaitUntil(kPatience, [&] { return !looks.Times().empty(); })) << preview->Stderr();
   ASSERT_TRUE(preview->Running()) << preview->Stderr();
   XMapWindow(display, window);
   XSync(display, False);
-  ASSERT_EQ(preview->WaitFor(3000ms), 0) << preview->Stderr();
+  ASSERT_EQ(preview->WaitFor(kPatience), 0) << preview->Stderr();
   EXPECT_EQ(Mismatches(window, 153, 113), 0);
   // Beyond the picture the window keeps its own background.
   const std::vector<Rgb> beyond = ReadArea(display, window, {160, 120, 1, 1});
@@ -108,14 +115,16 @@ TEST_F(PreviewE2ETest, BadWindowsEndWithStatusOneAndOneLine) {
     SCOPED_TRACE(c.name);
     Window window = 0x3ffffe;  // beyond any id this server has handed out
     if (c.destroyWhileWaiting) window = MakeWindow(100, 100, false);
+    RequestRecorder looks(server.Name(), window, X_GetWindowAttributes);
+    ASSERT_TRUE(looks.Ready());
     auto preview = StartPreview(std::to_string(window));
     if (c.destroyWhileWaiting) {
-      std::this_thread::sleep_for(300ms);
-      ASSERT_TRUE(preview->Running());
+      ASSERT_TRUE(WaitUntil(kPatience, [&] { return !looks.Times().empty(); })) << preview->Stderr();
+      ASSERT_TRUE(preview->Running()) << preview->Stderr();
       XDestroyWindow(display, window);
       XSync(display, False);
     }
-    EXPECT_EQ(preview->WaitFor(3000ms), 1);
+    EXPECT_EQ(preview->WaitFor(kPatience), 1) << preview->Stderr();
     const std::string error = preview->Stderr();
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(error.find('\n'), error.size() - 1) << error;
@@ -124,8 +133,8 @@ TEST_F(PreviewE2ETest, BadWindowsEndWithStatusOneAndOneLine) {
 
 TEST_F(PreviewE2ETest, WindowIdThatIsNoNumberIsRefused) {
   auto preview = StartPreview("12ab");
-  const std::optional<int> status = preview->WaitFor(3000ms);
-  ASSERT_TRUE(status.has_value());
+  const std::optional<int> status = preview->WaitFor(kPatience);
+  ASSERT_TRUE(status.has_value()) << preview->Stderr();
   EXPECT_NE(*status, 0);
   EXPECT_NE(preview->Stderr().find("12AB"), std::string::npos) << preview->Stderr();
 }

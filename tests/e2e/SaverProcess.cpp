@@ -43,7 +43,9 @@ class LockRoot {
  public:
   LockRoot()
       : m_folder(std::filesystem::temp_directory_path() / ("dalvane-e2e-locks-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(m_folder / "tmp");
+    // The lock's home stand-in must be the user's alone.
+    std::filesystem::create_directories(m_folder / "home");
+    std::filesystem::permissions(m_folder / "home", std::filesystem::perms::owner_all);
   }
   ~LockRoot() {
     std::error_code ignored;
@@ -65,7 +67,8 @@ std::filesystem::path TestLockRoot() {
 }  // namespace
 
 SaverProcess::SaverProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::string& display, const std::filesystem::path& home) {
+                           const std::string& display, const std::filesystem::path& home,
+                           const std::vector<std::string>& extra) {
   std::vector<std::string> args = {program};
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -79,7 +82,7 @@ SaverProcess::SaverProcess(const std::string& program, const std::vector<std::st
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
     if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("HOME=", 0) == 0 || text.rfind("XDG_", 0) == 0 ||
-        text.rfind("DALVANE_TEST_LOCK_ROOT=", 0) == 0) {
+        text.rfind("DALVANE_TEST_LOCK_ROOT=", 0) == 0 || text.rfind("WAYLAND_DISPLAY=", 0) == 0) {
       continue;
     }
     env.push_back(text);
@@ -88,6 +91,7 @@ SaverProcess::SaverProcess(const std::string& program, const std::vector<std::st
   env.push_back("HOME=" + home.string());
   env.push_back("XDG_RUNTIME_DIR=" + runtime.string());
   env.push_back("DALVANE_TEST_LOCK_ROOT=" + TestLockRoot().string());
+  env.insert(env.end(), extra.begin(), extra.end());
   std::vector<char*> envp;
   for (auto& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -163,6 +167,57 @@ bool ProcessMemoryHolds(pid_t pid, const std::vector<std::string>& texts) {
   }
   ::close(memory);
   return found;
+}
+
+namespace {
+
+// Each thread's state letter and how often it has been switched out: equal
+// snapshots a while apart mean nothing ran in between.
+struct Threads {
+  std::string states;
+  long switches = 0;
+  bool operator==(const Threads&) const = default;
+};
+
+std::optional<Threads> ReadThreads(pid_t pid) {
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  Threads threads;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream stat(task.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size()) continue;  // ended meanwhile
+    threads.states += line[close + 2];
+    std::ifstream status(task.path() / "status");
+    for (std::string entry; std::getline(status, entry);) {
+      if (entry.find("ctxt_switches:") == std::string::npos) continue;
+      threads.switches += std::stol(entry.substr(entry.find(':') + 1));
+    }
+  }
+  if (error || threads.states.empty()) return std::nullopt;
+  return threads;
+}
+
+}  // namespace
+
+std::string WaitForQuiet(pid_t pid, std::chrono::milliseconds timeout) {
+  // Longer than a round trip to a busy server takes.
+  constexpr std::chrono::milliseconds kQuietFor(200);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::optional<Threads> before = ReadThreads(pid);
+  while (true) {
+    std::this_thread::sleep_for(kQuietFor);
+    const std::optional<Threads> now = ReadThreads(pid);
+    if (!now || now->states.find('Z') != std::string::npos) return "the program has ended";
+    if (before && *now == *before && now->states.find_first_not_of('S') == std::string::npos) return "";
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return "the program never sat still: thread states " + now->states + ", " + std::to_string(now->switches) +
+             " switches";
+    }
+    before = now;
+  }
 }
 
 }  // namespace dalvane::e2e

@@ -25,9 +25,10 @@ class TempFolder {
 class SaverProcess {
  public:
   // Starts `program arguments...` on the display with HOME and the XDG
-  // folders inside `home`.
+  // folders inside `home`, and `extra` ("NAME=value") besides. A Wayland
+  // compositor of the test's own shell is named in `extra`, never inherited.
   SaverProcess(const std::string& program, const std::vector<std::string>& arguments, const std::string& display,
-               const std::filesystem::path& home);
+               const std::filesystem::path& home, const std::vector<std::string>& extra = {});
   ~SaverProcess();
 
   bool Started() const { return m_pid > 0; }
@@ -44,6 +45,11 @@ class SaverProcess {
   std::filesystem::path m_stderrPath;
   std::string m_stderr;
 };
+
+// Waits until every thread of the process sleeps and none has woken for a
+// while: the program has handled all that was sent to it (sync with the X
+// server first) and waits for more. "" then, else what it saw.
+std::string WaitForQuiet(pid_t pid, std::chrono::milliseconds timeout);
 
 // Whether any readable, writable mapping of the process (heap, stacks,
 // data) holds one of the texts; mappings above a size bound (sanitizer shadow

@@ -10,7 +10,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -18,7 +17,9 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
-#include <thread>
+#include <set>
+
+#include "XHelpers.h"
 
 namespace dalvane::e2e {
 namespace {
@@ -27,10 +28,8 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 const fs::path kPictures = DALVANE_TEST_PICTURES;
-
-struct Rgb {
-  int red, green, blue;
-};
+// How long a state may take to come on a busy machine; waits end as soon as it does.
+constexpr auto kPatience = 20000ms;
 
 Rgb ScreenPixel(Display* display, int x, int y) {
   XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
@@ -98,19 +97,10 @@ bool ShowsAListPicture(Display* display, int width, int height) {
   return false;
 }
 
-template <typename Condition>
-bool WaitUntil(std::chrono::milliseconds timeout, Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(25ms);
-  }
-  return condition();
-}
-
-void MovePointer(Display* display, int x, int y) {
-  XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
-  XSync(display, False);
+// The first yellow row of the screen, -1 when there is none.
+int FirstYellowRow(Display* display, int width, int height) {
+  const std::vector<int> rows = YellowRows(display, width, height);
+  return rows.empty() ? -1 : rows.front();
 }
 
 class ShowE2ETest : public ::testing::Test {
@@ -120,8 +110,9 @@ class ShowE2ETest : public ::testing::Test {
     ASSERT_FALSE(home.Path().empty());
     display = server.Connection();
   }
-  std::unique_ptr<SaverProcess> StartShow(const fs::path& pictures, const char* extra = "") {
-    WriteSettings(home.Path(), "[Config]\nDelay=1\nSpeed=300\nImageDir=" + pictures.string() + "\n" + extra);
+  std::unique_ptr<SaverProcess> StartShow(const fs::path& pictures, const char* extra = "", int delay = 1) {
+    WriteSettings(home.Path(), "[Config]\nDelay=" + std::to_string(delay) + "\nSpeed=300\nImageDir=" +
+                                   pictures.string() + "\n" + extra);
     auto process = std::make_unique<SaverProcess>(DALVANE_PROGRAM, std::vector<std::string>{"/s"}, server.Name(),
                                                   home.Path());
     EXPECT_TRUE(process->Started());
@@ -135,45 +126,51 @@ class ShowE2ETest : public ::testing::Test {
 
 TEST_F(ShowE2ETest, FirstPictureWithinASecondAndAKeyEndsTheShow) {
   auto show = StartShow(kPictures);
-  EXPECT_TRUE(WaitUntil(1000ms, [&] { return ShowsAListPicture(display, 1024, 768); }));
+  // Within a second of the show's window, however long the program took to start.
+  ASSERT_TRUE(WaitUntil(kPatience, [&] { return FindShowWindow(display) != 0; }))
+      << "no show window covers the screen; " << show->Stderr();
+  EXPECT_TRUE(WaitUntil(1000ms, [&] { return ShowsAListPicture(display, 1024, 768); }))
+      << "no list picture on the screen within a second; " << show->Stderr();
   ASSERT_TRUE(show->Running()) << show->Stderr();
-  const KeyCode key = XKeysymToKeycode(display, XK_a);
-  XTestFakeKeyEvent(display, key, True, CurrentTime);
-  XTestFakeKeyEvent(display, key, False, CurrentTime);
-  XSync(display, False);
-  EXPECT_EQ(show->WaitFor(3s), std::optional<int>(0)) << show->Stderr();
+  PressKey(display, XK_a);
+  EXPECT_EQ(show->WaitFor(kPatience), std::optional<int>(0)) << show->Stderr();
 }
 
 TEST_F(ShowE2ETest, TenPixelMoveKeepsTheShowElevenEndsIt) {
   MovePointer(display, 500, 500);
   auto show = StartShow(kPictures);
-  ASSERT_TRUE(WaitUntil(2000ms, [&] { return ShowsAListPicture(display, 1024, 768); })) << show->Stderr();
+  ASSERT_TRUE(WaitUntil(kPatience, [&] { return ShowsAListPicture(display, 1024, 768); })) << show->Stderr();
   MovePointer(display, 510, 490);
   MovePointer(display, 490, 510);
-  EXPECT_FALSE(show->WaitFor(700ms)) << "a move of 10 pixels ended the show";
+  // Handled, and the show goes on.
+  ASSERT_EQ(WaitForQuiet(show->Pid(), kPatience), "") << show->Stderr();
+  EXPECT_TRUE(show->Running()) << "a move of 10 pixels ended the show";
   MovePointer(display, 511, 500);
-  EXPECT_EQ(show->WaitFor(3s), std::optional<int>(0)) << show->Stderr();
+  EXPECT_EQ(show->WaitFor(kPatience), std::optional<int>(0)) << show->Stderr();
 }
 
 TEST_F(ShowE2ETest, SecondCopyEndsAtOnceWhileTheFirstRuns) {
   auto first = StartShow(kPictures);
-  ASSERT_TRUE(WaitUntil(2000ms, [&] { return ShowsAListPicture(display, 1024, 768); })) << first->Stderr();
+  ASSERT_TRUE(WaitUntil(kPatience, [&] { return ShowsAListPicture(display, 1024, 768); })) << first->Stderr();
   SaverProcess second(DALVANE_PROGRAM, {"/s"}, server.Name(), home.Path());
-  EXPECT_EQ(second.WaitFor(2s), std::optional<int>(0));
-  EXPECT_TRUE(first->Running());
+  // Not 0: this copy's show did not start.
+  EXPECT_EQ(second.WaitFor(kPatience), std::optional<int>(2)) << second.Stderr();
+  EXPECT_EQ(second.Stderr(), "");
+  EXPECT_TRUE(first->Running()) << first->Stderr();
 }
 
 TEST_F(ShowE2ETest, MissingPicturesShowYellowNoticesFromTheTop) {
   TempFolder empty;
-  auto show = StartShow(empty.Path());
+  // A long delay: the notice of the first tick stays up while it is looked at.
+  auto show = StartShow(empty.Path(), "", 10);
   // Two lines of 16-pixel text starting at row 1.
-  ASSERT_TRUE(WaitUntil(1000ms, [&] { return !YellowRows(display, 1024, 768).empty(); })) << show->Stderr();
+  ASSERT_TRUE(WaitUntil(kPatience, [&] { return !YellowRows(display, 1024, 768).empty(); })) << show->Stderr();
   const std::vector<int> rows = YellowRows(display, 1024, 768);
   ASSERT_FALSE(rows.empty());
   EXPECT_GE(rows.front(), 1);
   EXPECT_LT(rows.front(), 12);
   EXPECT_LT(rows.back(), 50);
-  EXPECT_TRUE(show->Running());
+  EXPECT_TRUE(show->Running()) << show->Stderr();
 }
 
 TEST_F(ShowE2ETest, RequiredPasswordWithoutGrabsDoesNotStartTheShow) {
@@ -184,10 +181,27 @@ TEST_F(ShowE2ETest, RequiredPasswordWithoutGrabsDoesNotStartTheShow) {
   ASSERT_EQ(XGrabKeyboard(display, holder, True, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
   auto show = StartShow(kPictures, "[Desktop]\nScreenSaveUsePassword=1\n");
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(show->WaitFor(4s), std::optional<int>(1));
+  EXPECT_EQ(show->WaitFor(kPatience), std::optional<int>(1)) << show->Stderr();
   EXPECT_GE(std::chrono::steady_clock::now() - started, 900ms);
   EXPECT_NE(show->Stderr().find("grab"), std::string::npos) << show->Stderr();
   XUngrabKeyboard(display, CurrentTime);
+}
+
+// Xwayland and some other servers lack the screen saver extension: the
+// show runs there as anywhere and says nothing about it.
+TEST(NoSaverExtensionE2ETest, ShowRunsAndEndsWithoutAComplaint) {
+  XvfbServer server{"1024x768x24", {"-extension", "MIT-SCREEN-SAVER"}};
+  ASSERT_TRUE(server.Ready());
+  Display* display = server.Connection();
+  int opcode = 0, event = 0, error = 0;
+  ASSERT_FALSE(XQueryExtension(display, "MIT-SCREEN-SAVER", &opcode, &event, &error)) << "the server has it";
+  TempFolder home;
+  WriteSettings(home.Path(), "[Config]\nDelay=1\nImageDir=" + kPictures.string() + "\n");
+  SaverProcess show(DALVANE_PROGRAM, {"/s"}, server.Name(), home.Path());
+  ASSERT_TRUE(WaitUntil(kPatience, [&] { return ShowsAListPicture(display, 1024, 768); })) << show.Stderr();
+  PressKey(display, XK_a);
+  EXPECT_EQ(show.WaitFor(kPatience), std::optional<int>(0)) << show.Stderr();
+  EXPECT_EQ(show.Stderr().find("MIT-SCREEN-SAVER"), std::string::npos) << show.Stderr();
 }
 
 class LowColourE2ETest : public ::testing::Test {
@@ -209,13 +223,17 @@ TEST_F(LowColourE2ETest, NoticeAppearsAndNoPictureIsRead) {
   WriteSettings(home.Path(), "[Config]\nDelay=1\nImageDir=" + pictures.Path().string() + "\n");
   SaverProcess show(DALVANE_PROGRAM, {"/s"}, server.Name(), home.Path());
   Display* display = server.Connection();
-  EXPECT_TRUE(WaitUntil(1500ms, [&] { return !YellowRows(display, 1024, 768).empty(); })) << show.Stderr();
-  // Let a tick or two pass, then make sure nothing in the folder was opened.
-  std::this_thread::sleep_for(1500ms);
+  // Each tick shows the notice one place further down: two more places are
+  // two more ticks, in which nothing in the folder may be opened.
+  std::set<int> places;
+  EXPECT_TRUE(WaitUntil(kPatience, [&] {
+    if (const int top = FirstYellowRow(display, 1024, 768); top >= 0) places.insert(top);
+    return places.size() >= 3;
+  })) << "the notice was seen at " << places.size() << " places; " << show.Stderr();
   std::array<char, 4096> events{};
   EXPECT_LE(read(watcher, events.data(), events.size()), 0) << "a picture file was opened";
   close(watcher);
-  EXPECT_TRUE(show.Running());
+  EXPECT_TRUE(show.Running()) << show.Stderr();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/extensions/record.h>
 
 #include <chrono>
 #include <string>
@@ -25,6 +26,9 @@ Box RootGeometry(Display* display, Window window);
 // The window with this name anywhere below the root (a window manager puts
 // top-level windows into frames of its own), or 0.
 Window FindNamed(Display* display, const std::string& name);
+// What a test saw of the window with this name, for its failure message:
+// whether it exists, its map state, its frame, the window manager's marks.
+std::string DescribeNamed(Display* display, const std::string& name);
 // The child of the root that holds the window: its frame under a window manager.
 Window TopLevelAncestor(Display* display, Window window);
 // The names of the atoms in an ATOM property; the values of a 32-bit property.
@@ -37,6 +41,43 @@ void Click(Display* display, int x, int y);
 void PressKey(Display* display, unsigned long keysym);
 // Lower-case letters, digits and "-" only.
 void TypeText(Display* display, const std::string& text);
+
+// Waits until a window manager frames a window of the test's own, so that it
+// is sure to take on the program's windows too; "" then, else what it saw.
+std::string WaitForWindowManager(Display* display, std::chrono::milliseconds timeout);
+
+// The show's window: the topmost override-redirect window that covers the
+// screen (the toolkit names no such window), or 0.
+Window FindShowWindow(Display* display);
+// Waits until the show's window is up with a picture (something lit on its
+// middle row): from then on it holds the keyboard. "" then, else what it saw.
+std::string WaitForShowPicture(Display* display, std::chrono::milliseconds timeout);
+
+// The server times (in milliseconds) of one kind of request that any client
+// sends about one window or drawable (the first id the request names), as
+// the RECORD extension sees them: when and how often a program drew, or
+// looked at a window, whatever the screen shows by then.
+class RequestRecorder {
+ public:
+  RequestRecorder(const std::string& displayName, XID resource, unsigned char requestType);
+  ~RequestRecorder();
+  RequestRecorder(const RequestRecorder&) = delete;
+  RequestRecorder& operator=(const RequestRecorder&) = delete;
+
+  bool Ready() const { return m_started; }
+  std::vector<unsigned long> Times();
+
+ private:
+  static void OnData(XPointer self, XRecordInterceptData* data);
+
+  Display* m_control = nullptr;
+  Display* m_data = nullptr;
+  XRecordContext m_context = 0;
+  XID m_resource;
+  unsigned char m_type;
+  bool m_started = false;
+  std::vector<unsigned long> m_times;
+};
 
 template <typename Condition>
 bool WaitUntil(std::chrono::milliseconds timeout, Condition condition) {

@@ -37,7 +37,8 @@ std::string ReadNumber(int fd, std::chrono::milliseconds within) {
 
 }  // namespace
 
-XvfbServer::XvfbServer(const std::string& geometry) {
+XvfbServer::XvfbServer(const std::string& geometry, const std::vector<std::string>& more,
+                       const std::vector<std::string>& runner) {
   // The server picks a free display number itself: a number that looks free
   // in /tmp may belong to a server of another chroot or container, which
   // still answers on the shared abstract socket.
@@ -48,6 +49,8 @@ XvfbServer::XvfbServer(const std::string& geometry) {
   close(ends[1]);
   std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(kDisplayFd), "-screen", "0", geometry,
                                    "-nolisten", "tcp", "-noreset"};
+  args.insert(args.end(), more.begin(), more.end());
+  args.insert(args.begin(), runner.begin(), runner.end());
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -56,7 +59,7 @@ XvfbServer::XvfbServer(const std::string& geometry) {
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, writeEnd, kDisplayFd);
-  const int spawned = writeEnd < 0 ? -1 : posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+  const int spawned = writeEnd < 0 ? -1 : posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (writeEnd >= 0) close(writeEnd);
   const std::string number = spawned == 0 ? ReadNumber(ends[0], std::chrono::seconds(10)) : "";

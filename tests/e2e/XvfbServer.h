@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 // Xlib's own name for a connection, without pulling in its macros.
 typedef struct _XDisplay Display;
@@ -12,8 +13,11 @@ namespace dalvane::e2e {
 
 class XvfbServer {
  public:
-  // geometry as Xvfb takes it, e.g. "1024x768x24".
-  explicit XvfbServer(const std::string& geometry);
+  // geometry as Xvfb takes it, e.g. "1024x768x24"; then any further
+  // arguments of the server's, e.g. {"-extension", "MIT-SCREEN-SAVER"}, and
+  // a command that runs the server, e.g. {"unshare", "--ipc"}.
+  explicit XvfbServer(const std::string& geometry, const std::vector<std::string>& more = {},
+                      const std::vector<std::string>& runner = {});
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;

@@ -56,33 +56,34 @@ grep -q "$work/prefix/bin/dalvane --root" "$work/home/.xscreensaver" || { echo "
 sed -i -e 's/^timeout:.*/timeout:\t8:00:00/' -e 's/^lock:.*/lock:\t\tFalse/' "$work/home/.xscreensaver"
 grep -q '^timeout:' "$work/home/.xscreensaver" || printf 'timeout:\t8:00:00\nlock:\t\tFalse\n' >> "$work/home/.xscreensaver"
 
-as_nobody xscreensaver -no-splash >"$work/daemon.log" 2>&1 &
-daemon=$!
-for _ in $(seq 100); do as_nobody xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.1; done
-as_nobody xscreensaver-command -activate >/dev/null
-
-running=""
-for _ in $(seq 100); do
-  running=$(pgrep -u $nobody -f "$work/prefix/bin/dalvane --root" || true)
-  [[ -n "$running" ]] && break
-  sleep 0.1
-done
-[[ -n "$running" ]] || { echo "FAIL: the daemon did not start dalvane"; cat "$work/daemon.log"; exit 1; }
-
+# Runs the command until it succeeds, for at most 30 s (a busy machine is
+# slow); fails when it never does.
+wait_for() {
+  local deadline=$((SECONDS + 30))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+daemon_answers() { as_nobody xscreensaver-command -time >/dev/null 2>&1; }
+saver_runs() { pgrep -u $nobody -f "$work/prefix/bin/dalvane --root" >/dev/null; }
+saver_gone() { ! saver_runs; }
 # A list picture on the screen (the closing one is 40 s away): far from a
 # black screen with at most a notice on it.
-shown=""
-for _ in $(seq 40); do
+picture_shown() {
   spread=$(DISPLAY=$display import -window root -colorspace gray -format '%[fx:standard_deviation]' info: 2>/dev/null || echo 0)
-  if awk -v s="$spread" 'BEGIN { exit !(s > 0.08) }'; then shown=yes; break; fi
-  sleep 0.25
-done
-[[ -n "$shown" ]] || { echo "FAIL: no picture on the screen (spread $spread)"; exit 1; }
+  awk -v s="$spread" 'BEGIN { exit !(s > 0.08) }'
+}
+
+as_nobody xscreensaver -no-splash >"$work/daemon.log" 2>&1 &
+daemon=$!
+wait_for daemon_answers || { echo "FAIL: the daemon never answered"; cat "$work/daemon.log"; exit 1; }
+as_nobody xscreensaver-command -activate >/dev/null
+wait_for saver_runs || { echo "FAIL: the daemon did not start dalvane"; cat "$work/daemon.log"; exit 1; }
+spread=0
+wait_for picture_shown || { echo "FAIL: no picture on the screen (spread $spread)"; exit 1; }
 
 as_nobody xscreensaver-command -deactivate >/dev/null
-for _ in $(seq 50); do
-  pgrep -u $nobody -f "$work/prefix/bin/dalvane --root" >/dev/null || { echo "1 passed, 0 failed"; exit 0; }
-  sleep 0.1
-done
-echo "FAIL: dalvane still runs after deactivation"; pgrep -a -u $nobody
-exit 1
+wait_for saver_gone || { echo "FAIL: dalvane still runs after deactivation"; pgrep -a -u $nobody; exit 1; }
+echo "1 passed, 0 failed"
+exit 0

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "saver/x11/PamCheck.h"
+#include "saver/posix/PamCheck.h"
 
-namespace dalvane::x11 {
+namespace dalvane::posix {
 namespace {
 
 TEST(PamCheckTest, AnswersMapToTheShowsOutcomes) {
@@ -80,4 +80,4 @@ TEST(PamCheckTest, ChangeAsksEachQuestionAndStopsOnCancel) {
 }
 
 }  // namespace
-}  // namespace dalvane::x11
+}  // namespace dalvane::posix

@@ -19,6 +19,9 @@
 //     app=yes|no taskbar=yes|no title=T". Taskbar is the system's rule: a
 //     window has a button of its own when it has the app-window style, or
 //     when it is neither owned nor a tool window.
+//   monitors: one line per monitor as the system reports it, "monitor L T R B"
+//     with " primary" after the primary one, then "virtual L T W H", the
+//     virtual screen.
 // Exit code 0 when it did its part, 2 when it could not.
 #include <windows.h>
 #include <shellapi.h>
@@ -241,6 +244,23 @@ BOOL CALLBACK PrintTopLevel(HWND window, LPARAM program) {
   return TRUE;
 }
 
+BOOL CALLBACK PrintMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(monitor, &info)) return TRUE;
+  const RECT& r = info.rcMonitor;
+  std::printf("monitor %ld %ld %ld %ld%s\n", r.left, r.top, r.right, r.bottom,
+              (info.dwFlags & MONITORINFOF_PRIMARY) != 0 ? " primary" : "");
+  return TRUE;
+}
+
+int Monitors() {
+  EnumDisplayMonitors(nullptr, nullptr, PrintMonitor, 0);
+  std::printf("virtual %d %d %d %d\n", GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+              GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  return 0;
+}
+
 int ShortPath(const char* path) {
   char shortPath[MAX_PATH] = {};
   const DWORD length = GetShortPathNameA(path, shortPath, MAX_PATH);
@@ -259,12 +279,13 @@ int main(int argc, char** argv) {
   if (command == "press" && argc == 4) return Press(argv[2], std::atoi(argv[3]));
   if (command == "file-info" && argc == 3) return FileInfo(argv[2]);
   if (command == "short-path" && argc == 3) return ShortPath(argv[2]);
+  if (command == "monitors" && argc == 2) return Monitors();
   if (command == "windows" && argc == 3) {
     EnumWindows(PrintTopLevel, reinterpret_cast<LPARAM>(argv[2]));
     return 0;
   }
   std::fprintf(stderr,
                "usage: host-preview SAVER W H | client-size TITLE | press TITLE ID | window-info TITLE | "
-               "file-info FILE | short-path PATH | windows PROGRAM\n");
+               "file-info FILE | short-path PATH | windows PROGRAM | monitors\n");
   return 2;
 }

@@ -4,7 +4,7 @@
 # such a program would not start on a machine without mingw's runtime.
 # Usage: check-imports.sh PROGRAM...
 set -euo pipefail
-system_dlls='^(kernel32|user32|gdi32|advapi32|shell32|comctl32|comdlg32|ole32|oleaut32|shlwapi|winmm|version|mpr|msimg32|msvcrt|ucrtbase|ws2_32|bcrypt|imm32|uxtheme|api-ms-win-[a-z0-9-]+)\.dll$'
+system_dlls='^(kernel32|user32|gdi32|advapi32|shell32|comctl32|comdlg32|ole32|oleaut32|shlwapi|winmm|version|mpr|msimg32|msvcrt|ucrtbase|ws2_32|bcrypt|imm32|uxtheme|windowscodecs|api-ms-win-[a-z0-9-]+)\.dll$'
 status=0
 for program in "$@"; do
   [[ -f "$program" ]] || { echo "missing: $program" >&2; status=1; continue; }

@@ -5,8 +5,11 @@
 # installed saver shows an installed picture without any settings. The
 # installed setup tool's /tx names the installed saver. A silent uninstall
 # leaves no file, folder or key of ours, clears the saver entries that name
-# ours and keeps the user's settings file; a second round keeps what the
-# user chose or added. The programs carry the version resource and icon.
+# ours and keeps the user's settings file and the library's saved rounds; a
+# second round keeps what the user chose, added, or put in the place of a
+# shipped picture, through a reinstall and the uninstall. The finish page's
+# offer makes the saver the user's through Explorer and the installed
+# shortcut. The programs carry the version resource and icon.
 # Usage: installer-test.sh INSTALLER HELPER PICTURES VERSION PREFIX
 set -euo pipefail
 installer=$1 helper=$2 pictures=$3 version=$4
@@ -23,7 +26,8 @@ uninstaller="$folder/Uninstall Dalvane Lite.exe"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\DalvaneLite'
 desktop='HKCU\Control Panel\Desktop'
 installed_files=(dalvane01.jpg dalvane02.jpg dalvane03.jpg dalvane04.jpg OrderForm.rtf Readme.doc
-                 dalvane-setup.exe "Uninstall Dalvane Lite.exe")
+                 dalvane-setup.exe "Uninstall Dalvane Lite.exe" "Make Dalvane Lite my screen saver.lnk")
+saved_rounds="$saver_drive_c/users/$(id -un)/AppData/Local/Dalvane"
 
 step() { echo "-- $1 (at ${SECONDS}s)"; }
 
@@ -118,6 +122,7 @@ short=$(run "$helper" short-path 'C:\windows\Dalvane Lite.scr' | tr -d '\r')
 run reg add "$desktop" /v SCRNSAVE.EXE /d 'c:\WINDOWS\dalvane lite.SCR' /f >/dev/null 2>&1
 wine_gui_end_session
 
+# uninstall_silently [KEPT...]: the files named stay, as the user's.
 uninstall_silently() {
   local code=0
   run "$uninstaller" /S >/dev/null 2>&1 || code=$?
@@ -131,31 +136,65 @@ uninstall_silently() {
   wine_gui_end_session
   [[ ! -e "$installed_saver" ]] || fail "the saver is still in the Windows folder"
   local file
-  for file in "${installed_files[@]}"; do [[ ! -e "$folder/$file" ]] || fail "left behind: $file"; done
+  for file in "${installed_files[@]}"; do
+    [[ " $* " == *" $file "* || ! -e "$folder/$file" ]] || fail "left behind: $file"
+  done
   run reg query "$key" >/dev/null 2>&1 && fail "the uninstall key is still there"
   return 0
 }
 
 step "silent uninstall"
 settings="[Config]\r\nDelay=3\r\nImageDir=C:\\\\Mine\r\n"
-mkdir -p "$(dirname "$saver_user_ini")"
+mkdir -p "$(dirname "$saver_user_ini")" "$saved_rounds"
 printf "$settings" >"$saver_user_ini"
 cp "$saver_user_ini" "$wine_gui_tmp/settings.ini"
+echo "a round" >"$saved_rounds/round-0123"
 uninstall_silently
 [[ ! -e "$folder" && ! -e "$(dirname "$folder")" ]] || fail "folders left in Program Files: $(ls -R "$(dirname "$folder")")"
 cmp -s "$saver_user_ini" "$wine_gui_tmp/settings.ini" || fail "the user's settings file changed or went"
+[[ "$(cat "$saved_rounds/round-0123" 2>/dev/null)" == "a round" ]] || fail "the library's saved rounds went"
 [[ -z "$(ini_entry)" ]] || fail "SYSTEM.INI still names the saver: $(ini_entry)"
 [[ -z "$(reg_value "$desktop" SCRNSAVE.EXE)" ]] || fail "the desktop entry still names the saver"
 
-step "second round: what the user chose or added stays"
+step "second round: what the user chose, added or put in place stays"
 install_silently
 printf '[boot]\r\nSCRNSAVE.EXE=C:\\windows\\other.scr\r\n' >>"$windows/system.ini"
 run reg add "$desktop" /v SCRNSAVE.EXE /d 'C:\windows\other.scr' /f >/dev/null 2>&1
 cp "$folder/dalvane01.jpg" "$folder/my own.jpg"
+# A picture of the user's own in the place of a shipped one.
+convert -size 1024x768 xc:orange -quality 95 "$wine_gui_tmp/mine.jpg"
+cp "$wine_gui_tmp/mine.jpg" "$folder/dalvane02.jpg"
 wine_gui_end_session
-uninstall_silently
+install_silently
+cmp -s "$wine_gui_tmp/mine.jpg" "$folder/dalvane02.jpg" || fail "the reinstall replaced the user's dalvane02.jpg"
+cmp -s "$pictures/dalvane01.jpg" "$folder/dalvane01.jpg" || fail "the reinstall did not put dalvane01.jpg back"
+uninstall_silently dalvane02.jpg
 [[ "$(ini_entry)" == 'C:\windows\other.scr' ]] || fail "SYSTEM.INI's other saver went: $(ini_entry)"
 [[ "$(reg_value "$desktop" SCRNSAVE.EXE)" == 'C:\windows\other.scr' ]] || fail "the other desktop entry went"
-[[ "$(ls "$folder")" == "my own.jpg" ]] || fail "the folder holds: $(ls "$folder")"
+[[ "$(ls "$folder" | tr '\n' '|')" == "dalvane02.jpg|my own.jpg|" ]] || fail "the folder holds: $(ls "$folder")"
+cmp -s "$wine_gui_tmp/mine.jpg" "$folder/dalvane02.jpg" || fail "the uninstall took the user's dalvane02.jpg"
 
-echo "ok: installed, shown ($best%), uninstalled twice in ${SECONDS}s"
+step "the finish page's offer, through Explorer and the shortcut"
+# The installer may run as an administrator's account: the offer goes
+# through Explorer, the user's shell, and the installed shortcut.
+wine_gui_launch "$installer"
+wine_gui_wait_window "Dalvane Lite Setup" 60
+# Next on the welcome page, Next once the files are in, then Finish with
+# the offer ticked; Enter does nothing while the files go in.
+deadline=$((SECONDS + 180))
+while kill -0 "$wine_gui_program" 2>/dev/null && ((SECONDS < deadline)); do
+  xdotool key Return 2>/dev/null || true
+  sleep 1
+done
+wine_gui_wait_exit 5
+[[ "$wine_gui_exit_code" == 0 ]] || fail "the installer ended with $wine_gui_exit_code"
+short=$(run "$helper" short-path 'C:\windows\Dalvane Lite.scr' | tr -d '\r')
+deadline=$((SECONDS + 60))
+# The first entry is the one Windows reads; the rounds before left others.
+until [[ "$(ini_entry | head -n 1 | tr '[:upper:]' '[:lower:]')" == "${short,,}" ]]; do
+  ((SECONDS < deadline)) || fail "after the finish page SYSTEM.INI names '$(ini_entry | head -n 1)', not $short"
+  sleep 0.5
+done
+wine_gui_end_session
+
+echo "ok: installed, shown ($best%), uninstalled twice, finish page in ${SECONDS}s"

@@ -69,7 +69,7 @@ grep -qx "$client" <<<"$layout" || fail "client area: $layout"
 # Control: id, left, top, width, height (see the dialog's layout table).
 for want in "1 17 249 128 30" "2 185 249 89 30" "100 315 249 89 30" "103 24 47 297 113" \
             "104 51 108 190 30" "105 64 71 177 17" "110 336 62 75 25" "112 331 181 81 25" \
-            "114 11 8 401 25"; do
+            "114 11 8 401 25" "122 331 214 81 25"; do
   grep -qx "control $want" <<<"$layout" || fail "no 'control $want' in: $layout"
 done
 # The delay label follows its text, right-aligned: its right edge stays put.

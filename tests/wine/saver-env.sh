@@ -27,15 +27,18 @@ saver_pictures() {
   for n in 02 03 04; do cp "$1/dalvane01.jpg" "$1/dalvane$n.jpg"; done
 }
 
-# saver_settings DELAY IMAGE_DIR: the per-user settings file (kept aside and
-# put back at the end).
+# saver_settings DELAY IMAGE_DIR: the per-user settings file (the one found
+# at the first call is kept aside and put back at the end).
 saver_settings() {
   mkdir -p "$(dirname "$saver_user_ini")"
-  if [[ -f "$saver_user_ini" ]]; then
-    cp "$saver_user_ini" "$wine_gui_tmp/user.ini"
-    saver_restore+=("cp '$wine_gui_tmp/user.ini' '$saver_user_ini'")
-  else
-    saver_restore+=("rm -f '$saver_user_ini'")
+  if [[ -z "${saver_settings_kept:-}" ]]; then
+    saver_settings_kept=yes
+    if [[ -f "$saver_user_ini" ]]; then
+      cp "$saver_user_ini" "$wine_gui_tmp/user.ini"
+      saver_restore+=("cp '$wine_gui_tmp/user.ini' '$saver_user_ini'")
+    else
+      saver_restore+=("rm -f '$saver_user_ini'")
+    fi
   fi
   printf '[Config]\r\nDelay=%s\r\nEffects=True\r\nSpeed=300\r\nImageDir=%s\r\n' "$1" "$2" >"$saver_user_ini"
 }

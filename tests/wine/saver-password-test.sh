@@ -3,12 +3,19 @@
 # PwdChangePasswordA; in the show a refused password keeps it running and a
 # verified one ends it; without PASSWORD.CPL, or without its function, a key
 # ends the show unchecked. An MPR.DLL without the function changes nothing.
-# Usage: saver-password-test.sh SAVER MPR_STAND_IN PASSWORD_STAND_IN
+# The provider's prompt is answered through its OK button.
+# Usage: saver-password-test.sh SAVER HELPER MPR_STAND_IN PASSWORD_STAND_IN
 set -euo pipefail
 source "$(dirname "$0")/wine-gui.sh"
 source "$(dirname "$0")/saver-env.sh"
-saver=$1 mpr=$2 password=$3
+saver=$1 helper=$2 mpr=$3 password=$4
 run() { "$wine_gui_repo/scripts/windows/wine-run.sh" "$@"; }
+
+# answer_prompt: the provider's prompt shows; it is answered with OK.
+answer_prompt() {
+  wine_gui_wait_window "Screen Saver Password"
+  run "$helper" press "Screen Saver Password" 1 >/dev/null 2>&1 || fail "no prompt to answer"
+}
 
 wine_gui_start_display 800x600x24
 
@@ -36,12 +43,14 @@ saver_answer 0
 wine_gui_launch "$saver" /S
 wine_gui_wait_window ScrnFrm
 xdotool key a
+answer_prompt
 for _ in $(seq 50); do grep -q "^verify" <<<"$(saver_log)" && break; sleep 0.2; done
 grep -qx "verify window no" <<<"$(saver_log)" || fail "no refused verification: $(saver_log)"
 sleep 2
 kill -0 "$wine_gui_program" 2>/dev/null || fail "a refused password ended the show"
 saver_answer 1
 xdotool key b
+answer_prompt
 wine_gui_wait_exit 15
 [[ "$wine_gui_exit_code" == 0 ]] || fail "exit code $wine_gui_exit_code"
 [[ $(grep -c "^verify" <<<"$(saver_log)") == 2 ]] || fail "wanted two verifications: $(saver_log)"

@@ -81,11 +81,20 @@ wine_gui_wait_window() {
   fail "no window '$1' within ${2:-40}s"
 }
 
-# wine_gui_pixel X Y: the colour of the screen at X,Y as "R,G,B".
-wine_gui_pixel() {
+# wine_gui_pixels X,Y...: the colours at those points of one screenshot,
+# one "R,G,B" line each.
+wine_gui_pixels() {
   import -window root "$wine_gui_tmp/shot.png" 2>/dev/null
-  convert "$wine_gui_tmp/shot.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
+  local format="" point x y
+  for point in "$@"; do
+    x=${point%,*} y=${point#*,}
+    format+="%[fx:int(255*p{$x,$y}.r)],%[fx:int(255*p{$x,$y}.g)],%[fx:int(255*p{$x,$y}.b)]\n"
+  done
+  convert "$wine_gui_tmp/shot.png" -format "$format" info:
 }
+
+# wine_gui_pixel X Y: the colour of the screen at X,Y as "R,G,B".
+wine_gui_pixel() { wine_gui_pixels "$1,$2"; }
 
 # wine_gui_wait_pixel X Y R,G,B [SECONDS]: waits for the screen to show it.
 wine_gui_wait_pixel() {

@@ -39,6 +39,8 @@ class DialogFrame {
   // Shows the slide show over the dialog without waiting for it.
   virtual void StartTestShow() = 0;
   virtual void ShowAboutBox() = 0;
+  // The photo library page over the dialog, until it closes.
+  virtual void ShowLibraryPage() = 0;
   virtual void Close() = 0;
 };
 
@@ -56,6 +58,7 @@ class DialogActions {
   void CancelClick() { m_frame.Close(); }
   void TestClick();
   void AboutClick() { m_frame.ShowAboutBox(); }
+  void MyPicturesClick() { m_frame.ShowLibraryPage(); }
   void OrderFormClick() { OpenDocument(kOrderFormDocument); }
   void ReadmeClick() { OpenDocument(kReadmeDocument); }
   void WebClick() { m_launcher.OpenAddress(m_webAddress); }

@@ -26,6 +26,7 @@ enum class DialogControl {
   Captions,       // hidden in this edition
   OrderForm,
   Readme,
+  MyPictures,     // opens the photo library's page
   Web,
   DelayLabel,
   LowColourWarning,  // hidden but on a 256-colour display
@@ -84,6 +85,7 @@ inline constexpr ControlPlace kSettingsLayout[] = {
     {DialogControl::Captions, "Show Captions", DesignBox(40, 214, 113, 17), DialogFont::Dialog},
     {DialogControl::OrderForm, "&Order Form", DesignBox(331, 181, 81, 25), DialogFont::Dialog},
     {DialogControl::Readme, "&Readme", DesignBox(336, 118, 75, 25), DialogFont::Dialog},
+    {DialogControl::MyPictures, "&My Pictures...", DesignBox(331, 214, 81, 25), DialogFont::Dialog},
     {DialogControl::Web, "Click here to visit our Screensaver &Web Site", DesignBox(11, 8, 401, 25),
      DialogFont::ArialBold12},
     {DialogControl::DelayLabel, "Delay between pictures (seconds)", DesignBox(41, 185, 193, 15), DialogFont::Dialog,

@@ -15,12 +15,15 @@ struct PhotoTags {
   std::string takenAt;
 };
 
-// segment: an APP1 segment from its "Exif\0\0" signature on. Anything it
-// cannot make sense of gives the defaults. Linux reads it with libexif; the
-// Windows build, which has no libexif, with ReadExifTagsPortable.
+// segment: an APP1 segment from its "Exif\0\0" signature on. A small reader
+// of just these two tags, bounds-checked at every step; anything it cannot
+// make sense of gives the defaults. An entry of the wrong type or count, or
+// whose value lies outside the data, is passed over as if it were not there,
+// and a later well-formed entry of the same tag counts.
 PhotoTags ReadExifTags(std::span<const std::uint8_t> segment);
 
-// A small reader of just these two tags, bounds-checked at every step.
-PhotoTags ReadExifTagsPortable(std::span<const std::uint8_t> segment);
+// The same from the TIFF structure alone (byte-order mark on), as HEIF and
+// WebP files hold it.
+PhotoTags ReadTiffTags(std::span<const std::uint8_t> tiff);
 
 }  // namespace dalvane::core

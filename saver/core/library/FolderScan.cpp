@@ -13,8 +13,7 @@ struct Walk {
   FolderLister& lister;
   const PictureFound& found;
   const std::atomic<bool>& stop;
-  // Every folder walked, by its path without links.
-  std::set<std::filesystem::path> walked;
+  WalkedFolders& walked;
   std::size_t count = 0;
 
   bool Done() const { return count >= options.maxPictures || stop.load(std::memory_order_relaxed); }
@@ -67,7 +66,13 @@ bool HasPictureExtension(std::string_view name, std::span<const std::string_view
 
 std::size_t ScanFolder(const std::filesystem::path& root, const ScanOptions& options, FolderLister& lister,
                        const PictureFound& found, const std::atomic<bool>& stop) {
-  Walk walk{options, lister, found, stop, {}, 0};
+  WalkedFolders walked;
+  return ScanFolder(root, options, lister, found, stop, walked);
+}
+
+std::size_t ScanFolder(const std::filesystem::path& root, const ScanOptions& options, FolderLister& lister,
+                       const PictureFound& found, const std::atomic<bool>& stop, WalkedFolders& walked) {
+  Walk walk{options, lister, found, stop, walked, 0};
   std::optional<std::filesystem::path> real = lister.RealPath(root);
   if (real) walk.Folder(root, *real, "");
   return walk.count;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,12 +53,19 @@ struct ScanOptions {
 // Called with each picture's path relative to the root, '/'-separated.
 using PictureFound = std::function<void(std::string relativePath)>;
 
+// Every folder walked, by its path without links.
+using WalkedFolders = std::set<std::filesystem::path>;
+
 // Hidden entries (a leading dot) are skipped, folders that cannot be read
 // too, and a folder reached a second time (a link loop) is not walked again.
 // Entries of a folder are visited in name order. Returns the number of
 // pictures found; stops early, between entries, once `stop` is set.
 std::size_t ScanFolder(const std::filesystem::path& root, const ScanOptions& options, FolderLister& lister,
                        const PictureFound& found, const std::atomic<bool>& stop);
+// The same, where folders already walked by earlier walks (of the same
+// tree) are not walked again; `walked` gains the folders of this one.
+std::size_t ScanFolder(const std::filesystem::path& root, const ScanOptions& options, FolderLister& lister,
+                       const PictureFound& found, const std::atomic<bool>& stop, WalkedFolders& walked);
 
 // Names travel as UTF-8; this makes a path of one on every platform (a
 // plain string would be read in the Windows code page).

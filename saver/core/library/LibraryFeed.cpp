@@ -1,190 +1,42 @@
 #include "saver/core/library/LibraryFeed.h"
 
-#include <algorithm>
-
-#include "saver/core/library/OrderFile.h"
-#include "saver/core/library/OtherFormats.h"
+#include "saver/core/library/LibraryWork.h"
 
 namespace dalvane::core {
 
-namespace {
-
-constexpr std::size_t kScanBatch = 512;
-
-}  // namespace
-
 LibraryFeed::LibraryFeed(LibrarySettings settings, LibraryServices services)
-    : m_settings(std::move(settings)),
-      m_services(std::move(services)),
-      m_random(m_services.seed),
-      m_order(m_random) {
-  if (m_services.stateFolder) m_orderFile = OrderFilePath(*m_services.stateFolder, m_settings.folder);
-}
+    : m_folder(settings.folder), m_work(std::make_shared<LibraryWork>(std::move(settings), std::move(services))) {}
 
 LibraryFeed::~LibraryFeed() {
-  {
-    const std::lock_guard lock(m_mutex);
-    m_stop = true;
+  m_work->Stop();
+  // Joined only once they have said they are done, so the join cannot wait
+  // on the file system; otherwise they finish alone, holding the work.
+  const bool ended = m_work->WaitForWorkers(kWorkerGrace);
+  for (std::thread* worker : {&m_scanner, &m_decoder}) {
+    if (!worker->joinable()) continue;
+    if (ended) {
+      worker->join();
+    } else {
+      worker->detach();
+    }
   }
-  m_wake.notify_all();
-  // The decode under way sees m_stop between rows and returns at once.
-  if (m_scanner.joinable()) m_scanner.join();
-  if (m_decoder.joinable()) m_decoder.join();
-  if (m_orderFile && (m_sinceSave > 0 || m_saveDue)) SaveOrderFile(*m_orderFile, m_order.Save(m_settings.folder));
+  m_work->SaveAtEnd();
 }
 
 void LibraryFeed::Prepare(fx::Size area) {
-  {
-    const std::lock_guard lock(m_mutex);
-    SlotFor(area);
-  }
-  // A decoder with every other slot full sleeps until it is told of this one.
-  m_wake.notify_all();
+  m_work->AddConsumer(area);
   if (m_scanner.joinable()) return;
-  m_scanner = std::thread([this] { Scan(); });
-  m_decoder = std::thread([this] { Decode(); });
+  m_work->WorkersStarting(2);
+  m_scanner = std::thread([work = m_work] { work->RunScanner(); });
+  m_decoder = std::thread([work = m_work] { work->RunDecoder(); });
 }
 
-FeedFrame LibraryFeed::TakeNext(fx::Size area) {
-  FeedFrame taken;
-  {
-    const std::lock_guard lock(m_mutex);
-    Slot& slot = SlotFor(area);
-    if (slot.ready) {
-      taken = std::move(*slot.ready);
-      slot.ready.reset();
-      m_order.MarkShown(slot.key);
-      if (++m_sinceSave >= kPicturesBetweenSaves) m_saveDue = true;
-    } else {
-      taken.state = m_empty ? FeedState::Empty : FeedState::Waiting;
-    }
-  }
-  m_wake.notify_all();
-  return taken;
-}
+FeedFrame LibraryFeed::TakeNext(fx::Size area) { return m_work->TakeNext(area); }
 
-void LibraryFeed::Release(fx::Size area) {
-  const std::lock_guard lock(m_mutex);
-  std::erase_if(m_slots, [&](const Slot& slot) { return slot.area == area; });
-}
+void LibraryFeed::Release(fx::Size area) { m_work->Release(area); }
 
 bool LibraryFeed::WaitUntilReady(fx::Size area, std::chrono::milliseconds limit) {
-  std::unique_lock lock(m_mutex);
-  return m_readied.wait_for(lock, limit, [&] { return m_empty || SlotFor(area).ready.has_value(); });
-}
-
-LibraryFeed::Slot& LibraryFeed::SlotFor(fx::Size area) {
-  if (Slot* slot = FindSlot(area)) return *slot;
-  m_slots.push_back(Slot{area, std::nullopt, {}});
-  return m_slots.back();
-}
-
-LibraryFeed::Slot* LibraryFeed::FindSlot(fx::Size area) {
-  const auto it = std::find_if(m_slots.begin(), m_slots.end(), [&](const Slot& slot) { return slot.area == area; });
-  return it == m_slots.end() ? nullptr : &*it;
-}
-
-LibraryFeed::Slot* LibraryFeed::SlotToFill() {
-  const auto it = std::find_if(m_slots.begin(), m_slots.end(), [](const Slot& slot) { return !slot.ready; });
-  return it == m_slots.end() ? nullptr : &*it;
-}
-
-void LibraryFeed::Scan() {
-  const std::string saved = m_orderFile ? LoadOrderFile(*m_orderFile) : std::string();
-  {
-    const std::lock_guard lock(m_mutex);
-    m_order.Restore(saved, m_settings.folder);
-  }
-  // Found pictures join the order in batches: the lock is then taken a few
-  // hundred times for a large tree rather than once a file, and the GUI
-  // thread's take never waits behind the walk. A decoder that has run out
-  // of pictures gets each one at once.
-  std::vector<std::string> batch;
-  const auto handOver = [&] {
-    {
-      const std::lock_guard lock(m_mutex);
-      for (std::string& key : batch) m_order.Add(std::move(key));
-    }
-    batch.clear();
-    m_wake.notify_all();
-  };
-  const ScanOptions options{m_settings.recursive, LibraryExtensions()};
-  ScanFolder(m_settings.folder, options, *m_services.lister,
-             [&](std::string key) {
-               batch.push_back(std::move(key));
-               if (batch.size() >= kScanBatch || m_decoderWantsPictures.load()) handOver();
-             },
-             m_stop);
-  {
-    const std::lock_guard lock(m_mutex);
-    for (std::string& key : batch) m_order.Add(std::move(key));
-    m_order.ScanComplete();
-    m_scanDone = true;
-    if (m_order.Exhausted()) m_empty = true;
-  }
-  m_wake.notify_all();
-  m_readied.notify_all();
-}
-
-void LibraryFeed::Decode() {
-  std::unique_lock lock(m_mutex);
-  while (!m_stop) {
-    if (m_saveDue) {
-      SaveRound(lock);
-      continue;
-    }
-    Slot* slot = m_empty ? nullptr : SlotToFill();
-    std::optional<std::string> key = slot != nullptr ? m_order.Next() : std::nullopt;
-    m_decoderWantsPictures = slot != nullptr && !key;
-    if (!key) {
-      m_wake.wait(lock);
-      continue;
-    }
-    const fx::Size area = slot->area;
-    const std::filesystem::path path = std::filesystem::path(m_settings.folder) / PathFromUtf8(*key);
-    lock.unlock();
-    PreparedPhoto photo = m_services.prepare(path, area, m_settings.fit, &m_stop);
-    lock.lock();
-    Deliver(area, *key, std::move(photo), lock);
-  }
-}
-
-void LibraryFeed::Deliver(fx::Size area, const std::string& key, PreparedPhoto photo,
-                          std::unique_lock<std::mutex>& lock) {
-  if (photo.status == PhotoStatus::Cancelled) return;
-  if (photo.status != PhotoStatus::Ready) {
-    m_order.MarkShown(key);
-    // A library always holds some junk: a file that fails is passed over
-    // quietly, unless every picture there is has failed in a row.
-    ++m_failuresInARow;
-    if (m_scanDone && m_failuresInARow >= m_order.Count()) {
-      m_empty = true;
-      m_readied.notify_all();
-    }
-    return;
-  }
-  m_failuresInARow = 0;
-  lock.unlock();
-  const std::filesystem::path path = std::filesystem::path(m_settings.folder) / PathFromUtf8(key);
-  std::string caption = PhotoCaption(m_settings.caption, path, photo.tags, m_services.modified);
-  lock.lock();
-  // Released while it was being made: nobody of this size is left to show it.
-  Slot* slot = FindSlot(area);
-  if (slot == nullptr) return;
-  slot->ready = FeedFrame{FeedState::Ready, std::move(photo.frame), std::move(caption)};
-  slot->key = key;
-  m_readied.notify_all();
-}
-
-// On the decoder's thread: the GUI thread only marks that a save is due.
-void LibraryFeed::SaveRound(std::unique_lock<std::mutex>& lock) {
-  m_saveDue = false;
-  m_sinceSave = 0;
-  if (!m_orderFile) return;
-  const std::string text = m_order.Save(m_settings.folder);
-  lock.unlock();
-  SaveOrderFile(*m_orderFile, text);
-  lock.lock();
+  return m_work->WaitUntilReady(area, limit);
 }
 
 }  // namespace dalvane::core

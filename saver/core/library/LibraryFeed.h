@@ -4,49 +4,29 @@
 // that are ready (TakeNext), under one lock held for a move.
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
-#include <cstdint>
-#include <filesystem>
-#include <functional>
+#include <chrono>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <thread>
-#include <vector>
 
-#include "effects/Random.h"
 #include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/show/PictureFeed.h"
-#include "saver/core/library/FolderScan.h"
-#include "saver/core/library/Photo.h"
-#include "saver/core/library/PhotoCaption.h"
-#include "saver/core/library/PictureOrder.h"
+#include "saver/core/library/LibraryServices.h"
 
 namespace dalvane::core {
 
-using PreparePhotoFunction =
-    std::function<PreparedPhoto(const std::filesystem::path&, fx::Size, FitMode, const std::atomic<bool>*)>;
+class LibraryWork;
 
-struct LibraryServices {
-  // Where the round is kept between runs; none: it is not kept.
-  std::optional<std::filesystem::path> stateFolder;
-  std::shared_ptr<FolderLister> lister = std::make_shared<FileSystemLister>();
-  PreparePhotoFunction prepare = [](const std::filesystem::path& path, fx::Size area, FitMode fit,
-                                    const std::atomic<bool>* cancel) { return PreparePhoto(path, area, fit, cancel); };
-  ModifiedDate modified = FileModifiedDate;
-  std::uint64_t seed = 0;
-};
-
-// The round is saved after this many pictures shown (by the worker, whole
-// file replaced), and when the feed ends. Each picture: a daemon ends its
-// saver with a signal, which leaves no chance to save at the end.
-inline constexpr int kPicturesBetweenSaves = 1;
+// How long the end of a show waits for the workers to stop: enough for a
+// decode to see its cancel flag and for the walk to pass one entry, never
+// the time a stalled network folder takes.
+inline constexpr std::chrono::milliseconds kWorkerGrace{200};
 
 class LibraryFeed final : public PictureFeed {
  public:
   LibraryFeed(LibrarySettings settings, LibraryServices services);
-  // Stops both workers, a decode under way included, and keeps the round.
+  // Stops both workers and keeps the round. A worker still held in the file
+  // system after kWorkerGrace (a read of a stalled network folder) is let
+  // go rather than waited for: it owns all it touches and ends on its own.
   ~LibraryFeed() override;
   LibraryFeed(const LibraryFeed&) = delete;
   LibraryFeed& operator=(const LibraryFeed&) = delete;
@@ -54,47 +34,16 @@ class LibraryFeed final : public PictureFeed {
   void Prepare(fx::Size area) override;
   FeedFrame TakeNext(fx::Size area) override;
   void Release(fx::Size area) override;
-  std::string Folder() const override { return m_settings.folder; }
+  std::string Folder() const override { return m_folder; }
 
   // For tests and benchmarks: waits until a frame of this size is ready or
   // the library turns out empty (true), or the time is up (false).
   bool WaitUntilReady(fx::Size area, std::chrono::milliseconds limit);
 
  private:
-  struct Slot {
-    fx::Size area;
-    std::optional<FeedFrame> ready;
-    std::string key;  // the picture in `ready`
-  };
-
-  void Scan();
-  void Decode();
-  // The slot of this size, made when missing. Under the lock.
-  Slot& SlotFor(fx::Size area);
-  // The slot of this size if there is one. Under the lock.
-  Slot* FindSlot(fx::Size area);
-  Slot* SlotToFill();
-  void Deliver(fx::Size area, const std::string& key, PreparedPhoto photo, std::unique_lock<std::mutex>& lock);
-  void SaveRound(std::unique_lock<std::mutex>& lock);
-
-  const LibrarySettings m_settings;
-  LibraryServices m_services;
-  std::optional<std::filesystem::path> m_orderFile;
-  fx::SeededRandom m_random;
-
-  std::mutex m_mutex;
-  std::condition_variable m_wake;     // the decoder: room for a frame, or pictures found
-  std::condition_variable m_readied;  // WaitUntilReady
-  PictureOrder m_order;
-  std::vector<Slot> m_slots;
-  bool m_scanDone = false;
-  bool m_empty = false;
-  std::atomic<bool> m_decoderWantsPictures{false};  // set under the lock, read by the walk without it
-  std::size_t m_failuresInARow = 0;
-  int m_sinceSave = 0;      // pictures marked shown since the round was saved
-  bool m_saveDue = false;
-
-  std::atomic<bool> m_stop{false};
+  const std::string m_folder;
+  // Shared with the workers, which keep it alive until they return.
+  std::shared_ptr<LibraryWork> m_work;
   std::thread m_scanner;
   std::thread m_decoder;
 };

@@ -21,13 +21,17 @@ std::filesystem::path OrderFilePath(const std::filesystem::path& stateFolder, st
 }
 
 std::string LoadOrderFile(const std::filesystem::path& path) {
-  common::FileBytes file = common::ReadWholeFile(path, {0, kMaxOrderFileBytes});
+  common::FileBytes file = common::ReadWholeFile(path, {0, kMaxOrderFileBytes}, common::FileKind::ProgramState);
   if (!file) return {};
   return std::string(file.bytes.begin(), file.bytes.end());
 }
 
 bool SaveOrderFile(const std::filesystem::path& path, std::string_view text) {
-  return common::ReplaceWholeFile(path, text);
+  return common::ReplaceWholeFile(path, text, common::FileKind::ProgramState);
+}
+
+bool AppendToOrderFile(const std::filesystem::path& path, std::string_view lines) {
+  return common::AppendToStateFile(path, lines);
 }
 
 }  // namespace dalvane::core

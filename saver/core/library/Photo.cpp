@@ -1,7 +1,6 @@
 #include "saver/core/library/Photo.h"
 
-#include <algorithm>
-#include <cstring>
+#include <new>
 
 #include "common/ReadFile.h"
 #include "saver/core/pictures/JpegDecode.h"
@@ -12,16 +11,8 @@
 namespace dalvane::core {
 namespace {
 
-enum class Format { Jpeg, Png, Webp, Unknown };
-
-Format Sniff(std::span<const std::uint8_t> data) {
-  const auto startsWith = [&](std::size_t at, std::string_view magic) {
-    return data.size() >= at + magic.size() && std::memcmp(data.data() + at, magic.data(), magic.size()) == 0;
-  };
-  if (startsWith(0, "\xFF\xD8\xFF")) return Format::Jpeg;
-  if (startsWith(0, "\x89PNG\r\n\x1A\n")) return Format::Png;
-  if (startsWith(0, "RIFF") && startsWith(8, "WEBP")) return Format::Webp;
-  return Format::Unknown;
+bool IsJpeg(std::span<const std::uint8_t> data) {
+  return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
 // The size to decode a picture stored at width x height: that of the
@@ -55,26 +46,11 @@ DecodedPhoto DecodeJpegPhoto(std::span<const std::uint8_t> data, fx::Size area, 
 
 DecodedPhoto DecodePhoto(std::span<const std::uint8_t> data, fx::Size area, FitMode fit,
                          const std::atomic<bool>* cancel) {
-  std::optional<Image> image;
-  switch (Sniff(data)) {
-    case Format::Jpeg:
-      return DecodeJpegPhoto(data, area, fit, cancel);
-    case Format::Png:
-      image = DecodePng(data, kMaxPhotoPixels);
-      break;
-    case Format::Webp:
-      image = DecodeWebp(data, [&](int width, int height) { return TargetFor(width, height, 1, area, fit); },
-                         kMaxPhotoPixels);
-      break;
-    case Format::Unknown:
-      break;
-  }
-  DecodedPhoto photo;
-  if (image) {
-    photo.upright = std::move(*image);
-    photo.status = PhotoStatus::Ready;
-  }
-  return photo;
+  if (IsJpeg(data)) return DecodeJpegPhoto(data, area, fit, cancel);
+  const OtherFormatRequest request{
+      [&](int width, int height, int orientation) { return TargetFor(width, height, orientation, area, fit); },
+      kMaxPhotoPixels, cancel};
+  return DecodeOtherFormat(data, request);
 }
 
 Image ComposePhoto(const Image& upright, fx::Size area, FitMode fit, const std::atomic<bool>* cancel) {
@@ -85,7 +61,9 @@ Image ComposePhoto(const Image& upright, fx::Size area, FitMode fit, const std::
   return frame;
 }
 
-PreparedPhoto PreparePhoto(const std::filesystem::path& path, fx::Size area, FitMode fit,
+namespace {
+
+PreparedPhoto PrepareFrame(const std::filesystem::path& path, fx::Size area, FitMode fit,
                            const std::atomic<bool>* cancel) {
   PreparedPhoto prepared;
   common::FileBytes file = common::ReadWholeFile(path, {1, kMaxPhotoFileBytes});
@@ -99,6 +77,20 @@ PreparedPhoto PreparePhoto(const std::filesystem::path& path, fx::Size area, Fit
   prepared.frame = ComposePhoto(photo.upright, area, fit, cancel);
   if (prepared.frame.Empty()) prepared.status = PhotoStatus::Cancelled;
   return prepared;
+}
+
+}  // namespace
+
+PreparedPhoto PreparePhoto(const std::filesystem::path& path, fx::Size area, FitMode fit,
+                           const std::atomic<bool>* cancel) {
+  // Memory refused anywhere on the way (the file's bytes, the decode, the
+  // turn, the fit) means the picture is too large for this machine now: it
+  // is passed over like one beyond the size bound, and the worker goes on.
+  try {
+    return PrepareFrame(path, area, fit, cancel);
+  } catch (const std::bad_alloc&) {
+    return PreparedPhoto{PhotoStatus::Damaged, Image(), {}};
+  }
 }
 
 }  // namespace dalvane::core

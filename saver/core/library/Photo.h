@@ -42,6 +42,8 @@ struct PreparedPhoto {
   PhotoTags tags;
 };
 
+// Never throws for want of memory: a picture the machine cannot hold now is
+// Damaged, as one beyond the size bound is.
 PreparedPhoto PreparePhoto(const std::filesystem::path& path, fx::Size area, FitMode fit,
                            const std::atomic<bool>* cancel = nullptr);
 

@@ -1,21 +1,6 @@
 #include "saver/core/library/PictureOrder.h"
 
-#include <charconv>
-
 namespace dalvane::core {
-namespace {
-
-constexpr std::string_view kHeader = "dalvane picture order 1";
-
-std::string_view NextLine(std::string_view& text) {
-  const std::size_t end = text.find('\n');
-  std::string_view line = text.substr(0, end);
-  text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
-}
-
-}  // namespace
 
 std::uint64_t TextHash(std::string_view text) {
   std::uint64_t hash = 0xcbf29ce484222325ull;
@@ -27,59 +12,194 @@ std::uint64_t TextHash(std::string_view text) {
 }
 
 void PictureOrder::Add(std::string key) {
+  const std::uint64_t hash = TextHash(key);
   const auto index = static_cast<std::uint32_t>(m_keys.size());
-  const bool shown = m_shown.contains(TextHash(key));
+  if (!m_index.emplace(hash, index).second) return;
+  if (std::binary_search(m_restored.begin(), m_restored.end(), hash)) m_shown.insert(hash);
   m_keys.push_back(std::move(key));
-  if (!shown) m_pending.push_back(index);
+  m_hashes.push_back(hash);
+  if (!m_shown.contains(hash)) m_pending.push_back(index);
+}
+
+void PictureOrder::ScanComplete() {
+  m_scanComplete = true;
+  // Each saved picture that is still there has been matched by now.
+  m_restored = {};
+}
+
+void PictureOrder::AddNew(std::string key) {
+  const std::size_t before = m_pending.size();
+  Add(std::move(key));
+  if (m_pending.size() > before) m_new.push_back(m_pending.back());
+}
+
+std::optional<std::string> PictureOrder::NextNew() {
+  while (!m_new.empty()) {
+    const std::size_t pick = m_random.Below(static_cast<std::uint32_t>(m_new.size()));
+    const std::uint32_t index = m_new[pick];
+    m_new[pick] = m_new.back();
+    m_new.pop_back();
+    // Gone or shown meanwhile: no longer due.
+    if (!TakePending(index)) continue;
+    m_last = m_hashes[index];
+    return m_keys[index];
+  }
+  return std::nullopt;
+}
+
+bool PictureOrder::TakePending(std::uint32_t index) {
+  const auto it = std::find(m_pending.begin(), m_pending.end(), index);
+  if (it == m_pending.end()) return false;
+  *it = m_pending.back();
+  m_pending.pop_back();
+  return true;
 }
 
 std::optional<std::string> PictureOrder::Next() {
+  if (std::optional<std::string> fresh = NextNew()) return fresh;
   if (m_pending.empty()) {
     if (!m_scanComplete || m_keys.empty()) return std::nullopt;
     StartRound();
   }
   std::size_t pick = m_random.Below(static_cast<std::uint32_t>(m_pending.size()));
-  if (m_pending.size() > 1 && m_last == TextHash(m_keys[m_pending[pick]])) {
+  if (m_pending.size() > 1 && m_last == m_hashes[m_pending[pick]]) {
     // The picture that closed the last round: take its neighbour instead.
     pick = (pick + 1) % m_pending.size();
   }
   const std::uint32_t index = m_pending[pick];
   m_pending[pick] = m_pending.back();
   m_pending.pop_back();
-  m_last = TextHash(m_keys[index]);
+  m_last = m_hashes[index];
   return m_keys[index];
 }
 
 void PictureOrder::MarkShown(std::string_view key) { m_shown.insert(TextHash(key)); }
 
 void PictureOrder::StartRound() {
+  ++m_round;
+  m_roundWhole = true;
   m_shown.clear();
+  m_new.clear();
+  if (m_index.size() != m_keys.size()) {
+    // Pictures have gone: their places are let go between rounds.
+    std::erase(m_keys, std::string());
+    m_hashes.clear();
+    m_index.clear();
+    for (std::uint32_t i = 0; i < m_keys.size(); ++i) {
+      m_hashes.push_back(TextHash(m_keys[i]));
+      m_index.emplace(m_hashes.back(), i);
+    }
+  }
   m_pending.resize(m_keys.size());
   for (std::uint32_t i = 0; i < m_pending.size(); ++i) m_pending[i] = i;
 }
 
-std::string PictureOrder::Save(std::string_view folder) const {
-  std::string text(kHeader);
-  text += '\n';
-  text += folder;
-  text += '\n';
-  char hex[17];
-  for (const std::uint64_t hash : m_shown) {
-    const auto [end, error] = std::to_chars(hex, hex + 16, hash, 16);
-    text.append(hex, end);
-    text += '\n';
+void PictureOrder::Remove(std::string_view keyOrFolder) {
+  if (const auto it = m_index.find(TextHash(keyOrFolder)); it != m_index.end()) return RemoveAt(it->second);
+  const std::string prefix = std::string(keyOrFolder) + '/';
+  for (std::uint32_t i = 0; i < m_keys.size(); ++i) {
+    if (m_keys[i].starts_with(prefix)) RemoveAt(i);
   }
-  return text;
 }
 
-void PictureOrder::Restore(std::string_view text, std::string_view folder) {
-  if (NextLine(text) != kHeader || NextLine(text) != folder) return;
-  while (!text.empty()) {
-    const std::string_view line = NextLine(text);
-    std::uint64_t hash = 0;
-    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), hash, 16);
-    if (error == std::errc() && end == line.data() + line.size() && !line.empty()) m_shown.insert(hash);
+void PictureOrder::RemoveAt(std::uint32_t index) {
+  const std::uint64_t hash = m_hashes[index];
+  m_index.erase(hash);
+  m_shown.erase(hash);
+  m_keys[index].clear();
+  TakePending(index);
+}
+
+bool PictureOrder::MoveAt(std::uint32_t index, std::string to) {
+  const std::uint64_t hash = TextHash(to);
+  if (m_index.contains(hash)) {
+    RemoveAt(index);
+    return false;
   }
+  m_index.erase(m_hashes[index]);
+  m_index.emplace(hash, index);
+  if (m_shown.erase(m_hashes[index]) > 0) m_shown.insert(hash);
+  m_keys[index] = std::move(to);
+  m_hashes[index] = hash;
+  return true;
+}
+
+std::vector<PictureOrder::Moved> PictureOrder::Rename(std::string_view from, std::string_view to) {
+  std::vector<Moved> moved;
+  const auto moveOne = [&](std::uint32_t index, std::string newKey) {
+    std::string oldKey = m_keys[index];
+    if (MoveAt(index, newKey)) {
+      moved.push_back(Moved{std::move(oldKey), std::move(newKey), m_shown.contains(m_hashes[index])});
+    }
+  };
+  if (const auto it = m_index.find(TextHash(from)); it != m_index.end()) {
+    moveOne(it->second, std::string(to));
+    return moved;
+  }
+  const std::string prefix = std::string(from) + '/';
+  for (std::uint32_t i = 0; i < m_keys.size(); ++i) {
+    if (m_keys[i].starts_with(prefix)) moveOne(i, std::string(to) + m_keys[i].substr(from.size()));
+  }
+  return moved;
+}
+
+void PictureOrder::Retain(const std::unordered_set<std::uint64_t>& present) {
+  for (std::uint32_t i = 0; i < m_keys.size(); ++i) {
+    if (!m_keys[i].empty() && !present.contains(m_hashes[i])) RemoveAt(i);
+  }
+}
+
+void PictureOrder::Retry(std::string_view key) {
+  const auto it = m_index.find(TextHash(key));
+  if (it == m_index.end() || m_shown.erase(it->first) == 0) return;
+  m_pending.push_back(it->second);
+  m_new.push_back(it->second);
+}
+
+void PictureOrder::Restore(const SavedRound& saved) {
+  m_round = saved.round;
+  m_restored = saved.shown;
+  std::sort(m_restored.begin(), m_restored.end());
+  m_restored.erase(std::unique(m_restored.begin(), m_restored.end()), m_restored.end());
+  m_roundWhole = m_restored.empty();
+}
+
+std::vector<std::uint64_t> PictureOrder::ShownHashes() const {
+  std::vector<std::uint64_t> hashes(m_shown.begin(), m_shown.end());
+  for (const std::uint64_t hash : m_restored) {
+    if (!m_shown.contains(hash)) hashes.push_back(hash);
+  }
+  return hashes;
+}
+
+void PictureOrder::Merge(const SavedRound& saved) {
+  if (saved.round < m_round) return;
+  if (saved.round > m_round) {
+    // That show has started a later round: this one goes on in it.
+    m_round = saved.round;
+    m_shown.clear();
+    m_restored.clear();
+    m_pending.clear();
+    for (const auto& [hash, index] : m_index) m_pending.push_back(index);
+    m_roundWhole = false;
+  }
+  const std::size_t restoredBefore = m_restored.size();
+  for (const std::uint64_t hash : saved.shown) {
+    if (m_index.contains(hash)) {
+      if (m_shown.insert(hash).second) m_roundWhole = false;
+    } else if (!m_scanComplete) {
+      m_restored.push_back(hash);  // the scan may yet find it
+    }
+  }
+  if (m_restored.size() != restoredBefore) {
+    std::sort(m_restored.begin(), m_restored.end());
+    m_restored.erase(std::unique(m_restored.begin(), m_restored.end()), m_restored.end());
+  }
+  DropShownFromPending();
+}
+
+void PictureOrder::DropShownFromPending() {
+  std::erase_if(m_pending, [&](std::uint32_t index) { return m_shown.contains(m_hashes[index]); });
 }
 
 }  // namespace dalvane::core

@@ -1,29 +1,38 @@
 // The library's showing order: a shuffle in which no picture comes again
 // until every picture has been shown. Pictures join while the scan finds
-// them, and what has been shown in the current round is kept as text so
-// the round goes on after a restart.
+// them, and what has been shown in the current round can be saved and taken
+// up again, so the round goes on after a restart.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "effects/Random.h"
+#include "saver/core/library/OrderText.h"
 
 namespace dalvane::core {
+
+// A stable 64-bit hash of a text (FNV-1a): names the saved round of a
+// folder, and keeps the saved rounds free of the pictures' names.
+std::uint64_t TextHash(std::string_view text);
 
 class PictureOrder {
  public:
   explicit PictureOrder(fx::Random& random) : m_random(random) {}
 
   // A picture found by the scan (its path under the library folder). One
-  // shown earlier in this round waits for the next round.
+  // shown earlier in this round waits for the next round; one already known
+  // is not added twice.
   void Add(std::string key);
-  // The scan has found everything it will find.
-  void ScanComplete() { m_scanComplete = true; }
+  // The scan has found everything it will find: saved pictures that matched
+  // none found are let go.
+  void ScanComplete();
 
   // The next picture, or nothing while every picture found so far has been
   // shown in this round and the scan may still find more. Once the scan is
@@ -36,28 +45,74 @@ class PictureOrder {
   void MarkShown(std::string_view key);
 
   // Nothing found and the scan is complete: there will never be a picture.
-  bool Exhausted() const { return m_scanComplete && m_keys.empty(); }
-  std::size_t Count() const { return m_keys.size(); }
+  bool Exhausted() const { return m_scanComplete && m_index.empty(); }
+  std::size_t Count() const { return m_index.size(); }
+  bool Contains(std::string_view key) const { return m_index.contains(TextHash(key)); }
 
-  // What has been shown in the current round, as text for `folder`.
-  std::string Save(std::string_view folder) const;
-  // Takes up a round saved for the same folder; text saved for another
-  // folder, or that is not ours, is ignored. Call before the first Add.
-  void Restore(std::string_view text, std::string_view folder);
+  // The folder changed while the show runs.
+  // A picture that came meanwhile joins the current round, and comes
+  // before those found at the start (so it is seen within a few pictures).
+  void AddNew(std::string key);
+  // Gone: the picture, or for a folder every picture under it. It leaves
+  // the round and is not saved as shown.
+  void Remove(std::string_view keyOrFolder);
+  struct Moved {
+    std::string from, to;
+    bool shown;  // shown in this round, and so under its new name
+  };
+  // Moved within the library (a picture, or a folder and all under it): it
+  // keeps its place in the round, so a picture shown is not shown again.
+  // One moved onto a picture that is there already merges with it.
+  std::vector<Moved> Rename(std::string_view from, std::string_view to);
+  // A look over the whole tree found only these: the rest have gone.
+  void Retain(const std::unordered_set<std::uint64_t>& present);
+  // Counted as shown, but changed since (it failed while it was still being
+  // copied, say): it is due again in this round.
+  void Retry(std::string_view key);
+
+  // Rounds are numbered as they start; a saved round keeps its number.
+  std::uint64_t Round() const { return m_round; }
+  // Every picture of the current round has been handed out by Next, and
+  // the scan can add none to it.
+  bool RoundDone() const { return m_scanComplete && m_pending.empty(); }
+  // The current round offered every picture in this run: it was not taken
+  // up part-way from a saved round.
+  bool RoundWhole() const { return m_roundWhole; }
+
+  // Takes up a saved round. Call before the first Add.
+  void Restore(const SavedRound& saved);
+  // What the current round has shown, to be saved, saved pictures not yet
+  // matched by the scan included.
+  std::vector<std::uint64_t> ShownHashes() const;
+  // Another show of the same library saved this round meanwhile: its shown
+  // pictures count as shown here too. A round of a later number replaces
+  // ours (that show has started the next round already); an earlier one is
+  // stale and changes nothing.
+  void Merge(const SavedRound& saved);
 
  private:
   void StartRound();
+  // Drops from the round's pending pictures every one shown meanwhile.
+  void DropShownFromPending();
+  void RemoveAt(std::uint32_t index);
+  // Takes the place out of the pending ones; false when it is not there.
+  bool TakePending(std::uint32_t index);
+  std::optional<std::string> NextNew();
+  // Moves one picture to a new key; false when that key is taken already.
+  bool MoveAt(std::uint32_t index, std::string to);
 
   fx::Random& m_random;
-  std::vector<std::string> m_keys;      // every picture found
-  std::vector<std::uint32_t> m_pending;  // indexes into m_keys not yet shown this round
-  std::unordered_set<std::uint64_t> m_shown;  // hashes of the keys shown this round, or shown before a restart
+  std::vector<std::string> m_keys;                            // every picture found; empty: gone since
+  std::vector<std::uint64_t> m_hashes;                         // the hash of each
+  std::unordered_map<std::uint64_t, std::uint32_t> m_index;   // a key's hash -> its place in m_keys
+  std::vector<std::uint32_t> m_pending;                        // places in m_keys not yet shown this round
+  std::vector<std::uint32_t> m_new;                            // of those, the ones that came during the show
+  std::unordered_set<std::uint64_t> m_shown;                   // hashes of the keys shown this round
+  std::vector<std::uint64_t> m_restored;  // sorted hashes of a saved round not yet matched by the scan
   std::optional<std::uint64_t> m_last;
   bool m_scanComplete = false;
+  std::uint64_t m_round = 0;
+  bool m_roundWhole = true;
 };
-
-// A stable 64-bit hash of a text (FNV-1a): names the saved round of a
-// folder, and keeps the saved rounds free of the pictures' names.
-std::uint64_t TextHash(std::string_view text);
 
 }  // namespace dalvane::core

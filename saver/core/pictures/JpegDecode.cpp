@@ -23,10 +23,12 @@ namespace {
 constexpr J_COLOR_SPACE kPixelSpace =
     std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
-// Cap on libjpeg's own working memory. The largest allowed progressive
-// picture needs about 200 MB of coefficients; past the cap libjpeg asks for a
-// backing store it does not have and fails instead of growing.
-constexpr long kMaxLibjpegMemory = 256L * 1024 * 1024;
+// libjpeg's own working memory: what any picture needs besides its
+// coefficients (row buffers, tables, the scaled output's context), and the
+// coefficients a progressive or multi-scan picture keeps whole, 128 bytes an
+// 8x8 block, which this picture's header tells. Past the cap libjpeg asks for
+// a backing store it does not have and fails instead of growing.
+constexpr std::uint64_t kLibjpegWorkingMemory = 64ull * 1024 * 1024;
 
 struct ErrorManager {
   jpeg_error_mgr base;  // first, so libjpeg's pointer to it is a pointer to us
@@ -103,7 +105,7 @@ bool RunGuarded(Session& session, Step step) {
 
 void CreateAndReadHeader(Session& session) {
   jpeg_create_decompress(&session.info);
-  session.info.mem->max_memory_to_use = kMaxLibjpegMemory;
+  session.info.mem->max_memory_to_use = static_cast<long>(kLibjpegWorkingMemory);
   jpeg_mem_src(&session.info, session.data.data(), static_cast<unsigned long>(session.data.size()));
   // Only APP1 is kept, where cameras put the EXIF data; 64 kB at most.
   jpeg_save_markers(&session.info, JPEG_APP0 + 1, 0xFFFF);
@@ -153,6 +155,21 @@ std::span<const std::uint8_t> ExifSegment(const jpeg_decompress_struct& info) {
   return {};
 }
 
+// As libjpeg sizes its whole-picture coefficient arrays: each component's
+// blocks, rounded up to whole groups of its sampling factors. A picture of
+// one interleaved scan decodes row by row and keeps none.
+std::uint64_t CoefficientBytes(jpeg_decompress_struct& info) {
+  if (!jpeg_has_multiple_scans(&info)) return 0;
+  const auto roundUp = [](std::uint64_t value, std::uint64_t step) { return (value + step - 1) / step * step; };
+  std::uint64_t bytes = 0;
+  for (int i = 0; i < info.num_components; ++i) {
+    const jpeg_component_info& component = info.comp_info[i];
+    bytes += roundUp(component.width_in_blocks, component.h_samp_factor) *
+             roundUp(component.height_in_blocks, component.v_samp_factor) * sizeof(JBLOCK);
+  }
+  return bytes;
+}
+
 void ChooseOutput(jpeg_decompress_struct& info, DecodeTarget target) {
   info.scale_num = 1;
   info.scale_denom = static_cast<unsigned>(
@@ -200,6 +217,9 @@ DecodeResult DecodeJpeg(std::span<const std::uint8_t> data, const DecodeOptions&
   if (!RunGuarded(session, CreateAndReadHeader)) return fail(session.errors.error);
   const std::uint64_t pixels = std::uint64_t{session.info.image_width} * session.info.image_height;
   if (pixels > options.maxPixels) return fail(DecodeError::TooLarge);
+  const std::uint64_t coefficients = CoefficientBytes(session.info);
+  if (coefficients > kMaxCoefficientBytes) return fail(DecodeError::TooLarge);
+  session.info.mem->max_memory_to_use = static_cast<long>(kLibjpegWorkingMemory + coefficients);
 
   session.scanLimit.base.progress_monitor = CheckScanCount;
   session.scanLimit.maxScans = MaxScansFor(pixels);

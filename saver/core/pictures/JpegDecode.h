@@ -35,9 +35,16 @@ struct DecodeResult {
 // covers any camera picture a user may drop into the folder, while a forged
 // header (60000 x 60000) is refused before libjpeg allocates anything for it.
 // A 200000-byte file of the flattest content holds about that many pixels.
-// Progressive pictures keep all their coefficients (6 bytes a pixel at 4:4:4),
-// so this also bounds libjpeg's own working memory near 200 MB.
 inline constexpr std::uint64_t kMaxDecodePixels = 32ull * 1024 * 1024;
+
+// Progressive pictures keep all their coefficients while they decode: 2
+// bytes a pixel for each full-size component, so 3 bytes a pixel at the 4:2:0
+// sampling of cameras, 6 at 4:4:4, 5 for CMYK as Photoshop writes it (YCCK,
+// colour halved both ways), 8 for CMYK at full size. libjpeg's memory is
+// sized by the picture up to this: a 200-megapixel 4:2:0 or greyscale
+// picture, a 100-megapixel 4:4:4 one, a 120-megapixel Photoshop CMYK one; a
+// picture needing more is TooLarge.
+inline constexpr std::uint64_t kMaxCoefficientBytes = 600ull * 1000 * 1000;
 
 // Each progressive scan is a pass over the whole picture, and a small file
 // can hold thousands of them (one file of 199 kB took 10 s of CPU). The scans

@@ -79,10 +79,10 @@ Pixel Blend(const Pixel* in, std::ptrdiff_t step, const std::int32_t* weights, i
 
 }  // namespace
 
-bool ResampleInto(Image& frame, const Image& picture, const fx::Rect& dst, const fx::Rect& clip,
+bool ResampleInto(Image& frame, const PixelRows& picture, const fx::Rect& dst, const fx::Rect& clip,
                   const std::atomic<bool>* cancel) {
   const fx::Rect cut = fx::Intersection(fx::Intersection(dst, clip), frame.Bounds());
-  if (picture.Empty() || cut.Empty()) return true;
+  if (picture.width <= 0 || picture.height <= 0 || cut.Empty()) return true;
   const auto [left, top, right, bottom] = cut;
   const auto cancelled = [cancel] { return cancel != nullptr && cancel->load(std::memory_order_relaxed); };
 
@@ -111,6 +111,12 @@ bool ResampleInto(Image& frame, const Image& picture, const fx::Rect& dst, const
     for (int x = 0; x < width; ++x) out[x] = Blend(in + x, width, weights, down.count[i]);
   }
   return true;
+}
+
+bool ResampleInto(Image& frame, const Image& picture, const fx::Rect& dst, const fx::Rect& clip,
+                  const std::atomic<bool>* cancel) {
+  const PixelRows rows{picture.pixels.data(), picture.width, picture.height, picture.width};
+  return ResampleInto(frame, rows, dst, clip, cancel);
 }
 
 }  // namespace dalvane::core

@@ -70,12 +70,28 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
   return ParseProfileInteger(ReadString(section, key, "").text).value_or(defaultValue);
 }
 
-bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  // A line break would split the value into lines of its own.
+bool ReadsBackAsWritten(std::string_view value) {
+  if (value.size() > kValueBufferSize - 1) return false;
   if (value.find_first_of("\r\n") != std::string_view::npos) return false;
+  // Blanks and quotes at the ends are written quoted; this proves the pair.
+  return FindIniValue(SetIniValue("", "S", "K", value), "S", "K") == value;
+}
+
+bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  const KeyValue one[] = {{key, value}};
+  return WriteStrings(section, one);
+}
+
+bool IniFile::WriteStrings(std::string_view section, std::span<const KeyValue> values) {
+  // A line break would split a value into lines of its own.
+  for (const auto& [key, value] : values) {
+    if (value.find_first_of("\r\n") != std::string_view::npos) return false;
+  }
   const LoadedText loaded = m_store.Load();
   if (loaded.status == LoadStatus::Unreadable) return false;
-  return m_store.Save(SetIniValue(loaded.text, section, key, value));
+  std::string text = loaded.text;
+  for (const auto& [key, value] : values) text = SetIniValue(text, section, key, value);
+  return m_store.Save(text);
 }
 
 bool IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {

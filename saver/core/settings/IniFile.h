@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "saver/core/settings/TextStore.h"
 
@@ -19,6 +21,10 @@ inline constexpr std::size_t kValueBufferSize = 1024;
 // fit 32 bits, taken as signed. A value longer than two characters that
 // starts with "0x"/"0X" is read as "$" hex.
 std::optional<std::int32_t> ParseProfileInteger(std::string_view text);
+
+// Whether a value written to the file reads back exactly as it was: no
+// line break, short enough for the reader's buffer.
+bool ReadsBackAsWritten(std::string_view value);
 
 struct TextValue {
   std::string text;
@@ -38,6 +44,10 @@ class IniFile {
   // overwritten.
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);
   bool WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+  // Several keys of one section in one replacement of the file: all of them
+  // or, when refused, none.
+  using KeyValue = std::pair<std::string_view, std::string_view>;
+  bool WriteStrings(std::string_view section, std::span<const KeyValue> values);
 
   // The text reported when a write is refused.
   std::string WriteErrorMessage() const { return "Unable to write to " + m_fileName; }

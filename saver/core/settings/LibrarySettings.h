@@ -33,5 +33,12 @@ LibrarySettings ReadLibrarySettings(const IniFile& ini);
 
 std::optional<FitMode> ParseFitMode(std::string_view text);
 std::optional<CaptionMode> ParseCaptionMode(std::string_view text);
+// The words the file holds for them.
+std::string_view FitModeName(FitMode mode);
+std::string_view CaptionModeName(CaptionMode mode);
+
+// Writes the keys in one replacement of the file: all or, when refused,
+// none. keepFolder leaves the file's folder as it stands.
+bool WriteLibrarySettings(IniFile& ini, const LibrarySettings& settings, bool keepFolder = false);
 
 }  // namespace dalvane::core

@@ -16,21 +16,29 @@ std::uint64_t ClockSeed() {
   return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
+namespace {
+
+// The photo library, as every front end has it: the front end says only
+// where its rounds are kept and how the system watches a folder.
+LibraryFactory PhotoLibrary(std::optional<std::filesystem::path> stateFolder, WatcherFactory watcher) {
+  return [stateFolder = std::move(stateFolder),
+          watcher = std::move(watcher)](const LibrarySettings& settings) -> std::unique_ptr<PictureFeed> {
+    LibraryServices services;
+    services.stateFolder = stateFolder;
+    if (watcher) services.watcher = watcher();
+    services.seed = ClockSeed();
+    return std::make_unique<core::LibraryFeed>(settings, std::move(services));
+  };
+}
+
+}  // namespace
+
 ShowSession::ShowSession(ShowSessionSetup setup)
     : m_pictures(std::move(setup.pictures)),
       m_pathSeparator(setup.pathSeparator),
-      m_libraryStateFolder(std::move(setup.libraryStateFolder)),
       m_seed(std::move(setup.seed)),
-      m_makeLibrary(std::move(setup.library)) {
-  if (!m_makeLibrary) {
-    m_makeLibrary = [this](const LibrarySettings& settings) -> std::unique_ptr<PictureFeed> {
-      LibraryServices services;
-      services.stateFolder = m_libraryStateFolder;
-      services.seed = ClockSeed();
-      return std::make_unique<core::LibraryFeed>(settings, std::move(services));
-    };
-  }
-}
+      m_makeLibrary(setup.library ? std::move(setup.library)
+                                  : PhotoLibrary(std::move(setup.libraryStateFolder), std::move(setup.libraryWatcher))) {}
 
 // The cycle refers to the library's feed: it goes first.
 ShowSession::~ShowSession() {

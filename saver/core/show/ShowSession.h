@@ -15,6 +15,7 @@
 
 #include "effects/Random.h"
 #include "saver/core/dialog/DialogModel.h"
+#include "saver/core/library/FolderWatch.h"
 #include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/show/PictureFeed.h"
 #include "saver/core/dialog/LiveDialogSettings.h"
@@ -32,6 +33,8 @@ std::uint64_t ClockSeed();
 // The photo library's pictures for these settings, made when a show first
 // needs them.
 using LibraryFactory = std::function<std::unique_ptr<PictureFeed>(const LibrarySettings&)>;
+// The system's watch on a library folder, one for each library made.
+using WatcherFactory = std::function<std::shared_ptr<FolderWatcher>()>;
 using SeedSource = std::function<std::uint64_t()>;
 
 struct ShowSessionSetup {
@@ -41,6 +44,8 @@ struct ShowSessionSetup {
   // Where the photo library keeps its rounds between runs; nothing: they
   // are not kept.
   std::optional<std::filesystem::path> libraryStateFolder = {};
+  // Follows the library folder while a show runs; nothing: it is read once.
+  WatcherFactory libraryWatcher = {};
   SeedSource seed = ClockSeed;
   // Nothing: the photo library itself. Tests give one of their own.
   LibraryFactory library = {};
@@ -122,7 +127,6 @@ class ShowSession {
   LiveDialogSettings m_live{m_settings};
   std::unique_ptr<PictureSource> m_pictures;
   char m_pathSeparator;
-  std::optional<std::filesystem::path> m_libraryStateFolder;
   SeedSource m_seed;
   FormRole m_role = FormRole::Main;
   std::optional<fx::SeededRandom> m_random;

@@ -11,12 +11,17 @@
 
 namespace dalvane::core {
 
+// The display system the command line asks for (Linux): --x11, --wayland
+// and --wayland-background name one; "/s" alone leaves the choice open.
+enum class FrontEndChoice { Auto, X11, Wayland };
+
 struct CommandLine {
   RunMode mode = RunMode::None;
+  FrontEndChoice frontEnd = FrontEndChoice::Auto;
   // The second argument, upper-cased: the window of the preview and of the
   // password change, read when the run gets there.
   std::string windowArgument;
-  // DaemonWindow only: the daemon's options, or what is wrong with them.
+  // The daemon's window, and the Wayland show: the daemon's options, or what is wrong with them.
   DaemonOptions daemon;
   std::optional<std::string> daemonError;
 };
@@ -28,7 +33,9 @@ struct DaemonConventions {
 };
 
 // The screen saver switches ("/s", "-C", "p 1234", ...) and, where a daemon
-// may start the program, the daemon's options ("--root", "--window-id ID").
+// may start the program, the daemon's options ("--root", "--window-id ID"),
+// the Wayland shows ("--wayland", "--wayland-background") and "--x11", which
+// goes with "/s" (alone it means "/s" too).
 CommandLine ParseCommandLine(std::span<const std::string> arguments,
                              const std::optional<DaemonConventions>& daemon = std::nullopt);
 

@@ -52,6 +52,14 @@ std::optional<int> ParseSmallNumber(std::string_view text) {
   return value;
 }
 
+// The place a show option names, if it names one.
+std::optional<ShowPlace> PlaceNamed(std::string_view name) {
+  if (name == "root" || name == "window-id") return ShowPlace::XWindow;
+  if (name == "wayland") return ShowPlace::WaylandShow;
+  if (name == "wayland-background") return ShowPlace::WaylandBackground;
+  return std::nullopt;
+}
+
 }  // namespace
 
 DaemonParse ParseDaemonOptions(std::span<const std::string> arguments, std::optional<std::string> screensaverWindow) {
@@ -62,10 +70,19 @@ DaemonParse ParseDaemonOptions(std::span<const std::string> arguments, std::opti
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view name = WithoutDashes(arguments[i]);
     const bool hasValue = i + 1 < arguments.size();
+    if (const std::optional<ShowPlace> place = PlaceNamed(name)) {
+      // One show, in one place.
+      if (parse.daemonConventions && *place != parse.place) {
+        parse.error = "--" + std::string(name) + " goes with no other show";
+      }
+      parse.place = *place;
+    }
     if (name == "root") {
-      parse.daemonWindow = root = true;
+      parse.daemonConventions = root = true;
+    } else if (name == "wayland" || name == "wayland-background") {
+      parse.daemonConventions = true;
     } else if (name == "window-id") {
-      parse.daemonWindow = true;
+      parse.daemonConventions = true;
       parse.options.window = hasValue ? ParseWindowId(arguments[++i], WindowIdSyntax::DecimalOrHex) : std::nullopt;
       if (!parse.options.window) parse.error = "--window-id needs a window id (decimal or 0x hex)";
     } else if (name == "delay" || name == "speed") {
@@ -85,13 +102,13 @@ DaemonParse ParseDaemonOptions(std::span<const std::string> arguments, std::opti
       parse.error = "unknown option '" + arguments[i] + "'";
     }
   }
-  if (!parse.daemonWindow && daemonOnly) {
+  if (!parse.daemonConventions && daemonOnly) {
     // Said alone, these would start nothing at all and end as if all went well.
-    parse.daemonWindow = true;
-    parse.error = *daemonOnly + " needs --root or --window-id";
+    parse.daemonConventions = true;
+    parse.error = *daemonOnly + " needs --root, --window-id, --wayland or --wayland-background";
     return parse;
   }
-  if (!parse.daemonWindow) return DaemonParse{};
+  if (!parse.daemonConventions) return DaemonParse{};
   if (root && !parse.options.window && screensaverWindow) {
     parse.options.window = ParseWindowId(*screensaverWindow, WindowIdSyntax::DecimalOrHex);
     if (!parse.options.window) parse.error = "XSCREENSAVER_WINDOW does not name a window";

@@ -25,17 +25,26 @@ struct DaemonOptions {
   std::optional<CaptionMode> caption = {};
 };
 
+// Where the show of such a command line runs.
+enum class ShowPlace {
+  XWindow,            // --root, --window-id: inside the daemon's X window
+  WaylandShow,        // --wayland: full screen over every output, ended by input
+  WaylandBackground,  // --wayland-background: on the background layer, taking no input
+};
+
 struct DaemonParse {
-  bool daemonWindow = false;   // the command line asks for the daemon's conventions
+  bool daemonConventions = false;  // the command line follows a daemon's conventions
+  ShowPlace place = ShowPlace::XWindow;
   std::optional<std::string> error;
   DaemonOptions options;
 };
 
-// Recognises --window-id ID and --root (also with one dash), --delay N,
-// --speed N, --no-transitions, --folder DIR, --fit fit|fill|stretch and
-// --caption none|name|date. IDs are decimal or "0x" hex. With --root
-// the daemon names the window in XSCREENSAVER_WINDOW (passed in here). The
-// screen saver switches (/s, /c, ...) are not the daemon's options: daemonWindow is false.
+// Recognises --window-id ID and --root (also with one dash), --wayland and
+// --wayland-background, --delay N, --speed N, --no-transitions, --folder DIR,
+// --fit fit|fill|stretch and --caption none|name|date. IDs are decimal or
+// "0x" hex. With --root the daemon names the window in XSCREENSAVER_WINDOW
+// (passed in here). The screen saver switches (/s, /c, ...) are not the
+// daemon's options: daemonConventions is false.
 DaemonParse ParseDaemonOptions(std::span<const std::string> arguments, std::optional<std::string> screensaverWindow);
 
 // The command line's settings take the place of the file's for this show.

@@ -46,10 +46,6 @@ void CreateForms(RunMode mode, StartUpPlatform& platform) {
 // A daemon runs its saver as often as it likes, in its own windows: no
 // host window to give back, no single-instance guard.
 int RunInDaemonWindow(const CommandLine& commandLine, DaemonStartUpPlatform& platform) {
-  if (commandLine.daemonError) {
-    platform.ReportError(*commandLine.daemonError);
-    return kBadCommandLineStatus;
-  }
   platform.RunDaemonWindowShow(commandLine.daemon);
   return 0;
 }
@@ -75,7 +71,7 @@ int RunSaverModes(const CommandLine& commandLine, StartUpPlatform& platform) {
   InstanceGuard& guard = platform.Guard();
   if (guard.Acquire() == GuardState::HeldElsewhere) {
     guard.Release();
-    return 0;
+    return kAnotherCopyRunsStatus;
   }
   CreateForms(mode, platform);
   platform.RunMessageLoop();
@@ -91,6 +87,10 @@ int RunStartUp(std::span<const std::string> arguments, StartUpPlatform& platform
 }
 
 int RunStartUp(const CommandLine& commandLine, DaemonStartUpPlatform& platform) {
+  if (commandLine.daemonError) {
+    platform.ReportError(*commandLine.daemonError);
+    return kBadCommandLineStatus;
+  }
   if (commandLine.mode == RunMode::DaemonWindow) return RunInDaemonWindow(commandLine, platform);
   return RunSaverModes(commandLine, platform);
 }

@@ -66,6 +66,10 @@ class DaemonStartUpPlatform : public StartUpPlatform {
 // Exit status when the command line names a window that is no number, or
 // a daemon's options are wrong.
 inline constexpr int kBadCommandLineStatus = 1;
+// Exit status of a copy that ends at once, silently, because another copy
+// holds the guard: what it was started for (a show, perhaps a password
+// lock) did not start, and a caller must not take it for done.
+inline constexpr int kAnotherCopyRunsStatus = 2;
 
 // Runs the program for its command line, a daemon's conventions included,
 // and returns its exit status.

@@ -96,5 +96,21 @@ TEST(ReplaceWholeFile, ConcurrentWritersNeverMixTheirTexts) {
   EXPECT_EQ(EntryCount(folder.Path()), 1u);
 }
 
+// Program state: a whole file replaced, then records added at its end; an
+// append never makes a file, so its caller writes the whole file instead.
+TEST(StateFile, AppendsOnlyToAFileThatIsThere) {
+  TempFolder folder;
+  const fs::path file = folder / "state/dalvane/order.txt";
+  EXPECT_FALSE(AppendToStateFile(file, "lost\n"));
+  EXPECT_FALSE(fs::exists(file));
+  ASSERT_TRUE(ReplaceWholeFile(file, "header\n", FileKind::ProgramState));
+  ASSERT_TRUE(AppendToStateFile(file, "one\n"));
+  ASSERT_TRUE(AppendToStateFile(file, "two\n"));
+  const FileBytes read = ReadWholeFile(file, {}, FileKind::ProgramState);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(std::string(read.bytes.begin(), read.bytes.end()), "header\none\ntwo\n");
+  EXPECT_EQ(EntryCount(file.parent_path()), 1u);
+}
+
 }  // namespace
 }  // namespace dalvane::common

@@ -71,15 +71,6 @@ TEST(FrameBlock, LeavesNoSlackBehind) {
   EXPECT_LT(VirtualSizeKb() - before, 16 * 1024);
 }
 
-#ifdef __SANITIZE_ADDRESS__
-TEST(FrameBlockDeathTest, ReadingPastTheFrameIsReportedInASanitizedBuild) {
-  const std::size_t bytes = 1920 * 1080 * 4;
-  auto* block = static_cast<volatile char*>(AllocateFrameBlock(bytes));
-  EXPECT_DEATH(block[bytes], "use-after-poison");
-  FreeFrameBlock(const_cast<char*>(block), bytes);
-}
-#endif
-
 TEST(FrameBlock, IsAdvisedForHugePagesWhereTheSystemHasThem) {
   if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled")) GTEST_SKIP() << "no transparent huge pages";
   const std::size_t bytes = 3 * kHugePageBytes;

@@ -125,5 +125,58 @@ TEST(ReplaceWholeFileOnPosix, PrivateTextIsNeverExposedWhileSaving) {
   EXPECT_EQ(ModeOf(file), 0600u);
 }
 
+// Program state follows no link and stays in the user's own folder: a
+// record is never added through a link, to a second name of somebody's file,
+// to a file of somebody else's, or in a folder that is not the user's.
+TEST(StateFileOnPosix, AppendsNowhereButToTheUsersOwnPlainFile) {
+  struct Case {
+    const char* name;
+    bool needsRoot;
+    void (*plant)(const fs::path& folder, const fs::path& file, const fs::path& victim);
+  };
+  const Case cases[] = {
+      {"link in the file's place", false,
+       [](const fs::path& folder, const fs::path& file, const fs::path& victim) {
+         fs::create_directories(folder);
+         fs::create_symlink(victim, file);
+       }},
+      {"second name of another file", false,
+       [](const fs::path& folder, const fs::path& file, const fs::path& victim) {
+         fs::create_directories(folder);
+         fs::create_hard_link(victim, file);
+       }},
+      {"link in the folder's place", false,
+       [](const fs::path& folder, const fs::path& file, const fs::path& victim) {
+         fs::create_symlink(victim.parent_path(), folder);
+         fs::create_hard_link(victim, file);
+       }},
+      {"somebody else's file", true,
+       [](const fs::path& folder, const fs::path& file, const fs::path&) {
+         fs::create_directories(folder);
+         test::WriteAll(file, "theirs");
+         ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+       }},
+      {"somebody else's folder", true,
+       [](const fs::path& folder, const fs::path& file, const fs::path&) {
+         fs::create_directories(folder);
+         test::WriteAll(file, "theirs");
+         ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsRoot && ::geteuid() != 0) continue;
+    TempFolder root;
+    const fs::path victim = root / "elsewhere/victim";
+    fs::create_directories(victim.parent_path());
+    test::WriteAll(victim, "precious");
+    const fs::path folder = root / "dalvane";
+    const fs::path file = folder / "order.txt";
+    c.plant(folder, file, victim);
+    EXPECT_FALSE(AppendToStateFile(file, "record\n"));
+    EXPECT_EQ(ReadAll(victim), "precious");
+  }
+}
+
 }  // namespace
 }  // namespace dalvane::common

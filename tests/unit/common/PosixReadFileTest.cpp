@@ -40,5 +40,18 @@ TEST(ReadWholeFileOnPosix, LinksAreReadThrough) {
   EXPECT_EQ(std::string(read.bytes.begin(), read.bytes.end()), "text");
 }
 
+TEST(ReadWholeFileOnPosix, ProgramStateRefusesALinkAndSomebodyElsesFile) {
+  TempFolder folder;
+  test::WriteAll(folder / "real", "text");
+  fs::create_symlink("real", folder / "link");
+  EXPECT_EQ(ReadWholeFile(folder / "link", {}, FileKind::ProgramState).status, ReadStatus::NotRegular);
+  EXPECT_EQ(ReadWholeFile(folder / "missing", {}, FileKind::ProgramState).status, ReadStatus::Missing);
+  EXPECT_EQ(ReadWholeFile(folder / "real", {}, FileKind::ProgramState).status, ReadStatus::Read);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown((folder / "real").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(ReadWholeFile(folder / "real", {}, FileKind::ProgramState).status, ReadStatus::Failed);
+  }
+}
+
 }  // namespace
 }  // namespace dalvane::common

@@ -62,6 +62,16 @@ const PrefsCase kCases[] = {
      " \t\"Dalvane Lite\"  /usr/bin/dalvane --root --speed 40\t\\n\\\n"
      "  qix -root \\n\n"
      "selected:\t\t1\n"},
+    // A visual name that starts with "-" would lead the enabled entry and
+    // disable it again: it goes with the mark.
+    {"DisabledEntryWithADashedVisualIsEnabled",
+     "programs:\\\n"
+     "  maze -root \\n\\\n"
+     "--: \"Dalvane Lite\" /usr/bin/dalvane --root\\n\n",
+     "programs:\\\n"
+     "  maze -root \\n\\\n"
+     "    \"Dalvane Lite\" /usr/bin/dalvane --root\\n\n"
+     "mode:\t\tone\nselected:\t\t1\n"},
     {"BareNameIsReused", "programs: dalvane --root --delay 3 \\n\n",
      "programs: dalvane --root --delay 3 \\n\nmode:\t\tone\nselected:\t\t0\n"},
     {"OtherInstallIsNotReused", "programs: /opt/old/dalvane --root\\n\n",

@@ -35,6 +35,7 @@ struct RecordingFrame final : DialogFrame {
   void ShowError(const std::string& message) override { calls.push_back("error " + message); }
   void StartTestShow() override { calls.push_back("test"); }
   void ShowAboutBox() override { calls.push_back("about"); }
+  void ShowLibraryPage() override { calls.push_back("library page"); }
   void Close() override { calls.push_back("close"); }
   bool eightBit = false;
   std::vector<std::string> calls;

@@ -4,82 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <set>
 
-#include "FakeTree.h"
+#include "LibraryFeedFixture.h"
+#include "saver/core/library/OrderFile.h"
+#include "saver/core/library/OrderText.h"
+#include "saver/core/library/PictureOrder.h"
+#include "tests/unit/saver/core/Fixtures.h"
 #include "saver/core/show/ShowCycle.h"
 #include "tests/unit/saver/core/FakeShow.h"
 
 namespace dalvane::core {
 namespace {
-
-using namespace std::chrono_literals;
-
-// Decodes nothing: makes a frame of the asked size, on whatever thread
-// calls it, once the test opens the gate. Pictures in `damaged` fail.
-struct FakeDecoder {
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool open = true;
-  bool runUntilCancelled = false;
-  int started = 0;
-  bool sawCancel = false;
-  std::set<std::thread::id> threads;
-  std::set<std::string> damaged;
-  std::vector<fx::Size> sizes;  // of every decode started
-
-  PreparedPhoto Prepare(const std::filesystem::path& path, fx::Size area, const std::atomic<bool>* cancel) {
-    std::unique_lock lock(mutex);
-    threads.insert(std::this_thread::get_id());
-    ++started;
-    sizes.push_back(area);
-    changed.notify_all();
-    // A long decode: it goes on until the feed asks it to stop.
-    while (runUntilCancelled && !cancel->load()) changed.wait_for(lock, 1ms);
-    changed.wait(lock, [&] { return open || cancel->load(); });
-    if (cancel->load()) {
-      sawCancel = true;
-      return {PhotoStatus::Cancelled, {}, {}};
-    }
-    if (damaged.contains(path.filename().string())) return {PhotoStatus::Damaged, {}, {}};
-    return {PhotoStatus::Ready, Image(area.width, area.height, kBlack), {}};
-  }
-  void SetOpen(bool value) {
-    const std::lock_guard lock(mutex);
-    open = value;
-    changed.notify_all();
-  }
-};
-
-class LibraryFeedTest : public ::testing::Test {
- protected:
-  LibraryFeedTest() {
-    tree->folders["/photos"] = {File("a.jpg"), File("b.jpg"), File("c.jpg"), File("d.jpg"), File("e.jpg")};
-  }
-  std::unique_ptr<LibraryFeed> MakeFeed(std::optional<std::filesystem::path> stateFolder = std::nullopt) {
-    LibraryServices services;
-    services.stateFolder = std::move(stateFolder);
-    services.lister = tree;
-    services.prepare = [this](const std::filesystem::path& path, fx::Size area, FitMode, const std::atomic<bool>* cancel) {
-      return decoder.Prepare(path, area, cancel);
-    };
-    services.seed = 42;
-    return std::make_unique<LibraryFeed>(LibrarySettings{"/photos", true, FitMode::Fit, CaptionMode::Name},
-                                         std::move(services));
-  }
-  // The next frame's caption (its file name), once it is ready.
-  static std::string Take(LibraryFeed& feed, fx::Size area) {
-    if (!feed.WaitUntilReady(area, 5s)) return "(timed out)";
-    FeedFrame frame = feed.TakeNext(area);
-    if (frame.state != FeedState::Ready) return "(empty)";
-    EXPECT_EQ(frame.frame.width, area.width);
-    return frame.caption;
-  }
-
-  std::shared_ptr<FakeTree> tree = std::make_shared<FakeTree>();
-  FakeDecoder decoder;
-};
 
 TEST_F(LibraryFeedTest, TickTakesAFramePreparedOnAnotherThread) {
   testing::FakeShowWindow window{{64, 48}};
@@ -94,7 +35,7 @@ TEST_F(LibraryFeedTest, TickTakesAFramePreparedOnAnotherThread) {
   cycle.SetFeed(feed.get());
   cycle.FormShow();
   cycle.TimerTick();  // the clock: the timer fires, nothing is ready yet
-  EXPECT_EQ(window.timerInterval, kFeedPollMilliseconds);
+  EXPECT_EQ(window.timerInterval, kWaitingPollMilliseconds);
   EXPECT_EQ(window.uploads, 1) << "only the black start";
 
   decoder.SetOpen(true);
@@ -121,6 +62,43 @@ TEST_F(LibraryFeedTest, EndingMidDecodeStopsTheDecodeAndReturnsAtOnce) {
   feed.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
   EXPECT_TRUE(decoder.sawCancel);
+}
+
+// The walk held in a folder's listing, or the decoder in a picture's read:
+// neither can see the stop flag until the system lets go (75 s and more
+// with a stalled network folder). The show's end does not wait for them;
+// they end alone once let go, and leave nothing behind.
+TEST_F(LibraryFeedTest, EndingWhileAWorkerIsHeldInTheFileSystemDoesNotWaitForIt) {
+  for (const bool inTheWalk : {true, false}) {
+    SCOPED_TRACE(inTheWalk ? "held in the walk" : "held in a read");
+    auto stalling = std::make_shared<StallingTree>();
+    stalling->folders["/photos"] = {File("a.jpg")};
+    if (inTheWalk) {
+      // Its first picture is found before the walk reaches the stalled folder.
+      stalling->folders["/photos"].push_back(FolderEntry{"slow", EntryKind::Folder, false});
+      stalling->folders["/photos/slow"] = {File("b.jpg")};
+      stalling->stalledFolder = "/photos/slow";
+    }
+    decoder.stall = inTheWalk ? nullptr : &stalling->stall;
+    decoder.stalledPicture = inTheWalk ? "" : "a.jpg";
+    tree = stalling;
+    std::unique_ptr<LibraryFeed> feed = MakeFeed();
+    feed->Prepare({64, 48});
+    ASSERT_TRUE(stalling->stall.WaitUntilEntered());
+    const auto before = std::chrono::steady_clock::now();
+    std::thread letGo([&] {
+      std::this_thread::sleep_for(1500ms);  // far beyond any grace
+      stalling->stall.Release();
+    });
+    feed.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+    letGo.join();
+    // Only the test holds the tree once the held worker has ended.
+    for (int i = 0; i < 500 && stalling.use_count() > 2; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(stalling.use_count(), 2) << "the worker let go of the work";
+    tree.reset();
+    decoder.stall = nullptr;
+  }
 }
 
 TEST_F(LibraryFeedTest, EachConsumerGetsItsOwnSizeFromOneOrder) {
@@ -190,6 +168,72 @@ TEST_F(LibraryFeedTest, RoundGoesOnAfterARestart) {
   EXPECT_EQ(all.size(), 5u) << "the two after the restart are the two not shown before it";
 }
 
+// The kept round grows by a line for each picture shown; it is not written
+// anew each time (which cost a whole round per picture), and once the scan
+// has ended it drops pictures that have gone from the folder.
+TEST_F(LibraryFeedTest, KeptRoundGrowsByALinePerPictureAndDropsGonePictures) {
+  namespace fs = std::filesystem;
+  test::TempFolder state("library-feed-kept");
+  const fs::path file = OrderFilePath(state.Path(), "/photos");
+  const std::vector<std::uint64_t> before{TextHash("gone.jpg"), TextHash("a.jpg"), TextHash("also gone.jpg")};
+  ASSERT_TRUE(SaveOrderFile(file, FormatOrderText("/photos", 3, before)));
+  std::unique_ptr<LibraryFeed> feed = MakeFeed(state.Path());
+  feed->Prepare({64, 48});
+  const std::string first = Take(*feed, {64, 48});
+  ASSERT_TRUE(feed->WaitUntilReady({64, 48}, 5s));
+  const auto saved = [&] { return ParseOrderText(LoadOrderFile(file), "/photos").value_or(SavedRound{}); };
+  // Saves are the decoder's: wait for the first one to land.
+  for (int i = 0; i < 500 && saved().shown.size() < 2; ++i) std::this_thread::sleep_for(10ms);
+  const SavedRound once = saved();
+  EXPECT_EQ(once.round, 3u);
+  EXPECT_EQ(std::set<std::uint64_t>(once.shown.begin(), once.shown.end()),
+            (std::set<std::uint64_t>{TextHash("a.jpg"), TextHash(first)}))
+      << "the gone pictures dropped once the scan has ended";
+
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  const ino_t inode = info.st_ino;
+  std::vector<std::uint64_t> expected = once.shown;
+  for (int i = 0; i < 2; ++i) expected.push_back(TextHash(Take(*feed, {64, 48})));
+  feed.reset();
+  EXPECT_EQ(saved().shown, expected) << "two lines added, nothing else";
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_ino, inode) << "added to, not replaced";
+}
+
+// Two shows of one library at once (two displays, say): what each has
+// shown adds up in the kept round; neither overwrites the other's.
+TEST_F(LibraryFeedTest, TwoShowsOfOneLibraryKeepBothTheirPictures) {
+  test::TempFolder state("library-feed-two");
+  tree->folders["/photos"].clear();
+  std::set<std::string> all;
+  for (int i = 0; i < 12; ++i) {
+    all.insert("p" + std::to_string(i) + ".jpg");
+    tree->folders["/photos"].push_back(File("p" + std::to_string(i) + ".jpg"));
+  }
+  std::set<std::string> shown;
+  {
+    std::unique_ptr<LibraryFeed> one = MakeFeed(state.Path(), 1);
+    std::unique_ptr<LibraryFeed> two = MakeFeed(state.Path(), 2);
+    one->Prepare({64, 48});
+    two->Prepare({64, 48});
+    ASSERT_TRUE(one->WaitUntilReady({64, 48}, 5s));
+    ASSERT_TRUE(two->WaitUntilReady({64, 48}, 5s));
+    for (int i = 0; i < 2; ++i) shown.insert(Take(*one, {64, 48}));
+    for (int i = 0; i < 3; ++i) shown.insert(Take(*two, {64, 48}));
+    shown.insert(Take(*one, {64, 48}));
+    two.reset();
+    one.reset();  // the last to save
+  }
+  std::unique_ptr<LibraryFeed> after = MakeFeed(state.Path(), 3);
+  after->Prepare({64, 48});
+  std::set<std::string> rest;
+  for (std::size_t i = 0; i < all.size() - shown.size(); ++i) rest.insert(Take(*after, {64, 48}));
+  std::set<std::string> expected;
+  std::set_difference(all.begin(), all.end(), shown.begin(), shown.end(), std::inserter(expected, expected.end()));
+  EXPECT_EQ(rest, expected) << "after a restart only the pictures neither show has shown";
+}
+
 TEST_F(LibraryFeedTest, DamagedPicturesArePassedOverQuietly) {
   decoder.damaged = {"b.jpg", "d.jpg"};
   std::unique_ptr<LibraryFeed> feed = MakeFeed();
@@ -197,6 +241,27 @@ TEST_F(LibraryFeedTest, DamagedPicturesArePassedOverQuietly) {
   std::set<std::string> seen;
   for (int i = 0; i < 6; ++i) seen.insert(Take(*feed, {64, 48}));
   EXPECT_EQ(seen, (std::set<std::string>{"a.jpg", "c.jpg", "e.jpg"}));
+}
+
+TEST_F(LibraryFeedTest, MemoryRefusedForOnePictureOnlyPassesItOver) {
+  decoder.outOfMemory = {"b.jpg", "d.jpg"};
+  std::unique_ptr<LibraryFeed> feed = MakeFeed();
+  feed->Prepare({64, 48});
+  std::set<std::string> seen;
+  for (int i = 0; i < 6; ++i) seen.insert(Take(*feed, {64, 48}));
+  EXPECT_EQ(seen, (std::set<std::string>{"a.jpg", "c.jpg", "e.jpg"}));
+}
+
+// Failures that run on from the end of one round into the next are more
+// than the library holds, yet each round had its good picture.
+TEST_F(LibraryFeedTest, AsManyDamagedAsGoodIsNeverEmpty) {
+  tree->folders["/photos"] = {File("good.jpg"), File("bad1.jpg"), File("bad2.jpg")};
+  decoder.damaged = {"bad1.jpg", "bad2.jpg"};
+  for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+    std::unique_ptr<LibraryFeed> feed = MakeFeed(std::nullopt, seed);
+    feed->Prepare({64, 48});
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(Take(*feed, {64, 48}), "good.jpg") << "seed " << seed << ", picture " << i;
+  }
 }
 
 TEST_F(LibraryFeedTest, NothingShowableMakesTheFeedEmpty) {

@@ -5,59 +5,29 @@
 
 #include <gtest/gtest.h>
 
-#include "PhotoFixtures.h"
+#include "testing/ExifWriter.h"
+#include "QuadrantFixture.h"
 #include "tests/unit/saver/core/Fixtures.h"
 
 namespace dalvane::core {
 namespace {
 
 using test::Bytes;
-
-// The four quadrants of the stored fixture: red, green / blue, white.
-constexpr std::uint8_t kQuadrant[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-
-Bytes QuadrantSamples(int width, int height) {
-  Bytes samples;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const auto& colour = kQuadrant[(y >= height / 2) * 2 + (x >= width / 2)];
-      samples.insert(samples.end(), colour, colour + 3);
-    }
-  }
-  return samples;
-}
+using test::QuadrantAt;
 
 Bytes QuadrantJpeg(int width, int height) {
-  return test::Encode(width, height, resources::SampleLayout::Rgb, QuadrantSamples(width, height), 95);
-}
-
-// Which quadrant colour the upright picture shows around a point.
-int QuadrantAt(const Image& image, int x, int y) {
-  for (int q = 0; q < 4; ++q) {
-    if (test::ChannelDistance(image.At(x, y), MakePixel(kQuadrant[q][0], kQuadrant[q][1], kQuadrant[q][2])) < 40) {
-      return q;
-    }
-  }
-  return -1;
+  return test::Encode(width, height, resources::SampleLayout::Rgb, test::QuadrantSamples(width, height), 95);
 }
 
 TEST(DecodePhoto, TurnsEachOrientationUpright) {
-  // Stored as R G / B W, 64 x 32. Each row: what the eye should see at the
-  // top left, top right, bottom left and bottom right.
-  const int expected[9][4] = {{}, {0, 1, 2, 3}, {1, 0, 3, 2}, {3, 2, 1, 0}, {2, 3, 0, 1},
-                              {0, 2, 1, 3}, {2, 0, 3, 1}, {3, 1, 2, 0}, {1, 3, 0, 2}};
+  // Stored as R G / B W, 64 x 32.
   const Bytes jpeg = QuadrantJpeg(64, 32);
   for (int orientation = 1; orientation <= 8; ++orientation) {
     const Bytes file = test::WithExif(jpeg, test::ExifSegment({orientation, "", orientation % 2 == 0}));
     const DecodedPhoto photo = DecodePhoto(file, {64, 64}, FitMode::Fit);
     ASSERT_EQ(photo.status, PhotoStatus::Ready) << orientation;
-    const Image& up = photo.upright;
-    EXPECT_EQ(up.width, SwapsSides(orientation) ? 32 : 64) << orientation;
-    const int w = up.width, h = up.height;
-    const int seen[4] = {QuadrantAt(up, w / 4, h / 4), QuadrantAt(up, 3 * w / 4, h / 4),
-                         QuadrantAt(up, w / 4, 3 * h / 4), QuadrantAt(up, 3 * w / 4, 3 * h / 4)};
-    EXPECT_EQ(std::vector<int>(seen, seen + 4), std::vector<int>(expected[orientation], expected[orientation] + 4))
-        << "orientation " << orientation;
+    EXPECT_EQ(photo.upright.width, SwapsSides(orientation) ? 32 : 64) << orientation;
+    EXPECT_EQ(test::QuadrantsSeen(photo.upright), test::UprightQuadrants(orientation)) << "orientation " << orientation;
   }
 }
 
@@ -108,6 +78,20 @@ TEST(PreparePhoto, FitsIntoAFrameWithBlackBarsAndTellsMissingFromDamaged) {
   EXPECT_EQ(QuadrantAt(photo.frame, 56, 40), 3);
   EXPECT_EQ(PreparePhoto(folder.Path() / "bad.jpg", {64, 64}, FitMode::Fit).status, PhotoStatus::Damaged);
   EXPECT_EQ(PreparePhoto(folder.Path() / "gone.jpg", {64, 64}, FitMode::Fit).status, PhotoStatus::Missing);
+}
+
+// A frame the system cannot give memory for: an area no address space
+// holds stands for a machine short of memory. The worker must not die of it.
+TEST(PreparePhoto, MemoryRefusedForTheFrameIsAPictureTooLarge) {
+  test::TempFolder folder("library-prepare-memory");
+  test::WriteFile(folder.Path() / "turned.jpg",
+                  test::WithExif(QuadrantJpeg(64, 32), test::ExifSegment({6, "", false})));
+  for (const FitMode fit : {FitMode::Fit, FitMode::Fill, FitMode::Stretch}) {
+    PreparedPhoto photo;
+    EXPECT_NO_THROW(photo = PreparePhoto(folder.Path() / "turned.jpg", {1 << 30, 1 << 30}, fit));
+    EXPECT_EQ(photo.status, PhotoStatus::Damaged);
+    EXPECT_TRUE(photo.frame.Empty());
+  }
 }
 
 }  // namespace

@@ -32,6 +32,14 @@ std::vector<std::string> Take(PictureOrder& order, int count) {
 
 std::set<std::string> AsSet(const std::vector<std::string>& names) { return {names.begin(), names.end()}; }
 
+// The order's round through the file's text and back, as a restart takes it.
+SavedRound ThroughText(const PictureOrder& order, const std::string& folder) {
+  const std::optional<SavedRound> saved =
+      ParseOrderText(FormatOrderText(folder, order.Round(), order.ShownHashes()), folder);
+  EXPECT_TRUE(saved.has_value()) << testing::PrintToString(folder);
+  return saved.value_or(SavedRound{});
+}
+
 TEST(PictureOrder, EachRoundShowsEveryPictureOnceAndRoundsDoNotJoinOnARepeat) {
   for (const std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
     fx::SeededRandom random(seed);
@@ -76,11 +84,9 @@ TEST(PictureOrder, RoundGoesOnAfterARestartWithNewPicturesAndWithoutGoneOnes) {
   for (std::string& name : Names(6)) before.Add(name);
   before.ScanComplete();
   const std::vector<std::string> shown = Take(before, 3);
-  const std::string saved = before.Save("/home/me/Pictures");
-
   // After the restart p0 has gone and p6 is new.
   PictureOrder after(random);
-  after.Restore(saved, "/home/me/Pictures");
+  after.Restore(ThroughText(before, "/home/me/Pictures"));
   std::vector<std::string> now = Names(7);
   now.erase(now.begin());
   for (std::string& name : now) after.Add(name);
@@ -93,34 +99,81 @@ TEST(PictureOrder, RoundGoesOnAfterARestartWithNewPicturesAndWithoutGoneOnes) {
   EXPECT_EQ(AsSet(Take(after, 6)), AsSet(now));
 }
 
-TEST(PictureOrder, RestoreIgnoresAnotherFolderAndForeignText) {
-  for (const std::string_view text : {std::string_view("dalvane picture order 1\n/other\n"),
-                                      std::string_view("something else\n/pics\n"), std::string_view("")}) {
-    fx::SeededRandom random(3);
-    PictureOrder source(random);
-    source.Add("a.jpg");
-    source.ScanComplete();
-    source.MarkShown(*source.Next());
-    std::string saved = source.Save("/other");
-    PictureOrder order(random);
-    order.Restore(text.empty() ? saved : text, "/pics");
-    order.Add("a.jpg");
-    EXPECT_EQ(order.Next(), "a.jpg") << text;
+// Any folder name a system allows keeps its round: line breaks, a carriage
+// return at the end, and the characters used to write the others.
+TEST(PictureOrder, RoundOfAFolderWithAnyNameGoesOnAfterARestart) {
+  for (const std::string folder : {"/home/me/Pictures", "/home/me/Holiday\r", "/home/me/two\nlines",
+                                   "/home/me/\r\n", "/home/me/100%", "/home/me/%0A", "C:\\Users\\me\\Pictures"}) {
+    for (const std::uint64_t seed : {1u, 2u, 3u}) {
+      fx::SeededRandom random(seed);
+      PictureOrder before(random);
+      for (std::string& name : Names(5)) before.Add(name);
+      before.ScanComplete();
+      const std::vector<std::string> shown = Take(before, 4);
+      // After the restart only the one not shown yet is due.
+      PictureOrder after(random);
+      after.Restore(ThroughText(before, folder));
+      for (const std::string& name : shown) after.Add(name);
+      after.Add("new.jpg");
+      after.ScanComplete();
+      EXPECT_EQ(after.Next(), "new.jpg") << testing::PrintToString(folder) << ", seed " << seed;
+    }
   }
 }
 
-TEST(PictureOrder, RestoreSkipsDamagedLines) {
-  fx::SeededRandom random(5);
+// The folder changing under a round: pictures and folders removed or moved,
+// a round after them holding exactly what is there, under its new names.
+TEST(PictureOrder, FollowsRemovedAndMovedPicturesAndFolders) {
+  fx::SeededRandom random(13);
   PictureOrder order(random);
-  const std::string hash = [] {
-    char hex[17];
-    const auto end = std::to_chars(hex, hex + 16, TextHash("a.jpg"), 16).ptr;
-    return std::string(hex, end);
-  }();
-  order.Restore("dalvane picture order 1\r\n/pics\r\nzz\r\n\r\n" + hash + "\r\n12345678901234567890\r\n", "/pics");
-  order.Add("a.jpg");
-  order.Add("b.jpg");
-  EXPECT_EQ(order.Next(), "b.jpg") << "a.jpg was shown before the restart";
+  for (const char* key : {"a.jpg", "b.jpg", "album/x.jpg", "album/y.jpg", "old/z.jpg", "album2/w.jpg"}) order.Add(key);
+  order.ScanComplete();
+  std::vector<std::string> shown = Take(order, 6);
+  order.Remove("old");                             // a folder
+  order.Remove("b.jpg");                           // a picture
+  const auto moved = order.Rename("album", "trip");  // a folder: both pictures move, shown as they were
+  ASSERT_EQ(moved.size(), 2u);
+  EXPECT_TRUE(moved[0].shown && moved[1].shown);
+  EXPECT_TRUE(order.Rename("a.jpg", "album2/w.jpg").empty()) << "onto a picture that is there: merged";
+  EXPECT_EQ(order.Count(), 3u);
+  EXPECT_TRUE(order.RoundDone());
+  const std::set<std::string> now{"album2/w.jpg", "trip/x.jpg", "trip/y.jpg"};
+  const std::vector<std::uint64_t> saved = order.ShownHashes();
+  EXPECT_EQ(std::set<std::uint64_t>(saved.begin(), saved.end()),
+            (std::set<std::uint64_t>{TextHash("album2/w.jpg"), TextHash("trip/x.jpg"), TextHash("trip/y.jpg")}));
+  EXPECT_EQ(AsSet(Take(order, 3)), now) << "the next round";
+  EXPECT_EQ(AsSet(Take(order, 3)), now);
+}
+
+// Two shows of one library: what the other saved counts as shown here, and
+// a later round of the other's is taken up as it stands.
+TEST(PictureOrder, MergesAnotherShowsRound) {
+  fx::SeededRandom random(9);
+  PictureOrder order(random);
+  order.Restore(SavedRound{5, {}, true});
+  for (std::string& name : Names(6)) order.Add(name);
+  order.ScanComplete();
+  const std::vector<std::string> mine = Take(order, 2);
+  std::set<std::string> theirs;
+  for (const std::string& name : Names(6)) {
+    if (theirs.size() < 2 && !AsSet(mine).contains(name)) theirs.insert(name);
+  }
+  SavedRound other{order.Round(), {}};
+  for (const std::string& name : theirs) other.shown.push_back(TextHash(name));
+  other.shown.push_back(TextHash("gone.jpg"));
+  order.Merge(other);
+  EXPECT_FALSE(order.RoundWhole());
+  std::set<std::string> rest = AsSet(Names(6));
+  for (const std::string& name : mine) rest.erase(name);
+  for (const std::string& name : theirs) rest.erase(name);
+  EXPECT_EQ(AsSet(Take(order, 2)), rest);
+  EXPECT_EQ(order.ShownHashes().size(), 6u) << "what is gone is not kept";
+
+  ASSERT_EQ(order.Round(), 5u);
+  order.Merge(SavedRound{4, {TextHash("p0.jpg")}});
+  EXPECT_EQ(order.ShownHashes().size(), 6u) << "an older round changes nothing";
+  order.Merge(SavedRound{order.Round() + 3, {TextHash("p0.jpg"), TextHash("p1.jpg")}});
+  EXPECT_EQ(AsSet(Take(order, 4)), (std::set<std::string>{"p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"}));
 }
 
 }  // namespace

@@ -125,6 +125,35 @@ TEST(DecodeJpeg, ClaimedSizeJustWithinTheBoundIsNotRefusedAsTooLarge) {
   EXPECT_EQ(result.error, DecodeError::Truncated);
 }
 
+// A progressive picture keeps its coefficients whole while it decodes, so
+// libjpeg's memory follows the picture, up to the stated ceiling. Each file
+// claims more pixels than its data holds: one let through ends Truncated.
+TEST(DecodeJpeg, ProgressiveMemoryFollowsThePictureUpToTheCeiling) {
+  struct Case {
+    const char* name;
+    Bytes jpeg;
+    int width, height;
+    DecodeError expected;
+  };
+  const Bytes grey = test::Encode(64, 64, SampleLayout::Grey, test::NoiseSamples(64, 64, 1, 3), 90, true);
+  const Bytes cmyk = test::Encode(64, 64, SampleLayout::Cmyk, test::NoiseSamples(64, 64, 4, 4), 90, true);
+  const Case cases[] = {
+      {"4:2:0 colour, 108 MP: 324 MB", test::NoisyJpeg(64, 64, true), 12000, 9000, DecodeError::Truncated},
+      {"grey, 200 MP: 400 MB", grey, 16000, 12500, DecodeError::Truncated},
+      // CMYK goes out as YCCK with its colour halved both ways, as Photoshop
+      // writes it: 5 bytes a pixel.
+      {"CMYK, 130 MP: 650 MB", cmyk, 10000, 13000, DecodeError::TooLarge},
+      {"CMYK, 60 MP: 300 MB", cmyk, 8000, 7500, DecodeError::Truncated},
+  };
+  DecodeOptions options;
+  options.maxPixels = 200'000'000;
+  options.target = [](const JpegHeader&) { return DecodeTarget{1920, 1080}; };
+  for (const Case& c : cases) {
+    const DecodeResult result = DecodeJpeg(test::WithClaimedSize(c.jpeg, c.width, c.height), options);
+    EXPECT_EQ(result.error, c.expected) << c.name;
+  }
+}
+
 TEST(DecodeJpeg, ToleratesStrayBytesAfterTheEnd) {
   Bytes jpeg = test::NoisyJpeg(64, 64);
   jpeg.insert(jpeg.end(), {1, 2, 3, 0xFF, 0x00, 9});

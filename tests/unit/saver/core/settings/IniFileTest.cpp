@@ -103,5 +103,55 @@ TEST(IniFileWrite, ValueWithLineBreakIsRefused) {
   EXPECT_EQ(store.text, "[Config]\n");
 }
 
+TEST(IniFileWrite, SeveralKeysGoInOneSaveOrNotAtAll) {
+  const std::string before = "[Config]\nDelay=3\n[Library]\nFit=Fill\n";
+  const IniFile::KeyValue keys[] = {{"Folder", "/p"}, {"Fit", "Fit"}, {"Caption", "Date"}};
+  MemoryStore store(before);
+  IniFile ini(store, "Dalvane.INI");
+  EXPECT_TRUE(ini.WriteStrings("Library", keys));
+  EXPECT_EQ(store.saveCount, 1);
+  EXPECT_EQ(store.text, "[Config]\nDelay=3\n[Library]\nFit=Fit\nFolder=/p\nCaption=Date\n");
+
+  MemoryStore refused(before);
+  refused.refuseFromSave = 1;
+  IniFile refusing(refused, "Dalvane.INI");
+  EXPECT_FALSE(refusing.WriteStrings("Library", keys));
+  EXPECT_EQ(refused.text, before);
+
+  // One bad value stops them all before anything is written.
+  const IniFile::KeyValue broken[] = {{"Fit", "Fit"}, {"Folder", "/p\n[Desktop]"}};
+  MemoryStore kept(before);
+  IniFile keeping(kept, "Dalvane.INI");
+  EXPECT_FALSE(keeping.WriteStrings("Library", broken));
+  EXPECT_EQ(kept.saveCount, 0);
+}
+
+TEST(IniFileWrite, ReadsBackAsWrittenTellsWhichValuesSurviveTheFile) {
+  struct Case {
+    std::string value;
+    bool survives;
+  };
+  const Case cases[] = {
+      {"/home/me/Pictures", true},
+      {"", true},
+      {" outer blanks ", true},           // written in quotes
+      {"\"quoted\"", true},               // a quoted value is quoted again
+      {"C:\\My Pictures", true},
+      {std::string(1023, 'p'), true},     // the reader's buffer, exactly
+      {std::string(1024, 'p'), false},    // would arrive cut
+      {"/a\nb", false},
+      {"/a\rb", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadsBackAsWritten(c.value), c.survives) << "'" << c.value.substr(0, 40) << "'";
+    if (!c.survives) continue;
+    // What it claims, it keeps: written and read through a file.
+    MemoryStore store;
+    IniFile ini(store, "Dalvane.INI");
+    ASSERT_TRUE(ini.WriteString("Library", "Folder", c.value));
+    EXPECT_EQ(ini.ReadString("Library", "Folder", "?").text, c.value);
+  }
+}
+
 }  // namespace
 }  // namespace dalvane::core

@@ -43,5 +43,31 @@ TEST_P(LibrarySettingsTest, ReadsTheKeys) {
 INSTANTIATE_TEST_SUITE_P(Files, LibrarySettingsTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Whatever the page can say, the show reads back: every combination of
+// the words, and a folder with blanks at its ends.
+TEST(LibrarySettingsWrite, EveryChoiceReadsBackAsWritten) {
+  for (const bool recursive : {true, false}) {
+    for (const FitMode fit : {FitMode::Fit, FitMode::Fill, FitMode::Stretch}) {
+      for (const CaptionMode caption : {CaptionMode::None, CaptionMode::Name, CaptionMode::Date}) {
+        const LibrarySettings written{" /home/me/My Pictures ", recursive, fit, caption};
+        testing::MemoryStore store("[Config]\nDelay=5\n");
+        IniFile ini(store, "Dalvane.INI");
+        ASSERT_TRUE(WriteLibrarySettings(ini, written));
+        EXPECT_EQ(store.saveCount, 1);
+        EXPECT_TRUE(ReadLibrarySettings(ini) == written) << store.text;
+        EXPECT_TRUE(store.text.starts_with("[Config]\nDelay=5\n")) << store.text;
+      }
+    }
+  }
+}
+
+TEST(LibrarySettingsWrite, KeepFolderLeavesTheFilesFolderLineAsItStands) {
+  const std::string folderLine = "Folder=  /cut/at/the/end  ; as it was\n";
+  testing::MemoryStore store("[Library]\n" + folderLine + "Fit=Fill\n");
+  IniFile ini(store, "Dalvane.INI");
+  ASSERT_TRUE(WriteLibrarySettings(ini, {"/elsewhere", false, FitMode::Stretch, CaptionMode::Name}, true));
+  EXPECT_EQ(store.text, "[Library]\n" + folderLine + "Fit=Stretch\nRecursive=False\nCaption=Name\n");
+}
+
 }  // namespace
 }  // namespace dalvane::core

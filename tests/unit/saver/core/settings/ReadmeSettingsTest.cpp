@@ -1,15 +1,19 @@
-// The settings example in README.md, read with the saver's own reader: a
-// reader copies it into a settings file, so each value must mean exactly
+// The settings examples in README.md, read with the saver's own reader: a
+// reader copies them into a settings file, so each value must mean exactly
 // what its line says (a note after a value would make it unreadable).
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/unit/saver/core/Fakes.h"
 #include "saver/core/settings/IniText.h"
+#include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/settings/PasswordSetting.h"
 #include "saver/core/settings/Settings.h"
 
@@ -29,13 +33,21 @@ std::string ReadmeText() {
   return text.str();
 }
 
-// The first ```ini block, without its fences.
-std::string IniExample(const std::string& readme) {
+// Every ```ini block, without its fences.
+std::vector<std::string> IniExamples(const std::string& readme) {
   const std::string open = "```ini\n";
-  const std::size_t begin = readme.find(open);
-  if (begin == std::string::npos) return {};
-  const std::size_t end = readme.find("```", begin + open.size());
-  return readme.substr(begin + open.size(), end - begin - open.size());
+  std::vector<std::string> examples;
+  for (std::size_t begin = readme.find(open); begin != std::string::npos; begin = readme.find(open, begin)) {
+    begin += open.size();
+    const std::size_t end = readme.find("```", begin);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "an ```ini block is never closed";
+      break;
+    }
+    examples.push_back(readme.substr(begin, end - begin));
+    begin = end + 3;
+  }
+  return examples;
 }
 
 // The key lines; anything that is not blank, a section, a comment line or
@@ -74,51 +86,77 @@ std::int32_t Number(const std::string& value) {
   return number.value_or(-1);
 }
 
-// What each key the example may show means to the program, checked against
+// What the program makes of one example, read the way it reads its file.
+struct ReadBack {
+  DialogModel dialog;
+  UsePassword use = UsePassword::No;
+  LibrarySettings library;
+};
+
+// Whether `text` is one of a key's words, and the word's meaning to the reader.
+template <typename Mode>
+void ExpectWord(const std::string& text, std::optional<Mode> parsed, Mode read) {
+  ASSERT_TRUE(parsed) << "'" << text << "' is none of the key's words";
+  EXPECT_EQ(read, *parsed);
+}
+
+// What each key the examples may show means to the program, checked against
 // the text of its line.
-using MeaningCheck = std::function<void(const std::string& value, const DialogModel&, UsePassword)>;
+using MeaningCheck = std::function<void(const std::string& value, const ReadBack&)>;
 const std::map<std::string, MeaningCheck> kMeanings = {
-    {"Config/Delay", [](const std::string& v, const DialogModel& d, UsePassword) {
-       EXPECT_EQ(d.spnSpeed.Value(), Number(v)) << "the delay is clamped to 1..10";
+    {"Config/Delay", [](const std::string& v, const ReadBack& r) {
+       EXPECT_EQ(r.dialog.spnSpeed.Value(), Number(v)) << "the delay is clamped to 1..10";
      }},
-    {"Config/Effects", [](const std::string& v, const DialogModel& d, UsePassword) {
+    {"Config/Effects", [](const std::string& v, const ReadBack& r) {
        EXPECT_TRUE(v == "True" || v == "False") << "'" << v << "'";
-       EXPECT_EQ(d.TrackEffect().checked, v == "True");
+       EXPECT_EQ(r.dialog.TrackEffect().checked, v == "True");
      }},
-    {"Config/Speed", [](const std::string& v, const DialogModel& d, UsePassword) {
-       EXPECT_EQ(d.TrackSpeed().Position(), Number(v)) << "the speed is clamped to 3..300";
+    {"Config/Speed", [](const std::string& v, const ReadBack& r) {
+       EXPECT_EQ(r.dialog.TrackSpeed().Position(), Number(v)) << "the speed is clamped to 3..300";
      }},
-    {"Config/ImageDir", [](const std::string& v, const DialogModel& d, UsePassword) {
-       EXPECT_EQ(d.imageDir, v);
+    {"Config/ImageDir", [](const std::string& v, const ReadBack& r) { EXPECT_EQ(r.dialog.imageDir, v); }},
+    {"Desktop/ScreenSaveUsePassword", [](const std::string& v, const ReadBack& r) {
+       EXPECT_EQ(r.use, Number(v) == 0 ? UsePassword::No : UsePassword::Yes);
      }},
-    {"Desktop/ScreenSaveUsePassword", [](const std::string& v, const DialogModel&, UsePassword use) {
-       EXPECT_EQ(use, Number(v) == 0 ? UsePassword::No : UsePassword::Yes);
+    {"Library/Folder", [](const std::string& v, const ReadBack& r) { EXPECT_EQ(r.library.folder, v); }},
+    {"Library/Recursive", [](const std::string& v, const ReadBack& r) {
+       EXPECT_TRUE(v == "True" || v == "False") << "'" << v << "'";
+       EXPECT_EQ(r.library.recursive, v == "True");
+     }},
+    {"Library/Fit", [](const std::string& v, const ReadBack& r) { ExpectWord(v, ParseFitMode(v), r.library.fit); }},
+    {"Library/Caption", [](const std::string& v, const ReadBack& r) {
+       ExpectWord(v, ParseCaptionMode(v), r.library.caption);
      }},
 };
 
-TEST(ReadmeSettingsExample, ReadsBackAsWritten) {
-  const std::string example = IniExample(ReadmeText());
-  ASSERT_FALSE(example.empty()) << "no ```ini block in " << DALVANE_README;
-  const std::vector<KeyLine> lines = KeyLines(example);
-  ASSERT_FALSE(lines.empty());
+TEST(ReadmeSettingsExamples, ReadBackAsWritten) {
+  const std::vector<std::string> examples = IniExamples(ReadmeText());
+  ASSERT_FALSE(examples.empty()) << "no ```ini block in " << DALVANE_README;
+  for (std::size_t n = 0; n < examples.size(); ++n) {
+    const std::string& example = examples[n];
+    SCOPED_TRACE("```ini block " + std::to_string(n + 1) + ":\n" + example);
+    const std::vector<KeyLine> lines = KeyLines(example);
+    EXPECT_FALSE(lines.empty());
 
-  MemoryStore store(example);
-  const IniFile ini(store, "Dalvane.INI");
-  DialogModel dialog;
-  LoadSettings(dialog, ini, "/nowhere");
-  const UsePassword use = ReadUsePassword(store);
+    MemoryStore store(example);
+    const IniFile ini(store, "Dalvane.INI");
+    ReadBack read;
+    LoadSettings(read.dialog, ini, "/nowhere");
+    read.use = ReadUsePassword(store);
+    read.library = ReadLibrarySettings(ini);
 
-  for (const KeyLine& line : lines) {
-    SCOPED_TRACE(line.key + "=" + line.value);
-    // The whole rest of the line is the value: no note, no stray blanks.
-    EXPECT_EQ(FindIniValue(example, line.section, line.key), line.value);
-    EXPECT_FALSE(HasNoteAfterValue(line.value)) << "notes belong on lines of their own";
-    const auto meaning = kMeanings.find(line.section + "/" + line.key);
-    if (meaning == kMeanings.end()) {
-      ADD_FAILURE() << "the example shows a key this test does not know: add what it means";
-      continue;
+    for (const KeyLine& line : lines) {
+      SCOPED_TRACE(line.section + ": " + line.key + "=" + line.value);
+      // The whole rest of the line is the value: no note, no stray blanks.
+      EXPECT_EQ(FindIniValue(example, line.section, line.key), line.value);
+      EXPECT_FALSE(HasNoteAfterValue(line.value)) << "notes belong on lines of their own";
+      const auto meaning = kMeanings.find(line.section + "/" + line.key);
+      if (meaning == kMeanings.end()) {
+        ADD_FAILURE() << "the example shows a key this test does not know: add what it means";
+        continue;
+      }
+      meaning->second(line.value, read);
     }
-    meaning->second(line.value, dialog, use);
   }
 }
 

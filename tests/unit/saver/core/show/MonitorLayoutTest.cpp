@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1948,
                    768,
                    {0, 0, {kXga, {924, 0, 1948, 768}}, 1},
-                   {{{924, 0, 1948, 768}, {924, 37, 1948, 731}, 8}, {{0, 0, 924, 768}, {0, 37, 924, 731}, 8}}},
+                   {{{924, 0, 1948, 768}, {924, 0, 1948, 768}, 8}, {{0, 0, 924, 768}, {0, 37, 924, 731}, 8}}},
         // Overlapping at a corner: the later monitor keeps the larger of what
         // lies right of the primary (900 x 800) and below it (1000 x 700).
         LayoutCase{"OverlappingCorners",

@@ -39,14 +39,17 @@ class ShowSessionTest : public ::testing::Test {
     auto source = std::make_unique<FakePictures>();
     pictures = source.get();
     for (int k = 1; k <= 4; ++k) pictures->status["dalvane0" + std::to_string(k) + ".jpg"] = PictureStatus::Loaded;
-    session.emplace(ShowSessionSetup{std::move(source), '/', std::nullopt, [this] {
-                                        ++seeds;
-                                        return kSeed;
-                                      },
-                                      [this](const LibrarySettings& settings) {
-                                        libraries.push_back(settings.folder);
-                                        return std::make_unique<PreparingFeed>();
-                                      }});
+    session.emplace(ShowSessionSetup{.pictures = std::move(source),
+                                     .pathSeparator = '/',
+                                     .seed =
+                                         [this] {
+                                           ++seeds;
+                                           return kSeed;
+                                         },
+                                     .library = [this](const LibrarySettings& settings) {
+                                       libraries.push_back(settings.folder);
+                                       return std::make_unique<PreparingFeed>();
+                                     }});
     testing::MemoryStore file("[Config]\nDelay=3\nSpeed=300\nImageDir=/pics\n");
     session->LoadSettings(file, "/default");
   }

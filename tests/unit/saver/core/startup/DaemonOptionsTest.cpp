@@ -12,7 +12,7 @@ namespace {
 struct Case {
   std::vector<std::string> arguments;
   std::optional<std::string> environment;
-  bool daemonWindow;
+  bool daemonConventions;
   bool error;
   std::optional<std::uint64_t> window;
 };
@@ -37,7 +37,7 @@ TEST(DaemonOptions, Table) {
     const DaemonParse parse = ParseDaemonOptions(c.arguments, c.environment);
     std::string name;
     for (const auto& a : c.arguments) name += a + " ";
-    EXPECT_EQ(parse.daemonWindow, c.daemonWindow) << name;
+    EXPECT_EQ(parse.daemonConventions, c.daemonConventions) << name;
     EXPECT_EQ(parse.error.has_value(), c.error) << name;
     if (!c.error) {
       EXPECT_EQ(parse.options.window, c.window) << name;
@@ -53,15 +53,15 @@ TEST(DaemonOptions, WindowOnlyOptionsWithoutAWindowAreAnError) {
     const char* message;
   };
   const Refusal cases[] = {
-      {{"--delay", "5"}, "--delay needs --root or --window-id"},
-      {{"-speed", "200"}, "--speed needs --root or --window-id"},
-      {{"--no-transitions"}, "--no-transitions needs --root or --window-id"},
-      {{"--no-transitions", "--delay", "5"}, "--no-transitions needs --root or --window-id"},
-      {{"--folder", "/home/me/Photos"}, "--folder needs --root or --window-id"},
+      {{"--delay", "5"}, "--delay needs --root, --window-id, --wayland or --wayland-background"},
+      {{"-speed", "200"}, "--speed needs --root, --window-id, --wayland or --wayland-background"},
+      {{"--no-transitions"}, "--no-transitions needs --root, --window-id, --wayland or --wayland-background"},
+      {{"--no-transitions", "--delay", "5"}, "--no-transitions needs --root, --window-id, --wayland or --wayland-background"},
+      {{"--folder", "/home/me/Photos"}, "--folder needs --root, --window-id, --wayland or --wayland-background"},
   };
   for (const Refusal& c : cases) {
     const DaemonParse parse = ParseDaemonOptions(c.arguments, std::string("0x400001"));
-    EXPECT_TRUE(parse.daemonWindow) << c.message;
+    EXPECT_TRUE(parse.daemonConventions) << c.message;
     EXPECT_EQ(parse.error, c.message);
   }
 }
@@ -112,7 +112,7 @@ TEST(DaemonOptions, LibraryOptions) {
   };
   for (const Case& c : cases) {
     const DaemonParse parse = ParseDaemonOptions(c.arguments, std::string("0x400001"));
-    EXPECT_TRUE(parse.daemonWindow);
+    EXPECT_TRUE(parse.daemonConventions);
     EXPECT_EQ(parse.error, c.error) << c.arguments.back();
     if (c.error) continue;
     EXPECT_EQ(parse.options.folder, c.folder);

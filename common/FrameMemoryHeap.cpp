@@ -1,0 +1,14 @@
+// Frame blocks in a sanitized build: from the heap, like every other block,
+// so the address sanitizer reports a read past a frame or one after its
+// free, and holds a freed frame back before its address is given again. A
+// mapping of its own would be unmapped on free and the same address handed
+// to the next frame, hiding a stale read; huge pages only matter for speed.
+#include "common/FrameMemory.h"
+
+namespace dalvane::common {
+
+void* AllocateFrameBlock(std::size_t bytes) { return ::operator new(bytes); }
+
+void FreeFrameBlock(void* block, std::size_t) { ::operator delete(block); }
+
+}  // namespace dalvane::common

@@ -1,0 +1,27 @@
+#include "saver/core/library/LibraryPreview.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "saver/core/library/OtherFormats.h"
+
+namespace dalvane::core {
+
+std::optional<Image> LibraryPreviewPicture(const LibrarySettings& settings, fx::Size area, FolderLister& lister,
+                                           const PreparePhotoFunction& prepare) {
+  if (!settings.Enabled() || area.width <= 0 || area.height <= 0) return std::nullopt;
+  ScanOptions options{settings.recursive, LibraryExtensions()};
+  options.maxPictures = kPreviewCandidates;
+  std::vector<std::string> found;
+  const std::atomic<bool> never{false};
+  ScanFolder(settings.folder, options, lister, [&](std::string path) { found.push_back(std::move(path)); }, never);
+  for (const std::string& relative : found) {
+    PreparedPhoto photo = prepare(std::filesystem::path(settings.folder) / PathFromUtf8(relative), area,
+                                  settings.fit, nullptr);
+    if (photo.status == PhotoStatus::Ready) return std::move(photo.frame);
+  }
+  return std::nullopt;
+}
+
+}  // namespace dalvane::core

@@ -1,0 +1,25 @@
+// The picture the preview shows when a library folder is set: one of the
+// user's own, so the preview shows what the show will.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "saver/core/library/FolderScan.h"
+#include "saver/core/library/LibraryFeed.h"
+#include "saver/core/pictures/Image.h"
+#include "saver/core/settings/LibrarySettings.h"
+
+namespace dalvane::core {
+
+// The preview tries this many of the first pictures the walk finds, so a
+// folder of damaged files does not keep it searching.
+inline constexpr std::size_t kPreviewCandidates = 8;
+
+// The first picture, in the walk's order, that can be shown, fitted to the
+// area as the show would fit it. Nothing without a folder or when none of
+// the first few can be shown: the preview then shows Dalvane's own picture.
+std::optional<Image> LibraryPreviewPicture(const LibrarySettings& settings, fx::Size area, FolderLister& lister,
+                                           const PreparePhotoFunction& prepare);
+
+}  // namespace dalvane::core

@@ -1,0 +1,12 @@
+// The picture folder a program uses when its settings name none.
+#pragma once
+
+#include <string>
+
+namespace dalvane::posix {
+
+// The installed pictures, or the build tree's own when this program runs
+// from the build tree, so a newcomer sees pictures without installing.
+std::string DefaultPictureFolder();
+
+}  // namespace dalvane::posix

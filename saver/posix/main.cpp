@@ -1,0 +1,40 @@
+// dalvane: the screen saver program on Linux, on X11 or on a Wayland compositor.
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "saver/core/startup/CommandLine.h"
+#include "saver/core/startup/FrontEndChoice.h"
+#include "saver/core/startup/StartUp.h"
+#include "saver/wayland/WaylandGlobals.h"
+#include "saver/wayland/WaylandProgram.h"
+#include "saver/x11/X11Program.h"
+
+namespace {
+
+template <typename Program>
+int Run(const dalvane::core::CommandLine& line, Program& program) {
+  const int status = dalvane::core::RunStartUp(line, program);
+  return status != 0 ? status : program.ExitStatus();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  // A screen saver daemon may start us with its own conventions, naming its window here.
+  const char* daemonWindow = std::getenv("XSCREENSAVER_WINDOW");
+  const dalvane::core::DaemonConventions daemon{daemonWindow != nullptr ? std::optional<std::string>(daemonWindow)
+                                                                         : std::nullopt};
+  const dalvane::core::CommandLine line = dalvane::core::ParseCommandLine(arguments, daemon);
+  const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+  const dalvane::core::DesktopProbe desktop{waylandDisplay != nullptr && *waylandDisplay != '\0',
+                                            dalvane::wayland::CompositorOffersLayerShell};
+  if (dalvane::core::ChooseFrontEnd(line, desktop) == dalvane::core::FrontEnd::Wayland) {
+    dalvane::wayland::WaylandProgram program(line.daemon);
+    return Run(line, program);
+  }
+  dalvane::x11::X11Program program;
+  return Run(line, program);
+}

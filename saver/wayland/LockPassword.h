@@ -1,0 +1,40 @@
+// The password check of the locked session: a prompt over the show on the
+// primary output (a subsurface, so the transitions go on under it), typed
+// into a PasswordEntry, checked by PAM on a worker thread while the show goes on.
+#pragma once
+
+#include "saver/core/show/SessionLockFlow.h"
+#include "saver/core/show/ShowPlatform.h"
+#include "saver/wayland/WaylandShowWindow.h"
+
+namespace dalvane::wayland {
+
+class LockPassword final : public core::PasswordProvider {
+ public:
+  LockPassword(WaylandShowWindow& window, core::SessionLockFlow& flow) : m_window(window), m_flow(flow) {}
+
+  // The show runs as the lock because the password is asked for: it is, to the end.
+  core::UsePassword ReadUsePassword() override { return core::UsePassword::Yes; }
+  core::PasswordAnswer Verify() override;
+
+ private:
+  core::PasswordAnswer Ask();
+
+  WaylandShowWindow& m_window;
+  core::SessionLockFlow& m_flow;
+};
+
+// The modes whose input never asks for a password: what the settings said
+// when the show started (a show that started without one ends without one).
+class FixedPassword final : public core::PasswordProvider {
+ public:
+  explicit FixedPassword(core::UsePassword use) : m_use(use) {}
+  core::UsePassword ReadUsePassword() override { return m_use; }
+  // Never asked: a show that needs the password runs as the lock.
+  core::PasswordAnswer Verify() override { return core::PasswordAnswer::Unavailable; }
+
+ private:
+  core::UsePassword m_use;
+};
+
+}  // namespace dalvane::wayland

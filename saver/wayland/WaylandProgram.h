@@ -1,0 +1,61 @@
+// The Linux program on a Wayland desktop: the full-screen show on layer
+// shell (or as the session's lock), and the background show for lockers.
+// The settings dialog, the preview and the daemon's window stay X11's.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "saver/core/startup/DaemonOptions.h"
+#include "saver/core/show/ShowSession.h"
+#include "saver/core/startup/StartUp.h"
+#include "saver/core/settings/TextStore.h"
+#include "saver/posix/InstanceLock.h"
+#include "saver/wayland/WaylandConnection.h"
+
+namespace dalvane::wayland {
+
+class WaylandProgram final : public core::DaemonStartUpPlatform {
+ public:
+  // `options`: the command line's --delay, --speed ... for the show.
+  explicit WaylandProgram(core::DaemonOptions options);
+  ~WaylandProgram() override;
+
+  void CaptureHostWindow() override {}
+  core::PasswordProviderState OpenPasswordProvider() override { return core::PasswordProviderState::NotLoaded; }
+  void ChangePassword(std::string_view, core::WindowId) override {}
+  void ClosePasswordProvider() override {}
+  void InitialiseApplication() override;
+  void HideTaskbarButton() override {}
+  // The preview lives in X11's settings program; nothing reaches it here.
+  void RunPreview(core::WindowId) override {}
+  void RunDaemonWindowShow(const core::DaemonOptions& options) override;
+  core::InstanceGuard& Guard() override { return *m_guard; }
+  void SetApplicationTitle(std::string_view) override {}
+  void CreateSlideShowForm(core::FormRole role) override { m_showIsMain = role == core::FormRole::Main; }
+  void CreateSettingsDialog(core::FormRole role) override;
+  void CreateAboutBox() override {}
+  void RunMessageLoop() override;
+  void ReportError(std::string_view message) override;
+
+  int ExitStatus() const { return m_exitStatus; }
+
+ private:
+  void LoadSettings(const core::DaemonOptions& options);
+  bool Connected();
+  void RunOverlay();
+  void RunLocked();
+  void Fail(std::string_view message);
+
+  core::DaemonOptions m_options;
+  std::unique_ptr<posix::InstanceLock> m_guard;
+  std::optional<std::filesystem::path> m_settingsPath;
+  std::unique_ptr<core::TextStore> m_settingsFile;
+  core::ShowSession m_session;
+  std::unique_ptr<WaylandConnection> m_connection;
+  bool m_showIsMain = false;
+  int m_exitStatus = 0;
+};
+
+}  // namespace dalvane::wayland

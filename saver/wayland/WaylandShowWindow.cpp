@@ -1,0 +1,326 @@
+#include "saver/wayland/WaylandShowWindow.h"
+
+#include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+namespace dalvane::wayland {
+namespace {
+
+// "Arial", 16 pixels high: Liberation Sans has the same metrics.
+const TextStyle kNoticeStyle{"Liberation Sans", 16};
+constexpr std::uint32_t kNoticeColour = 0xFFFFFF00u;  // yellow
+constexpr std::uint32_t kBlackPixel = 0xFF000000u;
+constexpr std::uint32_t kCaptionBar = 0xFFC0C0C0u;    // silver
+constexpr std::uint32_t kWhitePixel = 0xFFFFFFFFu;
+// Captions in the toolkit's sans font, as the X show draws them.
+constexpr const char* kCaptionFamily = "sans-serif";
+
+// The shadow keeps a photo caption readable on a white sky as on a black night.
+int PhotoShadowOffset(int pixels) { return std::max(1, pixels / 12); }
+
+// How long the compositor may take to give the new surfaces their sizes.
+constexpr int kMapSeconds = 5;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream stream(text);
+  while (std::getline(stream, line, '\r')) lines.push_back(line);
+  if (lines.empty()) lines.emplace_back();
+  return lines;
+}
+
+// Points at 96 dots an inch.
+int PixelsForPoints(int points) { return points * 4 / 3; }
+
+}  // namespace
+
+WaylandShowWindow::WaylandShowWindow(WaylandConnection& connection, SurfaceRole role, ext_session_lock_v1* lock)
+    : m_connection(connection),
+      m_role(role),
+      m_lock(lock),
+      m_xkb(xkb_context_new(XKB_CONTEXT_NO_FLAGS)),
+      m_clock(connection.Display(), [this] { CommitReadyFrames(); }),
+      m_queue(m_clock, [this] { DeliverInput(); },
+              [this] { return m_session != nullptr && m_session->InPasswordDialog(); }) {}
+
+WaylandShowWindow::~WaylandShowWindow() {
+  m_connection.Watch(nullptr);
+  m_surfaces.clear();
+  m_seats.clear();
+  m_outputs.clear();
+  if (m_xkb != nullptr) xkb_context_unref(m_xkb);
+  wl_display_flush(m_connection.Display());
+}
+
+void WaylandShowWindow::Announced(const WaylandConnection::Announcement& announcement) {
+  wl_registry* registry = m_connection.Registry();
+  if (announcement.seat) {
+    // Version 7 at most: the show reads no high-resolution wheel steps.
+    auto* seat = static_cast<wl_seat*>(
+        wl_registry_bind(registry, announcement.name, &wl_seat_interface, std::min(announcement.version, 7u)));
+    SeatInput::Sink& sink = *this;
+    m_seats[announcement.name] = std::make_unique<SeatInput>(seat, announcement.name, m_xkb, sink);
+    return;
+  }
+  auto* output = static_cast<wl_output*>(
+      wl_registry_bind(registry, announcement.name, &wl_output_interface, std::min(announcement.version, 4u)));
+  m_outputs[announcement.name] = std::make_unique<WaylandOutput>(
+      output, announcement.name, std::min(announcement.version, 4u), m_connection.Globals().outputManager,
+      [this] { m_layoutDue = true; });
+}
+
+void WaylandShowWindow::Removed(std::uint32_t name) {
+  // The objects go at the next layout, outside any transition that may be drawing into them.
+  if (m_outputs.count(name) != 0) {
+    m_goneOutputs.insert(name);
+    m_layoutDue = true;
+  }
+  m_seats.erase(name);
+}
+
+std::optional<fx::Point> WaylandShowWindow::SurfaceOrigin(wl_surface* surface) const {
+  for (const auto& [name, output] : m_surfaces) {
+    if (output->Surface() != surface) continue;
+    const auto known = m_outputs.find(name);
+    if (known == m_outputs.end()) return std::nullopt;
+    if (const std::optional<core::OutputReport> report = known->second->Report()) {
+      return fx::Point{report->logical.left, report->logical.top};
+    }
+  }
+  return std::nullopt;
+}
+
+void WaylandShowWindow::LayOut() {
+  m_layoutDue = false;
+  // Outputs the compositor took away go now.
+  for (const std::uint32_t name : m_goneOutputs) {
+    m_surfaces.erase(name);
+    m_outputs.erase(name);
+  }
+  m_goneOutputs.clear();
+  std::vector<core::OutputReport> reports;
+  for (const auto& [name, output] : m_outputs) {
+    const auto surface = m_surfaces.find(name);
+    if (surface != m_surfaces.end() && surface->second->Closed()) continue;
+    if (const std::optional<core::OutputReport> report = output->Report()) reports.push_back(*report);
+  }
+  m_placement = core::PlaceOutputs(reports);
+  std::vector<OutputSurface*> drawn;
+  std::set<std::uint32_t> placed;
+  for (const core::PlacedOutput& place : m_placement.outputs) {
+    std::unique_ptr<OutputSurface>& surface = m_surfaces[place.id];
+    if (!surface) {
+      surface = std::make_unique<OutputSurface>(m_connection.Globals(), m_outputs.at(place.id)->Handle(), m_role,
+                                                m_lock, [this] { m_layoutDue = true; },
+                                                [this](int milliseconds) { return m_clock.Read(milliseconds); });
+    }
+    surface->Place(place.area);
+    drawn.push_back(surface.get());
+    placed.insert(place.id);
+  }
+  std::erase_if(m_surfaces, [&](const auto& entry) { return placed.count(entry.first) == 0 && !entry.second->Closed(); });
+  m_screen.SetSize(m_placement.frame);
+  m_screen.SetOutputs(std::move(drawn));
+}
+
+bool WaylandShowWindow::AllConfigured() const {
+  return std::all_of(m_surfaces.begin(), m_surfaces.end(),
+                     [](const auto& entry) { return entry.second->Configured() || entry.second->Closed(); });
+}
+
+bool WaylandShowWindow::Map() {
+  m_connection.Watch(this);
+  // The outputs describe themselves, then their xdg_outputs do.
+  for (int round = 0; round < 2; ++round) {
+    if (wl_display_roundtrip(m_connection.Display()) < 0) return false;
+  }
+  LayOut();
+  const auto deadline = Clock::now() + std::chrono::seconds(kMapSeconds);
+  while (!AllConfigured() && Clock::now() < deadline) {
+    if (!m_clock.Read(100)) return false;
+    if (m_layoutDue) LayOut();
+  }
+  if (m_layoutDue) LayOut();
+  return !m_placement.outputs.empty();
+}
+
+void WaylandShowWindow::StartShow() {
+  m_started = true;
+  m_session->Start();
+  m_session->Activated();
+  const fx::Size size = ScreenSize();
+  m_session->Repaint({0, 0, size.width, size.height});
+}
+
+bool WaylandShowWindow::Run() {
+  StartShow();
+  while (!m_closed) {
+    if (!Step()) return false;
+  }
+  return true;
+}
+
+bool WaylandShowWindow::Step(int milliseconds) {
+  DeliverInput();
+  if (m_layoutDue) {
+    LayOut();
+    if (m_started && !m_closed) m_session->MonitorsChanged();
+  }
+  if (m_restartDue) {
+    m_restartDue = false;
+    StartShow();
+  }
+  if (m_timerDue && Clock::now() >= *m_timerDue && !m_closed) {
+    // Like a periodic timer: a tick that paints restarts it itself.
+    m_timerDue = Clock::now() + m_interval;
+    m_session->Tick();
+  }
+  CommitReadyFrames();
+  // Outside any transition: the buffers the compositor gave back can go.
+  for (auto& [name, surface] : m_surfaces) surface->DropSpares();
+  if (m_closed) return true;
+  int timeout = milliseconds;
+  if (m_timerDue) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*m_timerDue - Clock::now()).count();
+    const int untilTick = static_cast<int>(std::max<long long>(0, left));
+    timeout = timeout < 0 ? untilTick : std::min(timeout, untilTick);
+  }
+  if (!m_queue.Empty() || m_layoutDue) timeout = 0;
+  return m_clock.Read(timeout);
+}
+
+void WaylandShowWindow::DeliverInput() {
+  while (!m_queue.Empty()) {
+    const InputEvent event = m_queue.Take();
+    if (m_inputHandler) {
+      m_inputHandler(event);
+      continue;
+    }
+    // The background show takes no input; a closed one waits for nothing.
+    if (m_session == nullptr || !m_started || m_closed || m_role == SurfaceRole::Background) continue;
+    switch (event.kind) {
+      case InputEvent::Kind::KeyDown:
+        m_session->KeyDown();
+        break;
+      case InputEvent::Kind::ButtonDown:
+        m_session->MouseDown();
+        break;
+      case InputEvent::Kind::Move:
+        m_session->MouseMove(event.position);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void WaylandShowWindow::CommitReadyFrames() {
+  for (auto& [name, surface] : m_surfaces) {
+    if (surface->HasDrawing() && surface->ReadyForFrame()) surface->Commit();
+  }
+  wl_display_flush(m_connection.Display());
+}
+
+OutputSurface* WaylandShowWindow::PrimarySurface() {
+  if (m_placement.outputs.empty()) return nullptr;
+  const auto found = m_surfaces.find(m_placement.outputs[m_placement.primary].id);
+  return found == m_surfaces.end() ? nullptr : found->second.get();
+}
+
+fx::Size WaylandShowWindow::ScreenSize() const {
+  // Never empty, even between the last output going and the next coming.
+  return {std::max(m_placement.frame.width, 1), std::max(m_placement.frame.height, 1)};
+}
+
+fx::Point WaylandShowWindow::CursorPos() const {
+  for (const auto& [name, seat] : m_seats) {
+    if (const std::optional<fx::Point> at = seat->PointerAt()) return *at;
+  }
+  return {-1, -1};
+}
+
+void WaylandShowWindow::SetTimerEnabled(bool enabled) {
+  m_timerDue = enabled ? std::optional<Clock::time_point>(Clock::now() + m_interval) : std::nullopt;
+}
+
+void WaylandShowWindow::FillBlack(const fx::Rect& area) { m_screen.Fill(area, kBlackPixel); }
+
+fx::Size WaylandShowWindow::MeasureNotice(const std::string& text) {
+  int width = 0;
+  int lineHeight = 0;
+  const std::vector<std::string> lines = Lines(text);
+  for (const std::string& line : lines) {
+    const TextMetrics metrics = m_text.Measure(line, kNoticeStyle);
+    width = std::max(width, metrics.width);
+    lineHeight = metrics.height;
+  }
+  return {width, lineHeight * static_cast<int>(lines.size())};
+}
+
+void WaylandShowWindow::DrawNotice(const core::Notice& notice) {
+  if (!m_started) return;
+  const fx::Size size = MeasureNotice(notice.text);
+  const fx::Rect label{notice.at.x, notice.at.y, notice.at.x + size.width, notice.at.y + size.height};
+  m_screen.DrawOn(label, [&](const PixelView& view) {
+    for (int y = view.clip.top; y < view.clip.bottom; ++y) {
+      std::fill(view.At(view.clip.left, y), view.At(view.clip.right, y), kBlackPixel);
+    }
+    int top = notice.at.y;
+    for (const std::string& line : Lines(notice.text)) {
+      const TextMetrics metrics = m_text.Measure(line, kNoticeStyle);
+      m_text.Draw(view, {notice.at.x + (size.width - metrics.width) / 2, top}, line, kNoticeStyle, kNoticeColour);
+      top += metrics.height;
+    }
+  });
+}
+
+fx::Size WaylandShowWindow::MeasureCaption(const std::string& text, int points) {
+  const TextMetrics metrics = m_text.Measure(text, {kCaptionFamily, PixelsForPoints(points)});
+  return {metrics.width, metrics.height};
+}
+
+void WaylandShowWindow::DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point textAt, int points) {
+  const TextStyle style{kCaptionFamily, PixelsForPoints(points)};
+  const TextMetrics metrics = m_text.Measure(text, style);
+  const fx::Rect area{std::min(bar.left, textAt.x), std::min(bar.top, textAt.y),
+                      std::max(bar.right, textAt.x + metrics.width), std::max(bar.bottom, textAt.y + metrics.height)};
+  m_screen.DrawOn(area, [&](const PixelView& view) {
+    const fx::Rect fill = fx::Intersection(bar, view.clip);
+    for (int y = fill.top; y < fill.bottom; ++y) std::fill(view.At(fill.left, y), view.At(fill.right, y), kCaptionBar);
+    m_text.Draw(view, textAt, text, style, kBlackPixel);
+  });
+}
+
+fx::Size WaylandShowWindow::MeasurePhotoCaption(const std::string& text, int pixels) {
+  const TextMetrics metrics = m_text.Measure(text, {kCaptionFamily, pixels});
+  const int offset = PhotoShadowOffset(pixels);
+  return {metrics.width + offset + 1, metrics.height + offset};
+}
+
+void WaylandShowWindow::DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) {
+  const TextStyle style{kCaptionFamily, pixels};
+  const fx::Size room = MeasurePhotoCaption(text, pixels);
+  const int offset = PhotoShadowOffset(pixels);
+  const fx::Rect area{at.x, at.y, at.x + room.width, at.y + room.height};
+  m_screen.DrawOn(area, [&](const PixelView& view) {
+    m_text.Draw(view, {at.x + offset, at.y + offset}, text, style, kBlackPixel);
+    m_text.Draw(view, at, text, style, kWhitePixel);
+  });
+}
+
+void WaylandShowWindow::Close() {
+  if (m_mayClose && !m_mayClose()) {
+    // The session stays locked: the show starts again on it.
+    m_restartDue = true;
+    return;
+  }
+  m_closed = true;
+  m_session->Hidden();
+}
+
+}  // namespace dalvane::wayland

@@ -1,0 +1,134 @@
+// The slide show window on Wayland: one surface per output, all of them one
+// frame to the core, with the loop that drives the show: the compositor's
+// events, the show's timer, and the commits.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "saver/core/show/OutputPlacement.h"
+#include "saver/core/show/ShowPlatform.h"
+#include "saver/core/show/ShowSession.h"
+#include "saver/wayland/OutputSurface.h"
+#include "saver/wayland/SeatInput.h"
+#include "saver/wayland/TextRenderer.h"
+#include "saver/wayland/WaylandCanvas.h"
+#include "saver/wayland/WaylandConnection.h"
+#include "saver/wayland/WaylandEventQueue.h"
+#include "saver/wayland/WaylandOutput.h"
+#include "saver/wayland/WaylandPaceClock.h"
+
+struct xkb_context;
+
+namespace dalvane::wayland {
+
+class WaylandShowWindow final : public core::ShowWindow,
+                                private SeatInput::Sink,
+                                private WaylandConnection::Watcher {
+ public:
+  // `lock`: the session lock the surfaces belong to, for SurfaceRole::Lock.
+  WaylandShowWindow(WaylandConnection& connection, SurfaceRole role, ext_session_lock_v1* lock = nullptr);
+  ~WaylandShowWindow() override;
+
+  // The show this window forwards its events to; set once before Run.
+  void Attach(core::ShowSession& session) { m_session = &session; }
+  // Asked when the show closes; false keeps it (and starts it afresh).
+  void SetCloseCheck(std::function<bool()> mayClose) { m_mayClose = std::move(mayClose); }
+  // While set, input goes here instead of the show (the password prompt).
+  void SetInputHandler(std::function<void(const InputEvent&)> handler) { m_inputHandler = std::move(handler); }
+
+  // Makes a surface for every output and waits until the compositor has
+  // given each its size. False when there is no output to show on.
+  bool Map();
+  // Starts the show and runs it until the window closes. False when the
+  // connection to the compositor is lost.
+  bool Run();
+  // One pass of the loop, waiting at most `milliseconds` (-1: as long as
+  // nothing happens). False when the connection is lost.
+  bool Step(int milliseconds = -1);
+  bool Closed() const { return m_closed; }
+  // Ends the loop from outside the show (the compositor ended the lock).
+  void Stop() { m_closed = true; }
+
+  // For the prompt: the primary output's surface and its area in the frame.
+  OutputSurface* PrimarySurface();
+  TextRenderer& Text() { return m_text; }
+  const WaylandGlobals& Globals() const { return m_connection.Globals(); }
+
+  // core::ShowWindow
+  fx::Size ScreenSize() const override;
+  core::MonitorSet Monitors() const override { return m_placement.Monitors(); }
+  bool IsEightBitDisplay() const override { return false; }
+  fx::Point CursorPos() const override;
+  void CursorStep(int delta) override { m_cursorCount += delta; }
+  void SetTimerInterval(int milliseconds) override { m_interval = std::chrono::milliseconds(milliseconds); }
+  void SetTimerEnabled(bool enabled) override;
+  void CreateFrame(fx::Size) override {}
+  void ReleaseFrame() override { m_frame.Show(nullptr); }
+  void UploadFrame(const core::Image& frame) override { m_frame.Show(&frame); }
+  fx::Canvas& FrameCanvas() override { return m_frame; }
+  fx::Canvas& ScreenCanvas() override { return m_screen; }
+  fx::EventQueue& Queue() override { return m_queue; }
+  void FillBlack(const fx::Rect& area) override;
+  void ClipScreen(std::optional<fx::Rect> area) override { m_screen.SetClip(area); }
+  fx::Size MeasureNotice(const std::string& text) override;
+  void DrawNotice(const core::Notice& notice) override;
+  fx::Size MeasureCaption(const std::string& text, int points) override;
+  void DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point textAt, int points) override;
+  void DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) override;
+  fx::Size MeasurePhotoCaption(const std::string& text, int pixels) override;
+  void Close() override;
+  // The idle daemon started the show; the compositor stacks the layers.
+  void SetScreenSaverRunning(bool) override {}
+  void Maximise() override {}
+  void RaiseToTop() override {}
+  void RestoreHostWindow() override {}
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  // SeatInput::Sink
+  void Input(InputEvent event) override { m_queue.Push(std::move(event)); }
+  std::optional<fx::Point> SurfaceOrigin(wl_surface* surface) const override;
+  // WaylandConnection::Watcher
+  void Announced(const WaylandConnection::Announcement& announcement) override;
+  void Removed(std::uint32_t name) override;
+
+  void DeliverInput();
+  void LayOut();
+  void CommitReadyFrames();
+  void StartShow();
+  bool AllConfigured() const;
+
+  WaylandConnection& m_connection;
+  SurfaceRole m_role;
+  ext_session_lock_v1* m_lock;
+  core::ShowSession* m_session = nullptr;
+  std::function<bool()> m_mayClose;
+  std::function<void(const InputEvent&)> m_inputHandler;
+  xkb_context* m_xkb = nullptr;
+  std::map<std::uint32_t, std::unique_ptr<WaylandOutput>> m_outputs;
+  std::map<std::uint32_t, std::unique_ptr<OutputSurface>> m_surfaces;
+  std::set<std::uint32_t> m_goneOutputs;  // taken away by the compositor, to go at the next layout
+  std::map<std::uint32_t, std::unique_ptr<SeatInput>> m_seats;
+  core::OutputPlacement m_placement;
+  bool m_layoutDue = false;
+  WaylandPaceClock m_clock;
+  WaylandEventQueue m_queue;
+  FrameView m_frame;
+  OutputsCanvas m_screen;
+  TextRenderer m_text;
+  int m_cursorCount = 0;
+  std::chrono::milliseconds m_interval{8000};
+  std::optional<Clock::time_point> m_timerDue;
+  bool m_started = false;
+  bool m_closed = false;
+  bool m_restartDue = false;
+};
+
+}  // namespace dalvane::wayland

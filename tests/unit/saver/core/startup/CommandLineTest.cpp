@@ -1,0 +1,109 @@
+// The Linux command line: which show, on which display system, with which options.
+#include "saver/core/startup/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "saver/core/startup/FrontEndChoice.h"
+
+namespace dalvane::core {
+namespace {
+
+struct LineCase {
+  std::vector<std::string> arguments;
+  RunMode mode;
+  FrontEndChoice frontEnd;
+  const char* error;  // nullptr: none
+};
+
+TEST(CommandLine, DisplaySystemSwitches) {
+  const LineCase cases[] = {
+      {{"/s"}, RunMode::Saver, FrontEndChoice::Auto, nullptr},
+      {{"/s", "--x11"}, RunMode::Saver, FrontEndChoice::X11, nullptr},
+      {{"--x11", "-S"}, RunMode::Saver, FrontEndChoice::X11, nullptr},
+      {{"--x11"}, RunMode::Saver, FrontEndChoice::X11, nullptr},
+      {{"--x11", "/c"}, RunMode::Configure, FrontEndChoice::X11, "--x11 goes with /s only"},
+      {{"--wayland"}, RunMode::Saver, FrontEndChoice::Wayland, nullptr},
+      {{"--wayland", "--delay", "3", "--caption", "name"}, RunMode::Saver, FrontEndChoice::Wayland, nullptr},
+      {{"--wayland-background", "--folder", "/p"}, RunMode::DaemonWindow, FrontEndChoice::Wayland, nullptr},
+      {{"--root"}, RunMode::DaemonWindow, FrontEndChoice::X11, nullptr},
+      {{"--wayland", "--root"}, RunMode::DaemonWindow, FrontEndChoice::X11, "--root goes with no other show"},
+      {{"--wayland", "--wayland-background"}, RunMode::DaemonWindow, FrontEndChoice::Wayland,
+       "--wayland-background goes with no other show"},
+      {{"--wayland", "/s"}, RunMode::Saver, FrontEndChoice::Wayland, "unknown option '/s'"},
+      {{"--wayland", "--x11"}, RunMode::Saver, FrontEndChoice::Wayland, "unknown option '--x11'"},
+      {{"--speed", "200"}, RunMode::DaemonWindow, FrontEndChoice::X11,
+       "--speed needs --root, --window-id, --wayland or --wayland-background"},
+  };
+  for (const LineCase& c : cases) {
+    std::string name;
+    for (const std::string& a : c.arguments) name += a + " ";
+    const CommandLine line = ParseCommandLine(c.arguments, DaemonConventions{});
+    EXPECT_EQ(line.mode, c.mode) << name;
+    EXPECT_EQ(line.frontEnd, c.frontEnd) << name;
+    EXPECT_EQ(line.daemonError.value_or(""), c.error ? c.error : "") << name;
+  }
+}
+
+TEST(CommandLine, WaylandShowsTakeTheShowOptions) {
+  const std::vector<std::string> arguments = {"--wayland", "--delay", "3", "--speed", "250", "--no-transitions",
+                                              "--fit", "fill"};
+  const CommandLine line = ParseCommandLine(arguments, DaemonConventions{});
+  EXPECT_EQ(line.daemon.delaySeconds, 3);
+  EXPECT_EQ(line.daemon.speed, 250);
+  EXPECT_TRUE(line.daemon.noTransitions);
+  EXPECT_EQ(line.daemon.fit, FitMode::Fill);
+}
+
+// Without a daemon's conventions (Windows) none of the Linux switches means anything.
+TEST(CommandLine, LinuxSwitchesNameNoModeElsewhere) {
+  for (const char* argument : {"--x11", "--wayland", "--wayland-background"}) {
+    const CommandLine line = ParseCommandLine(std::vector<std::string>{argument});
+    EXPECT_EQ(line.mode, RunMode::None) << argument;
+    EXPECT_EQ(line.frontEnd, FrontEndChoice::Auto) << argument;
+  }
+}
+
+struct ChoiceCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  bool waylandDisplay;
+  bool layerShell;
+  FrontEnd expected;
+  bool asksCompositor;
+};
+
+TEST(ChooseFrontEnd, Table) {
+  const ChoiceCase cases[] = {
+      {"SaverOnLayerShellDesktop", {"/s"}, true, true, FrontEnd::Wayland, true},
+      {"SaverOnGnome", {"/s"}, true, false, FrontEnd::X11, true},
+      {"SaverOnPlainX", {"/s"}, false, true, FrontEnd::X11, false},
+      {"ForcedX11", {"/s", "--x11"}, true, true, FrontEnd::X11, false},
+      {"ForcedWayland", {"--wayland"}, false, false, FrontEnd::Wayland, false},
+      {"Background", {"--wayland-background"}, true, true, FrontEnd::Wayland, false},
+      {"SettingsDialog", {"/c"}, true, true, FrontEnd::X11, false},
+      {"Preview", {"/p", "123"}, true, true, FrontEnd::X11, false},
+      {"DaemonWindow", {"--root"}, true, true, FrontEnd::X11, false},
+  };
+  for (const ChoiceCase& c : cases) {
+    bool asked = false;
+    const DesktopProbe probe{c.waylandDisplay, [&] {
+                               asked = true;
+                               return c.layerShell;
+                             }};
+    EXPECT_EQ(ChooseFrontEnd(ParseCommandLine(c.arguments, DaemonConventions{}), probe), c.expected) << c.name;
+    EXPECT_EQ(asked, c.asksCompositor) << c.name;
+  }
+}
+
+TEST(DecideWaylandShow, APasswordNeedsASessionLock) {
+  EXPECT_EQ(DecideWaylandShow(false, false), WaylandShowKind::LayerShell);
+  EXPECT_EQ(DecideWaylandShow(false, true), WaylandShowKind::LayerShell);
+  EXPECT_EQ(DecideWaylandShow(true, true), WaylandShowKind::SessionLock);
+  EXPECT_EQ(DecideWaylandShow(true, false), WaylandShowKind::Refused);
+}
+
+}  // namespace
+}  // namespace dalvane::core
