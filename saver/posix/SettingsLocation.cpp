@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "saver/core/settings/AtomicFileStore.h"
 #include "saver/core/settings/Settings.h"
 
 namespace dalvane::posix {
@@ -55,6 +56,11 @@ std::optional<std::filesystem::path> StateFolderPath(const EnvironmentLookup& en
 
 std::optional<std::filesystem::path> StateFolderPath() {
   return StateFolderPath(ProcessEnvironment(), PasswordDatabaseHome());
+}
+
+std::unique_ptr<core::TextStore> SettingsFileAt(const std::optional<std::filesystem::path>& path) {
+  if (!path) return std::make_unique<core::NoTextStore>();
+  return std::make_unique<core::AtomicFileStore>(*path);
 }
 
 }  // namespace dalvane::posix

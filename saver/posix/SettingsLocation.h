@@ -2,8 +2,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
+#include "saver/core/settings/TextStore.h"
 #include "saver/posix/Environment.h"
 
 namespace dalvane::posix {
@@ -20,6 +22,10 @@ std::optional<std::filesystem::path> SettingsFilePath(const EnvironmentLookup& e
 // The same for this process, taking the home folder from the password
 // database when HOME is unset.
 std::optional<std::filesystem::path> SettingsFilePath();
+
+// The settings file at that path. Without one there is no settings file:
+// loading gives the defaults and saving reports the refused write.
+std::unique_ptr<core::TextStore> SettingsFileAt(const std::optional<std::filesystem::path>& path);
 
 // $XDG_STATE_HOME/dalvane, with ~/.local/state in place of an unset or
 // relative XDG_STATE_HOME: where the photo library keeps its rounds.

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "saver/core/show/PasswordEntry.h"
+#include "saver/posix/PamAnswer.h"
 #include "saver/posix/PamCheck.h"
 #include "saver/wayland/PromptSurface.h"
 
@@ -16,20 +17,6 @@ enum class PromptState { Waiting, Submitted, Cancelled };
 
 // How often the loop looks at the worker while PAM checks.
 constexpr int kCheckPollMilliseconds = 50;
-
-core::PasswordAnswer AnswerFor(posix::PamOutcome outcome) {
-  switch (outcome) {
-    case posix::PamOutcome::Verified:
-      return core::PasswordAnswer::Verified;
-    case posix::PamOutcome::Rejected:
-      return core::PasswordAnswer::Rejected;
-    case posix::PamOutcome::AccountRefused:
-      return core::PasswordAnswer::AccountRefused;
-    case posix::PamOutcome::Unavailable:
-      break;
-  }
-  return core::PasswordAnswer::Unavailable;
-}
 
 // The prompt's keys: Enter and Escape end it, BackSpace takes back, the rest types.
 void Edit(const InputEvent& event, core::PasswordEntry& entry, PromptState& state) {
@@ -92,7 +79,7 @@ core::PasswordAnswer LockPassword::Ask() {
   volatile char* bytes = password.data();
   for (std::size_t i = 0; i < password.size(); ++i) bytes[i] = 0;
   m_window.SetInputHandler(nullptr);
-  return AnswerFor(outcome);
+  return posix::AnswerFor(outcome);
 }
 
 }  // namespace dalvane::wayland

@@ -9,7 +9,6 @@
 
 #include "ext-session-lock-v1-client-protocol.h"
 #include "resources/Resources.h"
-#include "saver/core/settings/AtomicFileStore.h"
 #include "saver/core/pictures/FilePictureSource.h"
 #include "saver/core/startup/FrontEndChoice.h"
 #include "saver/core/show/SessionLockFlow.h"
@@ -26,11 +25,6 @@ namespace {
 // An idle daemon or a locker ends the show with SIGTERM: at once, even in
 // the middle of a transition; the compositor frees what the connection held.
 void EndAtOnce(int) { _exit(0); }
-
-std::unique_ptr<core::TextStore> SettingsFileAt(const std::optional<std::filesystem::path>& path) {
-  if (!path) return std::make_unique<core::NoTextStore>();
-  return std::make_unique<core::AtomicFileStore>(*path);
-}
 
 constexpr const char* kCannotConnect = "cannot connect to the Wayland compositor (is WAYLAND_DISPLAY set?)";
 constexpr const char* kNoLayerShell = "the compositor offers no layer shell (zwlr_layer_shell_v1); use the X11 show";
@@ -60,7 +54,7 @@ WaylandProgram::WaylandProgram(core::DaemonOptions options)
     : m_options(std::move(options)),
       m_guard(std::make_unique<posix::InstanceLock>(posix::FindLockFile(getuid(), posix::ProgramLockPlaces()))),
       m_settingsPath(posix::SettingsFilePath()),
-      m_settingsFile(SettingsFileAt(m_settingsPath)),
+      m_settingsFile(posix::SettingsFileAt(m_settingsPath)),
       m_session({std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/', posix::StateFolderPath(),
                  [] { return std::make_shared<posix::InotifyWatcher>(); }}) {}
 

@@ -4,8 +4,9 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
-#include <sstream>
 #include <vector>
+
+#include "saver/core/show/ShowText.h"
 
 namespace dalvane::wayland {
 namespace {
@@ -24,18 +25,6 @@ int PhotoShadowOffset(int pixels) { return std::max(1, pixels / 12); }
 
 // How long the compositor may take to give the new surfaces their sizes.
 constexpr int kMapSeconds = 5;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::istringstream stream(text);
-  while (std::getline(stream, line, '\r')) lines.push_back(line);
-  if (lines.empty()) lines.emplace_back();
-  return lines;
-}
-
-// Points at 96 dots an inch.
-int PixelsForPoints(int points) { return points * 4 / 3; }
 
 }  // namespace
 
@@ -253,7 +242,7 @@ void WaylandShowWindow::FillBlack(const fx::Rect& area) { m_screen.Fill(area, kB
 fx::Size WaylandShowWindow::MeasureNotice(const std::string& text) {
   int width = 0;
   int lineHeight = 0;
-  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> lines = core::NoticeLines(text);
   for (const std::string& line : lines) {
     const TextMetrics metrics = m_text.Measure(line, kNoticeStyle);
     width = std::max(width, metrics.width);
@@ -271,7 +260,7 @@ void WaylandShowWindow::DrawNotice(const core::Notice& notice) {
       std::fill(view.At(view.clip.left, y), view.At(view.clip.right, y), kBlackPixel);
     }
     int top = notice.at.y;
-    for (const std::string& line : Lines(notice.text)) {
+    for (const std::string& line : core::NoticeLines(notice.text)) {
       const TextMetrics metrics = m_text.Measure(line, kNoticeStyle);
       m_text.Draw(view, {notice.at.x + (size.width - metrics.width) / 2, top}, line, kNoticeStyle, kNoticeColour);
       top += metrics.height;
@@ -280,12 +269,12 @@ void WaylandShowWindow::DrawNotice(const core::Notice& notice) {
 }
 
 fx::Size WaylandShowWindow::MeasureCaption(const std::string& text, int points) {
-  const TextMetrics metrics = m_text.Measure(text, {kCaptionFamily, PixelsForPoints(points)});
+  const TextMetrics metrics = m_text.Measure(text, {kCaptionFamily, core::PixelsForPoints(points)});
   return {metrics.width, metrics.height};
 }
 
 void WaylandShowWindow::DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point textAt, int points) {
-  const TextStyle style{kCaptionFamily, PixelsForPoints(points)};
+  const TextStyle style{kCaptionFamily, core::PixelsForPoints(points)};
   const TextMetrics metrics = m_text.Measure(text, style);
   const fx::Rect area{std::min(bar.left, textAt.x), std::min(bar.top, textAt.y),
                       std::max(bar.right, textAt.x + metrics.width), std::max(bar.bottom, textAt.y + metrics.height)};

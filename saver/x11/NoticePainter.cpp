@@ -4,8 +4,9 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
-#include <sstream>
 #include <vector>
+
+#include "saver/core/show/ShowText.h"
 
 namespace dalvane::x11 {
 
@@ -13,18 +14,6 @@ namespace {
 // "Arial", 16 pixels high: Liberation Sans has the same metrics.
 constexpr Fl_Font kNoticeFont = FL_FREE_FONT;
 constexpr int kNoticePixels = 16;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::istringstream stream(text);
-  while (std::getline(stream, line, '\r')) lines.push_back(line);
-  if (lines.empty()) lines.emplace_back();
-  return lines;
-}
-
-// Points at 96 dots an inch, as FLTK sizes fonts in pixels.
-int PixelsForPoints(int points) { return points * 4 / 3; }
 
 // The shadow keeps the text readable on a white sky as on a black night.
 int ShadowOffset(int pixels) { return std::max(1, pixels / 12); }
@@ -46,7 +35,7 @@ NoticePainter::NoticePainter() { Fl::set_font(kNoticeFont, " Liberation Sans"); 
 fx::Size NoticePainter::Measure(const std::string& text) const {
   fl_font(kNoticeFont, kNoticePixels);
   int width = 0;
-  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> lines = core::NoticeLines(text);
   for (const std::string& line : lines) width = std::max(width, static_cast<int>(fl_width(line.c_str())));
   return {width, fl_height() * static_cast<int>(lines.size())};
 }
@@ -62,7 +51,7 @@ void NoticePainter::DrawNotice(const std::string& text, fx::Point topLeft) const
   fl_color(FL_YELLOW);
   int top = topLeft.y;
   // Plain text drawing: an "&" or "@" in a path shows as itself.
-  for (const std::string& line : Lines(text)) {
+  for (const std::string& line : core::NoticeLines(text)) {
     const int lineWidth = static_cast<int>(fl_width(line.c_str()));
     fl_draw(line.c_str(), topLeft.x + (size.width - lineWidth) / 2, top + fl_height() - fl_descent());
     top += fl_height();
@@ -70,7 +59,7 @@ void NoticePainter::DrawNotice(const std::string& text, fx::Point topLeft) const
 }
 
 fx::Size NoticePainter::MeasureCaption(const std::string& text, int points) const {
-  fl_font(FL_HELVETICA, PixelsForPoints(points));
+  fl_font(FL_HELVETICA, core::PixelsForPoints(points));
   return {static_cast<int>(fl_width(text.c_str())), fl_height()};
 }
 
@@ -78,7 +67,7 @@ void NoticePainter::DrawCaption(const std::string& text, const fx::Rect& bar, fx
   Clipped([&] {
     fl_color(fl_rgb_color(192, 192, 192));
     fl_rectf(bar.left, bar.top, bar.Width(), bar.Height());
-    fl_font(FL_HELVETICA, PixelsForPoints(points));
+    fl_font(FL_HELVETICA, core::PixelsForPoints(points));
     fl_color(FL_BLACK);
     fl_draw(text.c_str(), textAt.x, textAt.y + fl_height() - fl_descent());
   });

@@ -1,5 +1,6 @@
 #include "saver/x11/PamPassword.h"
 
+#include "saver/posix/PamAnswer.h"
 #include "saver/posix/PamCheck.h"
 #include "saver/x11/PasswordPrompt.h"
 
@@ -12,17 +13,7 @@ core::PasswordAnswer PamPassword::Verify() {
   const std::optional<posix::PamOutcome> outcome =
       RunPasswordPrompt(m_showWindow, [&user](const std::string& password) { return posix::CheckPassword(user, password); });
   if (!outcome) return core::PasswordAnswer::Rejected;
-  switch (*outcome) {
-    case posix::PamOutcome::Verified:
-      return core::PasswordAnswer::Verified;
-    case posix::PamOutcome::Rejected:
-      return core::PasswordAnswer::Rejected;
-    case posix::PamOutcome::AccountRefused:
-      return core::PasswordAnswer::AccountRefused;
-    case posix::PamOutcome::Unavailable:
-      break;
-  }
-  return core::PasswordAnswer::Unavailable;
+  return posix::AnswerFor(*outcome);
 }
 
 }  // namespace dalvane::x11

@@ -11,7 +11,6 @@
 
 #include "common/ReadFile.h"
 #include "resources/Resources.h"
-#include "saver/core/settings/AtomicFileStore.h"
 #include "saver/core/pictures/FilePictureSource.h"
 #include "saver/x11/AboutBox.h"
 #include "saver/x11/DaemonWindowShow.h"
@@ -32,13 +31,6 @@
 namespace dalvane::x11 {
 namespace {
 
-// Without a home folder there is no settings file: loading gives the
-// defaults and saving reports the refused write.
-std::unique_ptr<core::TextStore> SettingsFileAt(const std::optional<std::filesystem::path>& path) {
-  if (!path) return std::make_unique<core::NoTextStore>();
-  return std::make_unique<core::AtomicFileStore>(*path);
-}
-
 // XScreenSaver's preferences, ~/.xscreensaver, as text.
 std::optional<std::string> DaemonPreferences(const std::string& home) {
   if (home.empty()) return std::nullopt;
@@ -54,7 +46,7 @@ std::optional<std::string> DaemonPreferences(const std::string& home) {
 X11Program::X11Program()
     : m_guard(std::make_unique<posix::InstanceLock>(posix::FindLockFile(getuid(), posix::ProgramLockPlaces()))),
       m_settingsPath(posix::SettingsFilePath()),
-      m_settingsFile(SettingsFileAt(m_settingsPath)),
+      m_settingsFile(posix::SettingsFileAt(m_settingsPath)),
       m_session({std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/', posix::StateFolderPath(),
                  [] { return std::make_shared<posix::InotifyWatcher>(); }}) {}
 
