@@ -48,9 +48,31 @@ bool WaitUntilVisible(HWND window) {
   return true;
 }
 
+// A picture of our own, 32-bit rows top down as a DIB holds them.
+void DrawImage(HDC dc, const core::Image& image) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = image.width;
+  info.bmiHeader.biHeight = -image.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(image.width), static_cast<DWORD>(image.height), 0, 0, 0,
+                    static_cast<UINT>(image.height), image.pixels.data(), &info, DIB_RGB_COLORS);
+}
+
+// The library's picture where the display shows it in its colours; a
+// 256-colour display gets the built-in picture.
+std::optional<core::Image> LibraryPictureFor(HDC dc, SIZE window, const LibraryPicture& library) {
+  if (!library || GetDeviceCaps(dc, BITSPIXEL) <= 8) return std::nullopt;
+  std::optional<core::Image> picture = library(window.cx, window.cy);
+  if (picture && picture->Empty()) return std::nullopt;
+  return picture;
+}
+
 }  // namespace
 
-int RunPreview(HINSTANCE instance, HWND window) {
+int RunPreview(HINSTANCE instance, HWND window, const LibraryPicture& library) {
   const PreviewBitmap picture(instance);
   if (!WaitUntilVisible(window)) return 1;
   RECT bounds{};
@@ -61,13 +83,21 @@ int RunPreview(HINSTANCE instance, HWND window) {
   const int height = std::min<int>(bounds.bottom - bounds.top, pictureSize.cy);
   HDC dc = GetDC(window);
   if (dc == nullptr) return 1;
+  const std::optional<core::Image> own =
+      LibraryPictureFor(dc, {bounds.right - bounds.left, bounds.bottom - bounds.top}, library);
+  const auto draw = [&] {
+    if (own) {
+      DrawImage(dc, *own);
+    } else {
+      BitBlt(dc, 0, 0, width, height, picture.Dc(), 0, 0, SRCCOPY);
+    }
+    GdiFlush();
+  };
   if (IsWindowVisible(window)) {
     ProcessPendingMessages();
-    BitBlt(dc, 0, 0, width, height, picture.Dc(), 0, 0, SRCCOPY);
-    GdiFlush();
+    draw();
     Sleep(kSecondDrawDelayMs);
-    BitBlt(dc, 0, 0, width, height, picture.Dc(), 0, 0, SRCCOPY);
-    GdiFlush();
+    draw();
   }
   ReleaseDC(window, dc);
   return 0;

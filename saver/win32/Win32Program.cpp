@@ -10,6 +10,7 @@
 
 #include "saver/core/pictures/FilePictureSource.h"
 #include "saver/core/library/LibraryFeed.h"
+#include "saver/core/library/LibraryPreview.h"
 #include "saver/win32/DirectoryWatcher.h"
 #include "saver/win32/Preview.h"
 #include "saver/win32/SettingsDialog.h"
@@ -141,7 +142,11 @@ void Win32Program::HideTaskbarButton() {
 }
 
 void Win32Program::RunPreview(core::WindowId hostWindow) {
-  m_exitStatus = win32::RunPreview(m_instance, WindowFromId(hostWindow));
+  const SettingsPaths paths = FindSettingsPaths();
+  FallbackTextStore settingsFile(paths.perUser, paths.legacy);
+  m_exitStatus = win32::RunPreview(m_instance, WindowFromId(hostWindow), [&](int width, int height) {
+    return core::LibraryPreviewPicture(settingsFile, {width, height});
+  });
 }
 
 void Win32Program::RunHostedShow(const core::HostOptions&) {

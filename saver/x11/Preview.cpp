@@ -81,6 +81,51 @@ XImage* MakeImage(Display* display, const XWindowAttributes& window, const resou
   return image;
 }
 
+// Where each colour's bits sit in a true-colour pixel.
+int LowestBit(unsigned long mask) {
+  int shift = 0;
+  while (mask != 0 && (mask & 1) == 0) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+unsigned long Channel(std::uint8_t value, unsigned long mask) {
+  const int shift = LowestBit(mask);
+  return ((static_cast<unsigned long>(value) * (mask >> shift) + 127) / 255) << shift;
+}
+
+// A picture of the window's size in a true-colour visual's pixels.
+XImage* MakeImage(Display* display, const XWindowAttributes& window, const core::Image& picture) {
+  const Visual& visual = *window.visual;
+  XImage* image = XCreateImage(display, window.visual, static_cast<unsigned>(window.depth), ZPixmap, 0, nullptr,
+                               static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height), 32, 0);
+  if (image == nullptr) return nullptr;
+  image->data = static_cast<char*>(std::calloc(static_cast<std::size_t>(image->bytes_per_line) * picture.height, 1));
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const core::Pixel p = picture.At(x, y);
+      XPutPixel(image, x, y,
+                Channel(core::RedOf(p), visual.red_mask) | Channel(core::GreenOf(p), visual.green_mask) |
+                    Channel(core::BlueOf(p), visual.blue_mask));
+    }
+  }
+  return image;
+}
+
+// The library's picture where the window can show it in its colours; a
+// palette display gets the built-in picture.
+XImage* PictureFor(Display* display, const XWindowAttributes& window, const resources::IndexedImage& picture,
+                   const LibraryPicture& library) {
+  if (library && window.visual->c_class == TrueColor) {
+    if (const std::optional<core::Image> own = library(window.width, window.height)) {
+      if (!own->Empty()) return MakeImage(display, window, *own);
+    }
+  }
+  return MakeImage(display, window, picture);
+}
+
 bool CopyOnce(Display* display, Window target, XImage* image) {
   XErrorTrap trap(display);
   GC gc = XCreateGC(display, target, 0, nullptr);
@@ -98,7 +143,8 @@ std::string WindowText(Window target) {
 
 }  // namespace
 
-PreviewResult RunPreview(Display* display, Window target, const resources::IndexedImage& picture) {
+PreviewResult RunPreview(Display* display, Window target, const resources::IndexedImage& picture,
+                         const LibraryPicture& library) {
   {
     // Structure events tell us when the window maps or is destroyed.
     XErrorTrap trap(display);
@@ -109,7 +155,7 @@ PreviewResult RunPreview(Display* display, Window target, const resources::Index
   if (WaitUntilViewable(display, target, attributes) == WindowState::Gone) {
     return {1, "dalvane: window " + WindowText(target) + " went away before it was shown"};
   }
-  XImage* image = MakeImage(display, attributes, picture);
+  XImage* image = PictureFor(display, attributes, picture, library);
   if (image == nullptr) return {};
   bool drawn = CopyOnce(display, target, image);
   if (drawn) {
