@@ -37,10 +37,34 @@ class PreviewBitmap {
   HGDIOBJ m_old;
 };
 
+
+// A picture of our own, 32-bit rows top down as a DIB holds them.
+void DrawImage(HDC dc, const core::Image& image) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = image.width;
+  info.bmiHeader.biHeight = -image.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(image.width), static_cast<DWORD>(image.height), 0, 0, 0,
+                    static_cast<UINT>(image.height), image.pixels.data(), &info, DIB_RGB_COLORS);
+}
+
+// The library's picture where the display shows it in its colours; a
+// 256-colour display gets the built-in picture.
+std::optional<core::Image> LibraryPictureFor(HDC dc, SIZE window, const LibraryPicture& library) {
+  if (!library || GetDeviceCaps(dc, BITSPIXEL) <= 8) return std::nullopt;
+  std::optional<core::Image> picture = library(window.cx, window.cy);
+  if (picture && picture->Empty()) return std::nullopt;
+  return picture;
+}
+
 // The Display Properties' little window, drawn into through its own DC.
 class HostPreviewWindow final : public core::PreviewWindow {
  public:
-  HostPreviewWindow(HWND window, const PreviewBitmap& picture) : m_window(window), m_picture(picture) {}
+  HostPreviewWindow(HWND window, const PreviewBitmap& picture, const LibraryPicture& library)
+      : m_window(window), m_picture(picture), m_library(library) {}
 
   // Handles our own messages while it waits.
   bool WaitUntilVisible() override {
@@ -58,11 +82,20 @@ class HostPreviewWindow final : public core::PreviewWindow {
     if (dc == nullptr) return false;
     RECT bounds{};
     GetWindowRect(m_window, &bounds);
-    // Beyond the picture's own size nothing is drawn.
-    const SIZE pictureSize = m_picture.Size();
-    const int width = std::min<int>(bounds.right - bounds.left, pictureSize.cx);
-    const int height = std::min<int>(bounds.bottom - bounds.top, pictureSize.cy);
-    BitBlt(dc, 0, 0, width, height, m_picture.Dc(), 0, 0, SRCCOPY);
+    // The library's picture is made once, for the size the window first has.
+    if (!m_libraryLooked) {
+      m_own = LibraryPictureFor(dc, {bounds.right - bounds.left, bounds.bottom - bounds.top}, m_library);
+      m_libraryLooked = true;
+    }
+    if (m_own) {
+      DrawImage(dc, *m_own);
+    } else {
+      // Beyond the picture's own size nothing is drawn.
+      const SIZE pictureSize = m_picture.Size();
+      const int width = std::min<int>(bounds.right - bounds.left, pictureSize.cx);
+      const int height = std::min<int>(bounds.bottom - bounds.top, pictureSize.cy);
+      BitBlt(dc, 0, 0, width, height, m_picture.Dc(), 0, 0, SRCCOPY);
+    }
     GdiFlush();
     ReleaseDC(m_window, dc);
     return true;
@@ -72,13 +105,16 @@ class HostPreviewWindow final : public core::PreviewWindow {
  private:
   HWND m_window;
   const PreviewBitmap& m_picture;
+  const LibraryPicture& m_library;
+  bool m_libraryLooked = false;
+  std::optional<core::Image> m_own;
 };
 
 }  // namespace
 
-int RunPreview(HINSTANCE instance, HWND window) {
+int RunPreview(HINSTANCE instance, HWND window, const LibraryPicture& library) {
   const PreviewBitmap picture(instance);
-  HostPreviewWindow host(window, picture);
+  HostPreviewWindow host(window, picture, library);
   return core::RunPreview(host) == core::PreviewOutcome::Drawn ? 0 : 1;
 }
 

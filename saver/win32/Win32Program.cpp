@@ -9,6 +9,7 @@
 #include <string>
 
 #include "saver/core/pictures/FilePictureSource.h"
+#include "saver/core/library/LibraryPreview.h"
 #include "saver/win32/DirectoryWatcher.h"
 #include "saver/win32/Preview.h"
 #include "saver/win32/SettingsDialog.h"
@@ -132,7 +133,11 @@ void Win32Program::HideTaskbarButton() {
 }
 
 void Win32Program::RunPreview(core::WindowId hostWindow) {
-  m_exitStatus = win32::RunPreview(m_instance, WindowFromId(hostWindow));
+  const SettingsPaths paths = FindSettingsPaths();
+  FallbackTextStore settingsFile(paths.perUser, paths.legacy);
+  m_exitStatus = win32::RunPreview(m_instance, WindowFromId(hostWindow), [&](int width, int height) {
+    return core::LibraryPreviewPicture(settingsFile, {width, height});
+  });
 }
 
 void Win32Program::SetApplicationTitle(std::string_view title) {

@@ -81,6 +81,51 @@ XImage* MakeImage(Display* display, const XWindowAttributes& window, const resou
   return image;
 }
 
+// Where each colour's bits sit in a true-colour pixel.
+int LowestBit(unsigned long mask) {
+  int shift = 0;
+  while (mask != 0 && (mask & 1) == 0) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+unsigned long Channel(std::uint8_t value, unsigned long mask) {
+  const int shift = LowestBit(mask);
+  return ((static_cast<unsigned long>(value) * (mask >> shift) + 127) / 255) << shift;
+}
+
+// A picture of the window's size in a true-colour visual's pixels.
+XImage* MakeImage(Display* display, const XWindowAttributes& window, const core::Image& picture) {
+  const Visual& visual = *window.visual;
+  XImage* image = XCreateImage(display, window.visual, static_cast<unsigned>(window.depth), ZPixmap, 0, nullptr,
+                               static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height), 32, 0);
+  if (image == nullptr) return nullptr;
+  image->data = static_cast<char*>(std::calloc(static_cast<std::size_t>(image->bytes_per_line) * picture.height, 1));
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const core::Pixel p = picture.At(x, y);
+      XPutPixel(image, x, y,
+                Channel(core::RedOf(p), visual.red_mask) | Channel(core::GreenOf(p), visual.green_mask) |
+                    Channel(core::BlueOf(p), visual.blue_mask));
+    }
+  }
+  return image;
+}
+
+// The library's picture where the window can show it in its colours; a
+// palette display gets the built-in picture.
+XImage* PictureFor(Display* display, const XWindowAttributes& window, const resources::IndexedImage& picture,
+                   const LibraryPicture& library) {
+  if (library && window.visual->c_class == TrueColor) {
+    if (const std::optional<core::Image> own = library(window.width, window.height)) {
+      if (!own->Empty()) return MakeImage(display, window, *own);
+    }
+  }
+  return MakeImage(display, window, picture);
+}
+
 bool CopyOnce(Display* display, Window target, XImage* image) {
   XErrorTrap trap(display);
   GC gc = XCreateGC(display, target, 0, nullptr);
@@ -99,8 +144,9 @@ std::string WindowText(Window target) {
 // Another program's window, drawn into with images of its own visual.
 class ForeignWindow final : public core::PreviewWindow {
  public:
-  ForeignWindow(Display* display, Window target, const resources::IndexedImage& picture)
-      : m_display(display), m_target(target), m_picture(picture) {}
+  ForeignWindow(Display* display, Window target, const resources::IndexedImage& picture,
+                const LibraryPicture& library)
+      : m_display(display), m_target(target), m_picture(picture), m_library(library) {}
   ~ForeignWindow() override {
     if (m_image != nullptr) XDestroyImage(m_image);
   }
@@ -110,7 +156,7 @@ class ForeignWindow final : public core::PreviewWindow {
   bool WaitUntilVisible() override {
     XWindowAttributes attributes{};
     if (WaitUntilViewable(m_display, m_target, attributes) == WindowState::Gone) return false;
-    m_image = MakeImage(m_display, attributes, m_picture);
+    m_image = PictureFor(m_display, attributes, m_picture, m_library);
     return true;
   }
   // A window without room for a pixel gets nothing.
@@ -121,19 +167,21 @@ class ForeignWindow final : public core::PreviewWindow {
   Display* m_display;
   Window m_target;
   const resources::IndexedImage& m_picture;
+  const LibraryPicture& m_library;
   XImage* m_image = nullptr;
 };
 
 }  // namespace
 
-PreviewResult RunPreview(Display* display, Window target, const resources::IndexedImage& picture) {
+PreviewResult RunPreview(Display* display, Window target, const resources::IndexedImage& picture,
+                         const LibraryPicture& library) {
   {
     // Structure events tell us when the window maps or is destroyed.
     XErrorTrap trap(display);
     XSelectInput(display, target, StructureNotifyMask);
     if (trap.Failed()) return {1, "dalvane: window " + WindowText(target) + " does not exist"};
   }
-  ForeignWindow window(display, target, picture);
+  ForeignWindow window(display, target, picture, library);
   switch (core::RunPreview(window)) {
     case core::PreviewOutcome::Drawn:
       return {};

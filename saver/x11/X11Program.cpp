@@ -12,6 +12,7 @@
 #include "common/ReadFile.h"
 #include "resources/Resources.h"
 #include "saver/core/pictures/FilePictureSource.h"
+#include "saver/core/library/LibraryPreview.h"
 #include "saver/x11/AboutBox.h"
 #include "saver/x11/DaemonWindowShow.h"
 #include "saver/x11/HostWindow.h"
@@ -99,7 +100,9 @@ void X11Program::RunPreview(core::WindowId hostWindow) {
     m_exitStatus = 1;
     return;
   }
-  const PreviewResult result = x11::RunPreview(m_display, static_cast<Window>(hostWindow), resources::PreviewPicture());
+  const PreviewResult result = x11::RunPreview(
+      m_display, static_cast<Window>(hostWindow), resources::PreviewPicture(),
+      [this](int width, int height) { return core::LibraryPreviewPicture(*m_settingsFile, {width, height}); });
   if (result.status != 0) std::fprintf(stderr, "%s\n", result.error.c_str());
   m_exitStatus = result.status;
 }

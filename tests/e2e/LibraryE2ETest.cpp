@@ -124,17 +124,22 @@ TEST_F(LibraryE2ETest, FolderWithNothingShowableSaysSoOnce) {
 }
 
 // A show window mapped over the whole screen, or none.
+// The show window may be destroyed between the listing and the look at it:
+// a window gone is a window not mapped, not an error that ends the test.
 bool ShowWindowMapped(Display* display) {
+  const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
   bool mapped = false;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) count = 0;
   for (unsigned i = 0; i < count && !mapped; ++i) {
     XWindowAttributes attributes{};
     mapped = XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
              attributes.override_redirect && attributes.width == kWidth && attributes.height == kHeight;
   }
   if (children != nullptr) XFree(children);
+  XSync(display, False);
+  XSetErrorHandler(previous);
   return mapped;
 }
 

@@ -5,11 +5,14 @@
 #include "XHelpers.h"
 #include "XvfbServer.h"
 #include "resources/Resources.h"
+#include "resources/generator/JpegWriter.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -137,6 +140,36 @@ TEST_F(PreviewE2ETest, WindowIdThatIsNoNumberIsRefused) {
   ASSERT_TRUE(status.has_value()) << preview->Stderr();
   EXPECT_NE(*status, 0);
   EXPECT_NE(preview->Stderr().find("12AB"), std::string::npos) << preview->Stderr();
+}
+
+// With a library folder in the settings, the preview shows the folder's
+// first picture fitted to the window as the show would fit it.
+TEST_F(PreviewE2ETest, LibraryFolderShowsItsFirstPictureFitted) {
+  // 400 x 200, red left and blue right: fitted into 152 x 112 it is 152 x 76,
+  // with black bars of 18 rows above and below.
+  std::vector<std::uint8_t> samples;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 400; ++x) samples.insert(samples.end(), {x < 200 ? std::uint8_t{230} : std::uint8_t{20}, 20,
+                                                                 x < 200 ? std::uint8_t{20} : std::uint8_t{230}});
+  }
+  const std::vector<std::uint8_t> jpeg =
+      resources::EncodeJpeg({400, 200, resources::SampleLayout::Rgb, samples}, {90, false});
+  const std::filesystem::path library = home.Path() / "Photos";
+  std::filesystem::create_directories(library);
+  std::ofstream(library / "a.jpg", std::ios::binary)
+      .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+  WriteSettings(home.Path(), "[Library]\nFolder=" + library.string() + "\n");
+  const Window window = MakeWindow(152, 112, true);
+  auto preview = StartPreview(std::to_string(window));
+  ASSERT_EQ(preview->WaitFor(3000ms), 0) << preview->Stderr();
+  const auto at = [&](int x, int y) { return ReadArea(display, window, {x, y, 1, 1}).at(0); };
+  const auto near = [](const Rgb& c, int red, int green, int blue) {
+    return std::abs(c.red - red) < 40 && std::abs(c.green - green) < 40 && std::abs(c.blue - blue) < 40;
+  };
+  EXPECT_TRUE(near(at(38, 56), 230, 20, 20));
+  EXPECT_TRUE(near(at(114, 56), 20, 20, 230));
+  EXPECT_TRUE(near(at(76, 5), 0, 0, 0)) << "a black bar above";
+  EXPECT_TRUE(near(at(76, 106), 0, 0, 0)) << "a black bar below";
 }
 
 }  // namespace

@@ -2,14 +2,14 @@
 # The photo library page of "Dalvane Lite.scr" /C, driven from X with keys:
 # "A folder of mine" opens the system's folder chooser (Wine's), where the
 # folder is typed into its name field; OK writes [Library] and a Test run
-# shows the folder. Cancel and Esc leave the file byte for byte; a folder
-# typed into the page's own field that cannot be read is refused with the
-# page left open.
-# Usage: saver-library-page-test.sh SAVER
+# shows the folder, and so does the preview (/P). Cancel and Esc leave the
+# file byte for byte; a folder typed into the page's own field that cannot
+# be read is refused with the page left open.
+# Usage: saver-library-page-test.sh SAVER HELPER
 set -euo pipefail
 source "$(dirname "$0")/wine-gui.sh"
 source "$(dirname "$0")/saver-env.sh"
-saver=$1
+saver=$1 helper=$2
 title="Dalvane Lite Settings"
 page="My Pictures"
 chooser="Choose the folder of your pictures"
@@ -98,6 +98,16 @@ wait_gone ScrnFrm
 cp "$saver_user_ini" "$wine_gui_tmp/before.ini"
 closed
 unchanged
+echo "ok: $case"
+
+case="the preview"
+# 152 x 112 at (100, 100): the 4:3 picture fitted is 149 x 112, one or two
+# columns of black at each side, red at the left and blue at the right.
+wine_gui_launch_again "$helper" host-preview "$(saver_windows_path "$saver")" 152 112
+for _ in $(seq 150); do grep -q "^saver exit" <<<"$(wine_gui_output)" && break; sleep 0.2; done
+grep -qx "saver exit 0" <<<"$(wine_gui_output)" || fail "$case: the preview did not end with 0"
+wine_gui_wait_pixel_near $((100 + 30)) $((100 + 56)) 200,40,30 12 5
+wine_gui_wait_pixel_near $((100 + 120)) $((100 + 56)) 30,60,220 12 5
 echo "ok: $case"
 
 for leave in Escape alt+c; do

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "saver/core/library/OtherFormats.h"
+#include "saver/core/settings/IniFile.h"
+#include "saver/core/settings/Settings.h"
 
 namespace dalvane::core {
 
@@ -22,6 +24,12 @@ std::optional<Image> LibraryPreviewPicture(const LibrarySettings& settings, fx::
     if (photo.status == PhotoStatus::Ready) return std::move(photo.frame);
   }
   return std::nullopt;
+}
+
+std::optional<Image> LibraryPreviewPicture(TextStore& settingsFile, fx::Size area) {
+  const LibrarySettings settings = ReadLibrarySettings(IniFile(settingsFile, std::string(kSettingsFileName)));
+  FileSystemLister lister;
+  return LibraryPreviewPicture(settings, area, lister, &PreparePhoto);
 }
 
 }  // namespace dalvane::core

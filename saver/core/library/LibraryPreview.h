@@ -9,6 +9,7 @@
 #include "saver/core/library/LibraryFeed.h"
 #include "saver/core/pictures/Image.h"
 #include "saver/core/settings/LibrarySettings.h"
+#include "saver/core/settings/TextStore.h"
 
 namespace dalvane::core {
 
@@ -21,5 +22,8 @@ inline constexpr std::size_t kPreviewCandidates = 8;
 // the first few can be shown: the preview then shows Dalvane's own picture.
 std::optional<Image> LibraryPreviewPicture(const LibrarySettings& settings, fx::Size area, FolderLister& lister,
                                            const PreparePhotoFunction& prepare);
+
+// The same for the library the settings file names, from the file system.
+std::optional<Image> LibraryPreviewPicture(TextStore& settingsFile, fx::Size area);
 
 }  // namespace dalvane::core

@@ -190,15 +190,20 @@ TEST_F(LibraryFeedTest, KeptRoundGrowsByALinePerPictureAndDropsGonePictures) {
             (std::set<std::uint64_t>{TextHash("a.jpg"), TextHash(first)}))
       << "the gone pictures dropped once the scan has ended";
 
+#ifndef _WIN32
+  // Windows has no inode to tell an added-to file from a replaced one.
   struct stat info {};
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
   const ino_t inode = info.st_ino;
+#endif
   std::vector<std::uint64_t> expected = once.shown;
   for (int i = 0; i < 2; ++i) expected.push_back(TextHash(Take(*feed, {64, 48})));
   feed.reset();
   EXPECT_EQ(saved().shown, expected) << "two lines added, nothing else";
+#ifndef _WIN32
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_ino, inode) << "added to, not replaced";
+#endif
 }
 
 // Two shows of one library at once (two displays, say): what each has
