@@ -61,6 +61,11 @@ constexpr bool Contains(const Rect& outer, const Rect& inner) {
          inner.bottom <= outer.bottom;
 }
 
+// Whether the pixel at `p` lies in `r`.
+constexpr bool Contains(const Rect& r, Point p) {
+  return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
+}
+
 // The largest rectangle of `r` that `cover` leaves free: what lies left of,
 // right of, above or below `cover` within `r`, the largest of the four (the
 // first of them in that order where two are as large). `r` itself when the

@@ -56,16 +56,24 @@ wine_gui_wait_exit 15
 [[ $(grep -c "^verify" <<<"$(saver_log)") == 2 ]] || fail "wanted two verifications: $(saver_log)"
 grep -qx "verify window yes" <<<"$(saver_log)" || fail "no verified call: $(saver_log)"
 
-# A value of another type than DWORD asks for nothing: the key ends the show
-# without calling the provider.
-saver_reg add 'HKCU\Control Panel\Desktop' /v ScreenSaveUsePassword /t REG_SZ /d 1 /f
-saver_answer 0
+# The desktop writes the value as a text: "0" asks for nothing, the key
+# ends the show unchecked; "1" asks, as a number 1 does.
+saver_reg add 'HKCU\Control Panel\Desktop' /v ScreenSaveUsePassword /t REG_SZ /d 0 /f
 wine_gui_launch "$saver" /S
 wine_gui_wait_window ScrnFrm
 xdotool key a
 wine_gui_wait_exit 15
-[[ "$wine_gui_exit_code" == 0 ]] || fail "exit code $wine_gui_exit_code with a text value"
-[[ $(grep -c "^verify" <<<"$(saver_log)") == 2 ]] || fail "a text value called the provider: $(saver_log)"
+[[ "$wine_gui_exit_code" == 0 ]] || fail "exit code $wine_gui_exit_code with a text 0"
+[[ $(grep -c "^verify" <<<"$(saver_log)") == 2 ]] || fail "a text 0 called the provider: $(saver_log)"
+saver_reg add 'HKCU\Control Panel\Desktop' /v ScreenSaveUsePassword /t REG_SZ /d 1 /f
+saver_answer 1
+wine_gui_launch "$saver" /S
+wine_gui_wait_window ScrnFrm
+xdotool key a
+answer_prompt
+wine_gui_wait_exit 15
+[[ "$wine_gui_exit_code" == 0 ]] || fail "exit code $wine_gui_exit_code with a text 1"
+[[ $(grep -c "^verify" <<<"$(saver_log)") == 3 ]] || fail "a text 1 did not ask: $(saver_log)"
 saver_use_password 1
 
 # Without the provider, or with one lacking the function, the show ends on
@@ -79,5 +87,5 @@ for provider in none "$mpr"; do
   wine_gui_wait_exit 15
   [[ "$wine_gui_exit_code" == 0 ]] || fail "exit code $wine_gui_exit_code with provider $provider"
 done
-[[ $(grep -c "^verify" <<<"$(saver_log)") == 2 ]] || fail "an unchecked end called the provider: $(saver_log)"
+[[ $(grep -c "^verify" <<<"$(saver_log)") == 3 ]] || fail "an unchecked end called the provider: $(saver_log)"
 echo "ok: password change, refused, verified and missing provider"

@@ -23,7 +23,7 @@ int WholeScale(const std::vector<OutputReport>& kept) {
   return scale;
 }
 
-bool HoldsOrigin(const fx::Rect& r) { return r.left <= 0 && 0 < r.right && r.top <= 0 && 0 < r.bottom; }
+bool HoldsOrigin(const fx::Rect& r) { return fx::Contains(r, fx::Point{0, 0}); }
 
 }  // namespace
 
@@ -36,8 +36,7 @@ MonitorSet OutputPlacement::Monitors() const {
 
 const PlacedOutput* OutputPlacement::OutputAt(int x, int y) const {
   for (const PlacedOutput& output : outputs) {
-    const fx::Rect& a = output.area;
-    if (a.left <= x && x < a.right && a.top <= y && y < a.bottom) return &output;
+    if (fx::Contains(output.area, fx::Point{x, y})) return &output;
   }
   return nullptr;
 }

@@ -68,6 +68,19 @@ TEST(RectRules, EmptyMeansNoPixel) {
   }
 }
 
+// Right and bottom are exclusive for a pixel as for a rectangle.
+TEST(RectRules, ContainsAPixel) {
+  const Rect r{-2, 10, 3, 20};
+  struct Case {
+    Point p;
+    bool inside;
+  };
+  const Case cases[] = {{{-2, 10}, true}, {{2, 19}, true},  {{0, 15}, true},  {{3, 15}, false},
+                        {{0, 20}, false}, {{-3, 15}, false}, {{0, 9}, false}};
+  for (const Case& c : cases) EXPECT_EQ(Contains(r, c.p), c.inside) << c.p.x << "," << c.p.y;
+  EXPECT_FALSE(Contains(Rect{5, 5, 5, 9}, Point{5, 5})) << "an empty rectangle holds no pixel";
+}
+
 TEST(RectRules, LargestPartOutside) {
   struct Case {
     const char* name;
