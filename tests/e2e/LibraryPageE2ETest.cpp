@@ -19,7 +19,6 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <thread>
 
 namespace dalvane::e2e {
 namespace {
@@ -128,7 +127,7 @@ class LibraryPageE2ETest : public ::testing::Test {
         << dialog->Stderr();
     if (window == 0) return 0;
     dialogBox = RootGeometry(display, window);
-    std::this_thread::sleep_for(200ms);
+    Settle();
     Click(display, dialogBox.x + kMyPicturesButton.x + kMyPicturesButton.width / 2,
           dialogBox.y + kMyPicturesButton.y + kMyPicturesButton.height / 2);
     Window page = 0;
@@ -137,15 +136,22 @@ class LibraryPageE2ETest : public ::testing::Test {
     if (page == 0) return 0;
     pageBox = RootGeometry(display, page);
     MovePointer(display, pageBox.x + 300, pageBox.y + 20);
-    std::this_thread::sleep_for(200ms);
+    Settle();
     return page;
   }
 
   void TearDown() override { XSetErrorHandler(previousHandler); }
 
+  // The dialog (with its page and the chooser, all one program) has taken in
+  // all that was sent to it and waits for more.
+  void Settle() {
+    XSync(display, False);
+    EXPECT_EQ(WaitForQuiet(dialog->Pid(), 10000ms), "") << dialog->Stderr();
+  }
+
   void ClickOnPage(int x, int y) {
     Click(display, pageBox.x + x, pageBox.y + y);
-    std::this_thread::sleep_for(150ms);
+    Settle();
   }
   bool PageGone() {
     return WaitUntil(3000ms, [&] { return FindTopLevel(display, kPageTitle) == 0; });
@@ -179,16 +185,16 @@ TEST_F(LibraryPageE2ETest, FolderFromTheChooserIsSavedAndShownByATestRun) {
   EXPECT_EQ(pageBox.height, 286);
   ClickOnPage(kMyFolderX, kMyFolderY);
   ASSERT_TRUE(WaitUntil(5000ms, [&] { return FindTopLevel(display, kChooserTitle) != 0; })) << dialog->Stderr();
-  std::this_thread::sleep_for(300ms);
+  Settle();
   // It opens on the home folder, its name in the chooser's field: the
   // folder's name after it, Enter to go there and Enter again to take it.
   PressKey(display, XK_End);
   TypeAnyText(display, library.filename().string());
   PressKey(display, XK_Return);
-  std::this_thread::sleep_for(300ms);
+  Settle();
   PressKey(display, XK_Return);
   ASSERT_TRUE(WaitUntil(3000ms, [&] { return FindTopLevel(display, kChooserTitle) == 0; }));
-  std::this_thread::sleep_for(200ms);
+  Settle();
   EXPECT_EQ(Saved(), before) << "nothing is written before OK";
   PressKey(display, XK_Return);
   ASSERT_TRUE(PageGone());
@@ -206,7 +212,7 @@ TEST_F(LibraryPageE2ETest, FolderFromTheChooserIsSavedAndShownByATestRun) {
   })) << dialog->Stderr();
   PressKey(display, XK_a);
   ASSERT_TRUE(WaitUntil(3000ms, [&] { return FindTopLevel(display, kDialogTitle) != 0; }));
-  std::this_thread::sleep_for(300ms);
+  Settle();
   CloseDialog();
   EXPECT_TRUE(Has("Folder=" + library.string()));
 }
@@ -269,11 +275,11 @@ TEST_F(LibraryPageE2ETest, FolderThatCannotBeReadIsRefusedAndThePageStays) {
   ASSERT_NE(page, 0u);
   ClickOnPage(kMyFolderX, kMyFolderY);
   ASSERT_TRUE(WaitUntil(5000ms, [&] { return FindTopLevel(display, kChooserTitle) != 0; }));
-  std::this_thread::sleep_for(300ms);
+  Settle();
   PressKey(display, XK_Escape);
   ASSERT_TRUE(WaitUntil(3000ms, [&] { return FindTopLevel(display, kChooserTitle) == 0; }));
   // Back on the page with "a folder of mine" and an empty field to type in.
-  std::this_thread::sleep_for(200ms);
+  Settle();
   ClickOnPage(kFolderTextX, kFolderTextY);
   TypeAnyText(display, (home.Path() / "not-there").string());
   PressKey(display, XK_Return);

@@ -46,7 +46,7 @@ xdotool search --onlyvisible --name '^About Dalvane Lite Screensaver$' >/dev/nul
 
 code=0
 run "$saver" /s >/dev/null 2>&1 || code=$?
-[[ "$code" == 0 ]] || fail "a show beside the dialog ended with $code"
+[[ "$code" == 2 ]] || fail "a show beside the dialog ended with $code, not 2 (another copy runs)"
 xdotool search --onlyvisible --name '^ScrnFrm$' >/dev/null 2>&1 && fail "a show started beside the dialog"
 
 # A test run: the show comes over the dialog, a key hides it again.

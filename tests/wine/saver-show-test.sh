@@ -30,11 +30,12 @@ grep -qx "class=TScrnFrm owner=TApplication tool=no app=no taskbar=no title=Scrn
   fail "show window: $windows"
 grep -q "taskbar=yes" <<<"$windows" && fail "a window with a taskbar button: $windows"
 
-# A second copy finds the guard and ends without a window.
+# A second copy finds the guard and ends without a window, with status 2:
+# the show it was started for did not start.
 start=$SECONDS
 second=0
 "$wine_gui_repo/scripts/windows/wine-run.sh" "$saver" /s >/dev/null 2>&1 || second=$?
-((second == 0)) || fail "second copy ended with $second"
+((second == 2)) || fail "second copy ended with $second, not 2"
 ((SECONDS - start < 15)) || fail "second copy took $((SECONDS - start))s"
 kill -0 "$wine_gui_program" 2>/dev/null || fail "the first copy ended with the second"
 [[ $(xdotool search --onlyvisible --name '^ScrnFrm$' | wc -l) == 1 ]] || fail "a second show window"

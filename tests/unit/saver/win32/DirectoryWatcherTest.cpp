@@ -55,8 +55,13 @@ class DirectoryWatcherTest : public ::testing::Test {
     return seen;
   }
 
-  fs::path root = fs::temp_directory_path() / "dalvane-directory-watch";
-  fs::path outside = fs::temp_directory_path() / "dalvane-directory-watch-outside";
+  // Folders of this test's own: the tests run side by side, and one making
+  // its tree afresh would take the other's watched folders away.
+  static std::string Own(const char* what) {
+    return std::string("dalvane-") + what + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  }
+  fs::path root = fs::temp_directory_path() / Own("directory-watch");
+  fs::path outside = fs::temp_directory_path() / Own("directory-watch-outside");
   DirectoryWatcher watcher;
 };
 

@@ -33,13 +33,22 @@ struct RecordingPageFrame final : LibraryPageFrame {
   std::vector<std::string> calls;
 };
 
+// A whole folder name on this system: Windows wants a drive as well.
+std::string Abs(const std::string& path) {
+#ifdef _WIN32
+  return "C:" + path;
+#else
+  return path;
+#endif
+}
+
 // Folders that can be listed; every other one cannot.
 struct FakeFolders final : FolderCheck {
   bool CanList(const std::string& folder) override {
     asked.push_back(folder);
     return readable.contains(folder);
   }
-  std::set<std::string> readable{"/photos", "/home/me/Pictures"};
+  std::set<std::string> readable{Abs("/photos"), Abs("/home/me/Pictures")};
   std::vector<std::string> asked;
 };
 
@@ -63,24 +72,24 @@ class LibraryPageTest : public ::testing::Test {
   LibraryPageModel model;
   RecordingPageFrame frame;
   FakeFolders folders;
-  LibrarySettings showSettings{"/before", true, FitMode::Fit, CaptionMode::None};
+  LibrarySettings showSettings{Abs("/before"), true, FitMode::Fit, CaptionMode::None};
   LibraryPageActions actions{model, frame, store, folders, showSettings};
 };
 
 TEST_F(LibraryPageTest, ShowsTheFilesKeysWithTheirDefaults) {
   struct Case {
     const char* name;
-    const char* file;
+    std::string file;
     PicturesFrom source;
-    const char* folder;
+    std::string folder;
     std::vector<bool> checked;  // Subfolders, Fit, Fill, Stretch, None, Name, Date
   };
   const Case cases[] = {
       {"no file", "", PicturesFrom::Own, "", {true, true, false, false, true, false, false}},
-      {"every key", "[Library]\nFolder=/photos\nRecursive=False\nFit=Fill\nCaption=Date\n", PicturesFrom::Folder,
-       "/photos", {false, false, true, false, false, false, true}},
-      {"unknown words", "[Library]\nFolder=/photos\nRecursive=yes\nFit=Zoom\nCaption=Title\n",
-       PicturesFrom::Folder, "/photos", {false, true, false, false, true, false, false}},
+      {"every key", "[Library]\nFolder=" + Abs("/photos") + "\nRecursive=False\nFit=Fill\nCaption=Date\n", PicturesFrom::Folder,
+       Abs("/photos"), {false, false, true, false, false, false, true}},
+      {"unknown words", "[Library]\nFolder=" + Abs("/photos") + "\nRecursive=yes\nFit=Zoom\nCaption=Title\n",
+       PicturesFrom::Folder, Abs("/photos"), {false, true, false, false, true, false, false}},
       {"empty folder", "[Library]\nFolder=\nFit=Stretch\n", PicturesFrom::Own, "",
        {true, false, false, true, true, false, false}},
   };
@@ -103,7 +112,7 @@ TEST_F(LibraryPageTest, FolderControlsAreGreyedForDalvanesOwnPictures) {
                         Id::CaptionDate};
   const Id always[] = {Id::SourceGroup, Id::OwnPictures, Id::MyFolder, Id::Ok, Id::Cancel};
   for (const PicturesFrom source : {PicturesFrom::Own, PicturesFrom::Folder}) {
-    Open("[Library]\nFolder=/photos\n");
+    Open("[Library]\nFolder=" + Abs("/photos") + "\n");
     model.SetSource(source);
     for (const Id id : library) EXPECT_EQ(model.State(id).enabled, source == PicturesFrom::Folder);
     for (const Id id : always) EXPECT_TRUE(model.State(id).enabled);
@@ -114,33 +123,33 @@ TEST_F(LibraryPageTest, FolderControlsAreGreyedForDalvanesOwnPictures) {
 TEST_F(LibraryPageTest, ChoosingTheSource) {
   struct Case {
     const char* name;
-    const char* file;
+    std::string file;
     Id click;
     std::deque<FolderChoice> choices;
     PicturesFrom source;
-    const char* folder;
+    std::string folder;
     std::vector<std::string> calls;
   };
   const FolderChoice cancelled{};
   const FolderChoice unnamable{FolderChoice::Result::Unnamable, ""};
   const Case cases[] = {
-      {"folder with none yet opens the chooser", "", Id::MyFolder, {Chosen("/photos")}, PicturesFrom::Folder,
-       "/photos", {"choose from ''"}},
+      {"folder with none yet opens the chooser", "", Id::MyFolder, {Chosen(Abs("/photos"))}, PicturesFrom::Folder,
+       Abs("/photos"), {"choose from ''"}},
       {"chooser cancelled leaves the field to type in", "", Id::MyFolder, {cancelled}, PicturesFrom::Folder, "",
        {"choose from ''"}},
       {"unnamable folder is not taken", "", Id::MyFolder, {unnamable}, PicturesFrom::Folder, "",
        {"choose from ''", "error " + std::string(kFolderNotKeptMessage)}},
-      {"a folder already named needs no chooser", "[Library]\nFolder=/photos\n", Id::MyFolder, {},
-       PicturesFrom::Folder, "/photos", {}},
-      {"own pictures keep the folder's text", "[Library]\nFolder=/photos\n", Id::OwnPictures, {},
-       PicturesFrom::Own, "/photos", {}},
-      {"browse opens at the folder and chooses it", "[Library]\nFolder=/photos\n", Id::Browse,
-       {Chosen("/home/me/Pictures")}, PicturesFrom::Folder, "/home/me/Pictures", {"choose from '/photos'"}},
-      {"a chosen folder loses its trailing separator", "", Id::Browse, {Chosen("/home/me/Pictures/")},
-       PicturesFrom::Folder, "/home/me/Pictures", {"choose from ''"}},
+      {"a folder already named needs no chooser", "[Library]\nFolder=" + Abs("/photos") + "\n", Id::MyFolder, {},
+       PicturesFrom::Folder, Abs("/photos"), {}},
+      {"own pictures keep the folder's text", "[Library]\nFolder=" + Abs("/photos") + "\n", Id::OwnPictures, {},
+       PicturesFrom::Own, Abs("/photos"), {}},
+      {"browse opens at the folder and chooses it", "[Library]\nFolder=" + Abs("/photos") + "\n", Id::Browse,
+       {Chosen(Abs("/home/me/Pictures"))}, PicturesFrom::Folder, Abs("/home/me/Pictures"), {"choose from '" + Abs("/photos") + "'"}},
+      {"a chosen folder loses its trailing separator", "", Id::Browse, {Chosen(Abs("/home/me/Pictures/"))},
+       PicturesFrom::Folder, Abs("/home/me/Pictures"), {"choose from ''"}},
       {"the root keeps its own", "", Id::Browse, {Chosen("/")}, PicturesFrom::Folder, "/", {"choose from ''"}},
-      {"browse cancelled changes nothing", "[Library]\nFolder=/photos\n", Id::Browse, {cancelled},
-       PicturesFrom::Folder, "/photos", {"choose from '/photos'"}},
+      {"browse cancelled changes nothing", "[Library]\nFolder=" + Abs("/photos") + "\n", Id::Browse, {cancelled},
+       PicturesFrom::Folder, Abs("/photos"), {"choose from '" + Abs("/photos") + "'"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,12 +175,12 @@ TEST_F(LibraryPageTest, OkRefusesAFolderThatWillNotDo) {
       {"none", "", std::string(kNoFolderMessage)},
       {"relative", "Pictures",
        "\"Pictures\" is not a whole folder name. Choose the folder with Browse..., or type its full path."},
-      {"cannot be read", "/gone",
-       "Dalvane cannot read the folder \"/gone\". Choose another folder, or Dalvane's own pictures."},
+      {"cannot be read", Abs("/gone"),
+       "Dalvane cannot read the folder \"" + Abs("/gone") + "\". Choose another folder, or Dalvane's own pictures."},
       {"line break", "/photos\n[Desktop]", std::string(kFolderNotKeptMessage)},
       {"too long to read back", "/" + std::string(1023, 'p'), std::string(kFolderNotKeptMessage)},
   };
-  const std::string file = "[Config]\nDelay=5\n[Library]\nFolder=/photos\nFit=Fill\n";
+  const std::string file = "[Config]\nDelay=5\n[Library]\nFolder=" + Abs("/photos") + "\nFit=Fill\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     frame.calls.clear();
@@ -182,25 +191,25 @@ TEST_F(LibraryPageTest, OkRefusesAFolderThatWillNotDo) {
     EXPECT_EQ(frame.calls, std::vector<std::string>{"error " + c.error});
     EXPECT_EQ(store.saveCount, 0);
     EXPECT_EQ(store.text, file);
-    EXPECT_EQ(showSettings.folder, "/before");
+    EXPECT_EQ(showSettings.folder, Abs("/before"));
   }
 }
 
 TEST_F(LibraryPageTest, OkWritesTheChoicesInOneSaveAndTheShowTakesThem) {
   Open("[Config]\nDelay=5\nImageDir=/srv/pictures\n[Desktop]\nScreenSaveUsePassword=1\n");
-  frame.choices = {Chosen("/photos")};
+  frame.choices = {Chosen(Abs("/photos"))};
   for (const Id id : {Id::MyFolder, Id::Subfolders, Id::Fill, Id::CaptionDate, Id::Ok}) actions.Clicked(id);
   EXPECT_EQ(frame.calls, (std::vector<std::string>{"choose from ''", "close"}));
   EXPECT_EQ(store.saveCount, 1);
   EXPECT_EQ(store.text,
             "[Config]\nDelay=5\nImageDir=/srv/pictures\n[Desktop]\nScreenSaveUsePassword=1\n"
-            "[Library]\nFolder=/photos\nRecursive=False\nFit=Fill\nCaption=Date\n");
-  EXPECT_EQ(folders.asked, std::vector<std::string>{"/photos"});
-  EXPECT_TRUE((showSettings == LibrarySettings{"/photos", false, FitMode::Fill, CaptionMode::Date}));
+            "[Library]\nFolder=" + Abs("/photos") + "\nRecursive=False\nFit=Fill\nCaption=Date\n");
+  EXPECT_EQ(folders.asked, std::vector<std::string>{Abs("/photos")});
+  EXPECT_TRUE((showSettings == LibrarySettings{Abs("/photos"), false, FitMode::Fill, CaptionMode::Date}));
 }
 
 TEST_F(LibraryPageTest, OkWithOwnPicturesEmptiesTheFolderAndChecksNothing) {
-  Open("[Library]\nFolder=/gone\nRecursive=False\nFit=Stretch\nCaption=Name\n");
+  Open("[Library]\nFolder=" + Abs("/gone") + "\nRecursive=False\nFit=Stretch\nCaption=Name\n");
   actions.Clicked(Id::OwnPictures);
   actions.Clicked(Id::Ok);
   EXPECT_EQ(frame.calls, std::vector<std::string>{"close"});
@@ -223,33 +232,33 @@ TEST_F(LibraryPageTest, FolderThatArrivedCutIsNeverWrittenBackCut) {
   // Changed: it is a new folder like any other.
   frame.calls.clear();
   Open(store.text);
-  actions.FolderTyped("/photos");
+  actions.FolderTyped(Abs("/photos"));
   actions.Clicked(Id::Ok);
   EXPECT_EQ(frame.calls, std::vector<std::string>{"close"});
-  EXPECT_EQ(ReadLibrarySettings(IniFile(store, "Dalvane.INI")).folder, "/photos");
+  EXPECT_EQ(ReadLibrarySettings(IniFile(store, "Dalvane.INI")).folder, Abs("/photos"));
 }
 
 TEST_F(LibraryPageTest, RefusedSaveKeepsThePageAndTheShowsSettings) {
-  Open("[Library]\nFolder=/photos\n");
+  Open("[Library]\nFolder=" + Abs("/photos") + "\n");
   store.refuseFromSave = 1;
   actions.Clicked(Id::CaptionName);
   actions.Clicked(Id::Ok);
   EXPECT_EQ(frame.calls, std::vector<std::string>{"error Unable to write to Dalvane.INI."});
-  EXPECT_EQ(store.text, "[Library]\nFolder=/photos\n");
-  EXPECT_EQ(showSettings.folder, "/before");
+  EXPECT_EQ(store.text, "[Library]\nFolder=" + Abs("/photos") + "\n");
+  EXPECT_EQ(showSettings.folder, Abs("/before"));
   // The user's choice is still on the page.
   EXPECT_TRUE(model.State(Id::CaptionName).checked);
 }
 
 TEST_F(LibraryPageTest, CancelWritesNothing) {
-  const std::string file = "[Library]\nFolder=/photos\n";
+  const std::string file = "[Library]\nFolder=" + Abs("/photos") + "\n";
   Open(file);
-  frame.choices = {Chosen("/home/me/Pictures")};
+  frame.choices = {Chosen(Abs("/home/me/Pictures"))};
   for (const Id id : {Id::Browse, Id::Stretch, Id::Subfolders, Id::Cancel}) actions.Clicked(id);
-  EXPECT_EQ(frame.calls, (std::vector<std::string>{"choose from '/photos'", "close"}));
+  EXPECT_EQ(frame.calls, (std::vector<std::string>{"choose from '" + Abs("/photos") + "'", "close"}));
   EXPECT_EQ(store.saveCount, 0);
   EXPECT_EQ(store.text, file);
-  EXPECT_EQ(showSettings.folder, "/before");
+  EXPECT_EQ(showSettings.folder, Abs("/before"));
 }
 
 // The table both front ends draw: within the page, nothing on top of
