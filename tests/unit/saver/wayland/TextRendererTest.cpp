@@ -73,7 +73,9 @@ TEST_F(TextRendererTest, DrawsInsideItsBoxAndItsClipOnly) {
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
-      if (!inside) EXPECT_EQ(pixels[y * kWidth + x], kBlack) << x << "," << y;
+      if (!inside) {
+        EXPECT_EQ(pixels[y * kWidth + x], kBlack) << x << "," << y;
+      }
     }
   }
 }

@@ -328,15 +328,16 @@ TEST_F(ShowSessionTest, DaemonWindowSettingsTakeTheFileThenTheCommandLineThenThe
     int delay;
     std::string folder;
   };
+  const DaemonOptions none;
   DaemonOptions delayFive;
   delayFive.delaySeconds = 5;
   DaemonOptions folderOption;
   folderOption.folder = "/from/command/line";
   const Case cases[] = {
-      {"file only", "[Config]\nDelay=3\n", {}, std::nullopt, 3, ""},
+      {"file only", "[Config]\nDelay=3\n", none, std::nullopt, 3, ""},
       {"command line over the file", "[Config]\nDelay=3\n", delayFive, std::nullopt, 5, ""},
-      {"daemon's folder where none is named", "[Config]\nDelay=3\n", {}, daemonPrefs, 3, "/home/me/Pictures"},
-      {"the file's library over the daemon's", "[Config]\nDelay=3\n[Library]\nFolder=/from/file\n", {}, daemonPrefs,
+      {"daemon's folder where none is named", "[Config]\nDelay=3\n", none, daemonPrefs, 3, "/home/me/Pictures"},
+      {"the file's library over the daemon's", "[Config]\nDelay=3\n[Library]\nFolder=/from/file\n", none, daemonPrefs,
        3, "/from/file"},
       {"the command line's library over both", "[Library]\nFolder=/from/file\n", folderOption, daemonPrefs, 8,
        "/from/command/line"},
