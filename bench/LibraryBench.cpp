@@ -17,13 +17,13 @@
 // Usage: library_bench [FOLDER [STATE]]  (default
 // /dev/shm/dalvane-library-bench, put it on tmpfs; STATE, where the round
 // is saved, default /var/tmp: a real disk, whose syncs count). Not a test.
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -358,10 +358,15 @@ int ShowForMemory(const fs::path& folder, const char* what) {
   }
   // Let the scan of all 100,000 finish too.
   std::this_thread::sleep_for(std::chrono::seconds(2));
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("memory: peak resident %.1f MB for a show of %s at %dx%d (target <= 80 MB)\n",
-              usage.ru_maxrss / 1024.0, what, kScreen.width, kScreen.height);
+  // The kernel's high-water mark of this process's own memory: the rusage
+  // figure would carry the parent's peak across the exec.
+  double peakMb = 0;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) peakMb = std::atof(line.c_str() + 6) / 1024.0;
+  }
+  std::printf("memory: peak resident %.1f MB for a show of %s at %dx%d (target <= 80 MB)\n", peakMb, what,
+              kScreen.width, kScreen.height);
   return 0;
 }
 

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -95,7 +97,19 @@ std::vector<Frame> WatchScreen(const std::function<Samples()>& grab, const Probe
 struct Ending {
   rusage usage{};
   int status = 0;
+  double peakMb = 0;  // the program's own, from the kernel's high-water mark
 };
+
+// The peak resident size of the program's own memory. Not the rusage of its
+// end: a program started from this probe carries the probe's peak in it
+// across its exec, and the probe holds screen copies.
+std::optional<double> OwnPeakMb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  }
+  return std::nullopt;
+}
 
 // Lets the program run until `seconds` after its start, then ends its group.
 Ending EndAfter(pid_t pid, double seconds, Clock::time_point start) {
@@ -104,6 +118,7 @@ Ending EndAfter(pid_t pid, double seconds, Clock::time_point start) {
     if (wait4(pid, &ending.status, WNOHANG, &ending.usage) == pid) return ending;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  if (const std::optional<double> peak = OwnPeakMb(pid)) ending.peakMb = *peak;
   kill(-pid, SIGTERM);
   for (int i = 0; i < 100; ++i) {
     if (wait4(pid, &ending.status, WNOHANG, &ending.usage) == pid) return ending;
@@ -149,7 +164,7 @@ int RunProbe(const char* name, const ProbeOptions& options, const std::function<
   std::printf("first_picture_ms=%s cpu_s=%.3f peak_rss_mb=%.1f exit=%d\n",
               first ? std::to_string(std::lround(*first)).c_str() : "none",
               Seconds(ending.usage.ru_utime) + Seconds(ending.usage.ru_stime),
-              static_cast<double>(ending.usage.ru_maxrss) / 1024.0,
+              ending.peakMb > 0 ? ending.peakMb : static_cast<double>(ending.usage.ru_maxrss) / 1024.0,
               WIFEXITED(ending.status) ? WEXITSTATUS(ending.status) : 128 + WTERMSIG(ending.status));
   return 0;
 }
