@@ -11,13 +11,19 @@
 #include <unordered_map>
 
 namespace dalvane::e2e {
+namespace {
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+}  // namespace
 
 Window FindTopLevel(Display* display, const std::string& name) {
+  // A window listed may be gone by the time it is looked at (a dialog
+  // closing): it then counts as not there, not as an error ending the test.
+  const XErrorHandler previous = XSetErrorHandler(IgnoreError);
   Window root = 0, parent = 0;
   Window* children = nullptr;
   unsigned count = 0;
   Window found = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) count = 0;
   for (unsigned i = 0; i < count && found == 0; ++i) {
     char* title = nullptr;
     XWindowAttributes attributes{};
@@ -30,6 +36,8 @@ Window FindTopLevel(Display* display, const std::string& name) {
     }
   }
   if (children != nullptr) XFree(children);
+  XSync(display, False);
+  XSetErrorHandler(previous);
   return found;
 }
 
