@@ -11,6 +11,25 @@
 #include <unordered_map>
 
 namespace dalvane::e2e {
+namespace {
+
+// The program's windows come and go while a test looks at them: one
+// destroyed between a listing and a read is no fault, but Xlib's default
+// handler would end the whole test program (seen as a time-out that names
+// nothing). Those errors are passed over, as the helpers already take a
+// failed read for a window that is gone; every other error is Xlib's own
+// to report. A test that counts errors sets a handler of its own.
+XErrorHandler g_xlibHandler = nullptr;
+int PassOverGoneWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  return g_xlibHandler != nullptr ? g_xlibHandler(display, error) : 0;
+}
+const bool g_installed = [] {
+  g_xlibHandler = XSetErrorHandler(PassOverGoneWindows);
+  return true;
+}();
+
+}  // namespace
 
 Window FindTopLevel(Display* display, const std::string& name) {
   Window root = 0, parent = 0;
