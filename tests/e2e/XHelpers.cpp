@@ -12,18 +12,31 @@
 
 namespace dalvane::e2e {
 namespace {
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+// The program's windows come and go while a test looks at them: one
+// destroyed between a listing and a read is no fault, but Xlib's default
+// handler would end the whole test program (seen as a time-out that names
+// nothing). Those errors are passed over, as the helpers already take a
+// failed read for a window that is gone; every other error is Xlib's own
+// to report. A test that counts errors sets a handler of its own.
+XErrorHandler g_xlibHandler = nullptr;
+int PassOverGoneWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  return g_xlibHandler != nullptr ? g_xlibHandler(display, error) : 0;
+}
+const bool g_installed = [] {
+  g_xlibHandler = XSetErrorHandler(PassOverGoneWindows);
+  return true;
+}();
+
 }  // namespace
 
 Window FindTopLevel(Display* display, const std::string& name) {
-  // A window listed may be gone by the time it is looked at (a dialog
-  // closing): it then counts as not there, not as an error ending the test.
-  const XErrorHandler previous = XSetErrorHandler(IgnoreError);
   Window root = 0, parent = 0;
   Window* children = nullptr;
   unsigned count = 0;
   Window found = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
   for (unsigned i = 0; i < count && found == 0; ++i) {
     char* title = nullptr;
     XWindowAttributes attributes{};
@@ -36,8 +49,6 @@ Window FindTopLevel(Display* display, const std::string& name) {
     }
   }
   if (children != nullptr) XFree(children);
-  XSync(display, False);
-  XSetErrorHandler(previous);
   return found;
 }
 
