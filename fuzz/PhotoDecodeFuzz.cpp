@@ -8,11 +8,12 @@
 #include <span>
 
 #include "saver/core/library/Photo.h"
+#include "saver/core/pictures/JpegDecode.h"
 
 namespace {
 
 using dalvane::core::FitMode;
-using dalvane::Size;
+using dalvane::fx::Size;
 
 constexpr Size kAreas[] = {{1920, 1080}, {640, 480}, {160, 120}, {1, 1}};
 constexpr FitMode kFits[] = {FitMode::Fit, FitMode::Fill, FitMode::Stretch};

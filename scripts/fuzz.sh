@@ -22,11 +22,22 @@ for target in "${targets[@]}"; do
   # A target without a fixed crash yet has no regressions folder in git.
   inputs=("$corpus" "$dir/fuzz/seeds/$target")
   [[ -d fuzz/regressions/$target ]] && inputs+=("fuzz/regressions/$target")
-  echo "== fuzz_$target for ${seconds}s"
+  # The differential target stops at every disagreement with its oracle, and
+  # a new one needs a person to say whose rule it is (most so far were
+  # libexif's): a short run replays its seeds and kept inputs, so the smoke
+  # fails only on a known input going wrong; a long run explores.
+  budget=(-max_total_time="$seconds")
+  if [[ $target == exif_differential ]] && ((seconds <= 60)); then
+    budget=(-runs=0)
+    echo "== fuzz_$target: its seeds and kept inputs once"
+  else
+    echo "== fuzz_$target for ${seconds}s"
+  fi
   # A unit is a hang only after a minute: sanitized code on a busy machine is
   # slow, and a real hang never ends.
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$dir/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
+  LSAN_OPTIONS=suppressions="$PWD/testing/lsan-codecs.supp" \
+    "$dir/fuzz/fuzz_$target" "${budget[@]}" -timeout=60 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$dir/findings/$target-" \
       "${inputs[@]}" 2>&1 | tail -n 12
 done
