@@ -73,8 +73,9 @@ step "Wine session"
 "$here/wine-run.sh" cmd.exe /c ver >/dev/null
 
 step "tests under Wine"
-# Now and then Wine fails to start a program: status 1 and no output at all,
-# before the program's own first line. Listing the tests starts each test
+# Now and then Wine fails to start a program: status 1 before the program's
+# own first line, with Wine's "failed to map the shared user data: c0000018"
+# (its loader finds the fixed address of that page already taken). Listing the tests starts each test
 # program once, and a failed start there would stop the whole run, so the
 # listing is tried twice; a test that fails is run once more, and one that
 # fails twice fails the stage.
