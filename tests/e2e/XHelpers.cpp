@@ -53,13 +53,16 @@ Window FindTopLevel(Display* display, const std::string& name) {
 }
 
 namespace {
-Window FindBelow(Display* display, Window window, const std::string& name, int depth) {
+// The first window with this name below `window`, within `depth` levels;
+// with `viewableOnly`, only one that is mapped and viewable.
+Window FindBelow(Display* display, Window window, const std::string& name, int depth, bool viewableOnly) {
   char* title = nullptr;
   if (XFetchName(display, window, &title) != 0 && title != nullptr) {
     const bool match = name == title;
     XFree(title);
     XWindowAttributes attributes{};
-    if (match && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
+    if (match && (!viewableOnly || (XGetWindowAttributes(display, window, &attributes) &&
+                                    attributes.map_state == IsViewable))) {
       return window;
     }
   }
@@ -69,7 +72,9 @@ Window FindBelow(Display* display, Window window, const std::string& name, int d
   unsigned count = 0;
   if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
   Window found = 0;
-  for (unsigned i = 0; i < count && found == 0; ++i) found = FindBelow(display, children[i], name, depth - 1);
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    found = FindBelow(display, children[i], name, depth - 1, viewableOnly);
+  }
   if (children != nullptr) XFree(children);
   return found;
 }
@@ -77,29 +82,10 @@ Window FindBelow(Display* display, Window window, const std::string& name, int d
 
 Window FindNamed(Display* display, const std::string& name) {
   constexpr int kDepth = 4;
-  return FindBelow(display, DefaultRootWindow(display), name, kDepth);
+  return FindBelow(display, DefaultRootWindow(display), name, kDepth, true);
 }
 
 namespace {
-// Any window with this name below the root, mapped or not.
-Window FindAnyNamed(Display* display, Window window, const std::string& name, int depth) {
-  char* title = nullptr;
-  if (XFetchName(display, window, &title) != 0 && title != nullptr) {
-    const bool match = name == title;
-    XFree(title);
-    if (match) return window;
-  }
-  if (depth == 0) return 0;
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < count && found == 0; ++i) found = FindAnyNamed(display, children[i], name, depth - 1);
-  if (children != nullptr) XFree(children);
-  return found;
-}
-
 const char* MapStateName(int state) {
   switch (state) {
     case IsViewable: return "viewable";
@@ -110,7 +96,7 @@ const char* MapStateName(int state) {
 }  // namespace
 
 std::string DescribeNamed(Display* display, const std::string& name) {
-  const Window window = FindAnyNamed(display, DefaultRootWindow(display), name, 4);
+  const Window window = FindBelow(display, DefaultRootWindow(display), name, 4, false);
   if (window == 0) return "no window named \"" + name + "\"";
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display, window, &attributes) == 0) return "\"" + name + "\" gone";
