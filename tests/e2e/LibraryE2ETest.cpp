@@ -124,10 +124,9 @@ TEST_F(LibraryE2ETest, FolderWithNothingShowableSaysSoOnce) {
 }
 
 // A show window mapped over the whole screen, or none.
-// The show window may be destroyed between the listing and the look at it:
-// a window gone is a window not mapped, not an error that ends the test.
+// A window destroyed between the listing and the look at it reads as not
+// mapped (the helpers' error handler passes over its BadWindow).
 bool ShowWindowMapped(Display* display) {
-  const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   bool mapped = false;
@@ -138,8 +137,6 @@ bool ShowWindowMapped(Display* display) {
              attributes.override_redirect && attributes.width == kWidth && attributes.height == kHeight;
   }
   if (children != nullptr) XFree(children);
-  XSync(display, False);
-  XSetErrorHandler(previous);
   return mapped;
 }
 
