@@ -2,10 +2,9 @@
 #include <gtest/gtest.h>
 
 // Our headers before Xlib's, whose macros (None, Below) would rewrite them.
+#include "ListPictures.h"
 #include "SaverProcess.h"
 #include "XvfbServer.h"
-#include "saver/core/pictures/JpegDecode.h"
-#include "saver/core/pictures/Stretch.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -33,23 +32,8 @@ bool WindowShowsAListPicture(Display* display, Window window, int width, int hei
   XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
                             AllPlanes, ZPixmap);
   if (image == nullptr) return false;
-  bool shown = false;
-  for (int k = 1; k <= 4 && !shown; ++k) {
-    const auto decoded = core::DecodeJpegFile(kPictures / ("dalvane0" + std::to_string(k) + ".jpg"),
-                                               core::DecodeTarget{width, height});
-    if (!decoded) continue;
-    core::Image frame(width, height);
-    core::ComposeFrame(frame, decoded.image);
-    shown = true;
-    for (int y = height / 8; y < height && shown; y += height / 4) {
-      for (int x = width / 8; x < width; x += width / 4) {
-        if ((XGetPixel(image, x, y) & 0xFFFFFF) != (frame.At(x, y) & 0xFFFFFF)) {
-          shown = false;
-          break;
-        }
-      }
-    }
-  }
+  const auto at = [&](int x, int y) { return static_cast<core::Pixel>(XGetPixel(image, x, y)); };
+  const bool shown = ListPictureShown(at, width, height) != 0;
   XDestroyImage(image);
   return shown;
 }

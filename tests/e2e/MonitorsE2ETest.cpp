@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 // Our headers before Xlib's, whose macros (None, Below) would rewrite them.
+#include "ListPictures.h"
 #include "SaverProcess.h"
 #include "XvfbServer.h"
-#include "saver/core/pictures/JpegDecode.h"
-#include "saver/core/pictures/Stretch.h"
 #include "XHelpers.h"
 
 #include <X11/Xlib.h>
@@ -61,33 +60,9 @@ struct Monitor {
   int left, width, height;
 };
 
-const std::array<core::Image, 4>& ListPictures() {
-  static const std::array<core::Image, 4> pictures = [] {
-    std::array<core::Image, 4> decoded;
-    for (int k = 1; k <= 4; ++k) {
-      decoded[k - 1] = core::DecodeJpegFile(kPictures / ("dalvane0" + std::to_string(k) + ".jpg")).image;
-    }
-    return decoded;
-  }();
-  return pictures;
-}
-
-// Which list picture (1-4) the monitor shows whole, stretched to its own
-// size as the show does; 0 for none.
+// Which list picture (1-4) the monitor shows whole; 0 for none.
 int PictureOn(const Screenshot& shot, const Monitor& monitor) {
-  for (int k = 1; k <= 4; ++k) {
-    core::Image frame(monitor.width, monitor.height);
-    core::ComposeFrame(frame, ListPictures()[k - 1]);
-    bool all = true;
-    for (int i = 1; i <= 7 && all; ++i) {
-      for (int j = 1; j <= 5 && all; ++j) {
-        const int x = monitor.width * i / 8, y = monitor.height * j / 6;
-        all = (shot.At(monitor.left + x, y) & 0xFFFFFFu) == (frame.At(x, y) & 0xFFFFFFu);
-      }
-    }
-    if (all) return k;
-  }
-  return 0;
+  return ListPictureShown([&](int x, int y) { return shot.At(monitor.left + x, y); }, monitor.width, monitor.height);
 }
 
 bool IsYellow(core::Pixel p) { return core::RedOf(p) > 200 && core::GreenOf(p) > 200 && core::BlueOf(p) < 100; }

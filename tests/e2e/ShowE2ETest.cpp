@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 // Our headers before Xlib's, whose macros (None, Below) would rewrite them.
+#include "ListPictures.h"
 #include "SaverProcess.h"
 #include "XvfbServer.h"
-#include "saver/core/pictures/JpegDecode.h"
-#include "saver/core/pictures/Stretch.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -30,16 +29,6 @@ namespace fs = std::filesystem;
 const fs::path kPictures = DALVANE_TEST_PICTURES;
 // How long a state may take to come on a busy machine; waits end as soon as it does.
 constexpr auto kPatience = 20000ms;
-
-Rgb ScreenPixel(Display* display, int x, int y) {
-  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
-  if (image == nullptr) return {-1, -1, -1};
-  XColor color{};
-  color.pixel = XGetPixel(image, 0, 0);
-  XDestroyImage(image);
-  XQueryColor(display, DefaultColormap(display, DefaultScreen(display)), &color);
-  return {color.red >> 8, color.green >> 8, color.blue >> 8};
-}
 
 bool IsYellow(const Rgb& c) { return c.red > 200 && c.green > 200 && c.blue < 100; }
 
@@ -66,35 +55,15 @@ std::vector<int> YellowRows(Display* display, int width, int height) {
   return rows;
 }
 
-// Points spread over the screen where the frame is compared.
-std::vector<std::pair<int, int>> SamplePoints(int width, int height) {
-  std::vector<std::pair<int, int>> points;
-  for (int i = 1; i <= 7; ++i) {
-    for (int j = 1; j <= 5; ++j) points.emplace_back(width * i / 8, height * j / 6);
-  }
-  return points;
-}
-
 // True when the screen shows one of the four list pictures, stretched as the show does.
 bool ShowsAListPicture(Display* display, int width, int height) {
-  const auto points = SamplePoints(width, height);
-  for (int k = 1; k <= 4; ++k) {
-    const auto decoded = core::DecodeJpegFile(kPictures / ("dalvane0" + std::to_string(k) + ".jpg"));
-    if (!decoded) continue;
-    core::Image frame(width, height);
-    core::ComposeFrame(frame, decoded.image);
-    bool all = true;
-    for (auto [x, y] : points) {
-      const core::Pixel want = frame.At(x, y);
-      const Rgb got = ScreenPixel(display, x, y);
-      if (got.red != core::RedOf(want) || got.green != core::GreenOf(want) || got.blue != core::BlueOf(want)) {
-        all = false;
-        break;
-      }
-    }
-    if (all) return true;
-  }
-  return false;
+  XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  const auto at = [&](int x, int y) { return static_cast<core::Pixel>(XGetPixel(image, x, y)); };
+  const bool shown = ListPictureShown(at, width, height) != 0;
+  XDestroyImage(image);
+  return shown;
 }
 
 // The first yellow row of the screen, -1 when there is none.

@@ -13,12 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "ListPictures.h"
 #include "SaverProcess.h"
 #include "SwayServer.h"
 #include "resources/generator/JpegWriter.h"
 #include "saver/core/startup/FrontEndChoice.h"
-#include "saver/core/pictures/JpegDecode.h"
-#include "saver/core/pictures/Stretch.h"
 
 namespace dalvane::e2e {
 namespace {
@@ -30,33 +29,9 @@ const fs::path kPictures = DALVANE_TEST_PICTURES;
 const std::string kProgram = DALVANE_PROGRAM;
 const std::string kPointer = DALVANE_TEST_POINTER;
 
-const std::array<core::Image, 4>& ListPictures() {
-  static const std::array<core::Image, 4> pictures = [] {
-    std::array<core::Image, 4> decoded;
-    for (int k = 1; k <= 4; ++k) {
-      decoded[k - 1] = core::DecodeJpegFile(kPictures / ("dalvane0" + std::to_string(k) + ".jpg")).image;
-    }
-    return decoded;
-  }();
-  return pictures;
-}
-
-// Which list picture (1-4) the screenshot of one output shows whole,
-// stretched to the output's own shape as the show does; 0 for none.
+// Which list picture (1-4) the screenshot of one output shows whole; 0 for none.
 int PictureOn(const Shot& shot) {
-  for (int k = 1; k <= 4; ++k) {
-    core::Image frame(shot.width, shot.height);
-    core::ComposeFrame(frame, ListPictures()[k - 1]);
-    bool all = true;
-    for (int i = 1; i <= 7 && all; ++i) {
-      for (int j = 1; j <= 5 && all; ++j) {
-        const int x = shot.width * i / 8, y = shot.height * j / 6;
-        all = (shot.At(x, y) & 0xFFFFFFu) == (frame.At(x, y) & 0xFFFFFFu);
-      }
-    }
-    if (all) return k;
-  }
-  return 0;
+  return ListPictureShown([&](int x, int y) { return shot.At(x, y); }, shot.width, shot.height);
 }
 
 bool ShowsAPicture(const Shot& shot) { return PictureOn(shot) != 0; }
