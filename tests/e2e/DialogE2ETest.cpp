@@ -351,7 +351,6 @@ TEST_F(DialogE2ETest, UnderAWindowManagerTheLowColourDialogIsThatTallFrameInclud
                                           home.Path());
   // The dialog is mapped, then handed to the window manager afresh with its
   // hints: look at it once its frame has settled, each time anew.
-  const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   int outer = 0, inner = 0;
   std::vector<std::string> actions;
   const auto settled = [&] {
@@ -373,7 +372,6 @@ TEST_F(DialogE2ETest, UnderAWindowManagerTheLowColourDialogIsThatTallFrameInclud
   for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"}) {
     EXPECT_FALSE(Has(actions, refused)) << refused;
   }
-  XSetErrorHandler(previous);
 }
 
 TEST_F(DialogE2ETest, AboutBoxClosesOnBackgroundClickNotOnThePanel) {

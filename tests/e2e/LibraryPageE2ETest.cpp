@@ -99,9 +99,6 @@ class LibraryPageE2ETest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(server.Ready()) << "Xvfb did not start";
     display = server.Connection();
-    // The chooser and the error box come and go while the tests look for
-    // windows by name: one gone between listing and reading is no failure.
-    previousHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     settingsFile = home.Path() / ".config" / "dalvane" / "Dalvane.INI";
     fs::create_directories(library);
     const std::vector<std::uint8_t> picture = TwoHalves(800, 600, kRed, kBlue);
@@ -140,8 +137,6 @@ class LibraryPageE2ETest : public ::testing::Test {
     return page;
   }
 
-  void TearDown() override { XSetErrorHandler(previousHandler); }
-
   // The dialog (with its page and the chooser, all one program) has taken in
   // all that was sent to it and waits for more.
   void Settle() {
@@ -173,7 +168,6 @@ class LibraryPageE2ETest : public ::testing::Test {
   std::unique_ptr<SaverProcess> dialog;
   Box dialogBox, pageBox;
   std::string before;
-  XErrorHandler previousHandler = nullptr;
 };
 
 // A new user: "A folder of mine" opens the chooser, the folder is chosen
