@@ -274,6 +274,9 @@ void LibraryWork::Deliver(fx::Size area, const std::string& key, PreparedPhoto p
   const std::filesystem::path path = m_root / PathFromUtf8(key);
   std::string caption = PhotoCaption(m_settings.caption, path, photo.tags, m_services.modified);
   lock.lock();
+  // Gone while its caption was made: the removal has let go of the frames
+  // made of it already, and this one must not come after.
+  if (!m_order.Contains(key)) return;
   // Released while it was being made: nobody of this size is left to show it.
   Slot* slot = FindSlot(area);
   if (slot == nullptr) return;

@@ -113,7 +113,8 @@ class LibraryFeedTest : public ::testing::Test {
     services.seed = seed;
     services.watcher = watcher;
     services.rescanPause = rescanPause;
-    return std::make_unique<LibraryFeed>(LibrarySettings{"/photos", true, FitMode::Fit, CaptionMode::Name},
+    if (modified) services.modified = modified;
+    return std::make_unique<LibraryFeed>(LibrarySettings{"/photos", true, FitMode::Fit, caption},
                                          std::move(services));
   }
   // The next frame's caption (its file name), once it is ready.
@@ -129,5 +130,7 @@ class LibraryFeedTest : public ::testing::Test {
   FakeDecoder decoder;
   std::shared_ptr<FolderWatcher> watcher;  // none: the folder is read once
   std::chrono::milliseconds rescanPause{30000};
+  CaptionMode caption = CaptionMode::Name;
+  ModifiedDate modified;  // none: the file system's own dates
 };
 }  // namespace dalvane::core

@@ -176,6 +176,31 @@ TEST_F(LibraryWatchTest, RemovedPicturesAreSkippedQuietly) {
   EXPECT_EQ(Take(*feed, kArea), "back.jpg");
 }
 
+// A picture removed while its caption is being made (the file's date read
+// after the decode) is not shown: the removal has already let go of every
+// frame made of it, and the late one must not come after.
+TEST_F(LibraryWatchTest, PictureRemovedWhileItsCaptionIsMadeIsNotShown) {
+  tree->folders["/photos"] = {File("a.jpg"), File("b.jpg")};
+  Stall captioning;
+  std::string first;  // the picture whose caption is held
+  caption = CaptionMode::Date;
+  modified = [&](const fs::path& path) {
+    if (first.empty()) {
+      first = path.filename().string();
+      captioning.Hold();
+    }
+    return path.filename().string();
+  };
+  std::unique_ptr<LibraryFeed> feed = MakeFeed();
+  feed->Prepare(kArea);
+  ASSERT_TRUE(captioning.WaitUntilEntered());
+  RemoveFile("/photos", first);
+  fake->Send(Removed("/photos/" + first));
+  fake->Settle();
+  captioning.Release();
+  EXPECT_EQ(Take(*feed, kArea), first == "a.jpg" ? "b.jpg" : "a.jpg");
+}
+
 // A picture renamed after it was shown is not shown again in the round,
 // and the kept round knows it by its new name; renamed to a name that is no
 // picture's it leaves; one copied under a hidden name and then renamed
