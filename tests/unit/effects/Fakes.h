@@ -25,13 +25,14 @@ namespace dalvane::fx::test {
 class FakeClock final : public PaceClock {
  public:
   using WaitEnd = std::function<PaceTime(PaceTime now, PaceTime due)>;
+  // A message due at `at`; none while `arrive` is empty.
   struct Arrival {
-    PaceTime at;
+    PaceTime at{};
     std::function<void()> arrive;
   };
   PaceTime now{};
   WaitEnd waitEnd;
-  std::optional<Arrival> arrival;
+  Arrival arrival;
   int waits = 0;
   int pacingStarts = 0;
   int pacingDepth = 0;
@@ -41,9 +42,9 @@ class FakeClock final : public PaceClock {
   void WaitUntil(PaceTime due) override {
     ++waits;
     const PaceTime end = waitEnd ? waitEnd(now, due) : std::max(now, due);
-    if (arrival && arrival->at <= end) {
-      now = std::max(now, arrival->at);
-      std::exchange(arrival, std::nullopt)->arrive();
+    if (arrival.arrive && arrival.at <= end) {
+      now = std::max(now, arrival.at);
+      std::exchange(arrival.arrive, nullptr)();
       return;
     }
     now = end;

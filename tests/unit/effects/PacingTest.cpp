@@ -171,7 +171,7 @@ TEST(PacingInput, InputEndsTheSleepItArrivesIn) {
     ScriptedQueue queue;
     queue.clock.waitEnd = sleeps.waitEnd;
     const PaceTime keyPressed = milliseconds(2000) + microseconds(300);
-    queue.clock.arrival = FakeClock::Arrival{keyPressed, [&] { queue.waiting.push_back(Message{msg::kKeyDown, 'A'}); }};
+    queue.clock.arrival = {keyPressed, [&] { queue.waiting.push_back(Message{msg::kKeyDown, 'A'}); }};
     const Transition t{1024, 768, 150};
     const std::vector<PaceTime> copies = RunOn(queue, t);
 
@@ -190,7 +190,7 @@ TEST(PacingInput, UnderThePasswordDialogAKeystrokeWaitsForTheNextBlock) {
   ScriptedQueue queue;
   queue.passwordDialog = true;
   const PaceTime keyPressed = milliseconds(2000) + microseconds(300);
-  queue.clock.arrival = FakeClock::Arrival{keyPressed, [&] { queue.waiting.push_back(Message{msg::kKeyDown, 'A'}); }};
+  queue.clock.arrival = {keyPressed, [&] { queue.waiting.push_back(Message{msg::kKeyDown, 'A'}); }};
   const Transition t{1024, 768, 150};
   const std::vector<PaceTime> copies = RunOn(queue, t);
 

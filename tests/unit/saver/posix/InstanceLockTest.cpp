@@ -50,7 +50,9 @@ TEST(FindLockFile, DependsOnTheUserNotTheEnvironment) {
       {"a home that is no absolute path", 555, {root / "run", "home"}, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(FindLockFile(c.user, c.places), c.expected) << c.name;
-  if (::getuid() != 4242) EXPECT_EQ(FindLockFile(4242, places), inHome) << "another user's runtime folder";
+  if (::getuid() != 4242) {
+    EXPECT_EQ(FindLockFile(4242, places), inHome) << "another user's runtime folder";
+  }
   fs::remove_all(root);
 }
 
