@@ -37,7 +37,7 @@ DecodedPhoto DecodeStill(std::span<const std::uint8_t> data, const OtherFormatRe
   }
   const DecodeTarget wanted = request.target(width, height, 1);
   int outWidth = width, outHeight = height;
-  if (wanted.width > 0 && wanted.height > 0 && width >= 2 * wanted.width && height >= 2 * wanted.height) {
+  if (wanted.width > 0 && wanted.height > 0 && width / 2 >= wanted.width && height / 2 >= wanted.height) {
     config.options.use_scaling = 1;
     config.options.scaled_width = outWidth = wanted.width;
     config.options.scaled_height = outHeight = wanted.height;

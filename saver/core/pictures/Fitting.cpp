@@ -8,9 +8,16 @@
 namespace dalvane::core {
 namespace {
 
-// a * b / c rounded to the nearest, in 64 bits.
+// The longest side a fitted picture is given. Only Fill on a picture
+// hundreds of thousands of times longer than wide gets there (a 1 x 200
+// million picture filling a screen would be 10^11 long); it is cut to this,
+// which leaves room in int for every sum made with it, and it still shows a
+// sliver of itself.
+constexpr std::int64_t kLongestSide = std::int64_t{1} << 28;
+
+// a * b / c rounded to the nearest, in 64 bits, no longer than kLongestSide.
 int ScaleRounded(int a, int b, int c) {
-  return static_cast<int>((std::int64_t{a} * b + c / 2) / std::max(c, 1));
+  return static_cast<int>(std::min((std::int64_t{a} * b + c / 2) / std::max(c, 1), kLongestSide));
 }
 
 fx::Rect Centred(const fx::Rect& target, int width, int height) {

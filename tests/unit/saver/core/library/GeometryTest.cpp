@@ -62,6 +62,10 @@ TEST(FitRect, PlacesThePictureForEachMode) {
       {{640, 480}, monitor, FitMode::Fill, {1878, 0, 3243, 1024}},
       {{640, 480}, monitor, FitMode::Stretch, {1920, 32, 3200, 992}},
       {{10000, 1}, screen, FitMode::Fit, {0, 539, 1920, 540}},          // never thinner than a pixel
+      // Filled, a picture a pixel wide would be 10^11 long: it is cut to
+      // 2^28, centred, rather than wrap round in int.
+      {{1, 200'000'000}, screen, FitMode::Fill, {0, 540 - (1 << 27), 1920, 540 + (1 << 27)}},
+      {{200'000'000, 1}, screen, FitMode::Fill, {960 - (1 << 27), 0, 960 + (1 << 27), 1080}},
   };
   for (const FitCase& c : cases) {
     const fx::Rect got = FitRect(c.picture, c.target, c.mode);
