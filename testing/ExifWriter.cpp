@@ -28,7 +28,8 @@ struct Writer {
 
 }  // namespace
 
-Bytes ExifSegment(const ExifFields& fields, const std::vector<RawEntry>& first) {
+Bytes ExifSegment(const ExifFields& fields, const std::vector<RawEntry>& first,
+                  const std::vector<RawEntry>& beforeDate) {
   Writer tiff{fields.bigEndian, {}};
   tiff.out = fields.bigEndian ? Bytes{'M', 'M'} : Bytes{'I', 'I'};
   tiff.U16(42);
@@ -42,8 +43,10 @@ Bytes ExifSegment(const ExifFields& fields, const std::vector<RawEntry>& first) 
   if (hasDate) tiff.Entry(0x8769, 4, 1, exifDirectory);
   tiff.U32(0);  // no next directory
   if (hasDate) {
-    const std::uint32_t textAt = exifDirectory + 2 + 12 + 4;
-    tiff.U16(1);
+    const unsigned exifEntries = static_cast<unsigned>(beforeDate.size()) + 1;
+    const std::uint32_t textAt = exifDirectory + 2 + exifEntries * 12 + 4;
+    tiff.U16(exifEntries);
+    for (const RawEntry& raw : beforeDate) tiff.Entry(raw.tag, raw.type, raw.count, raw.value, raw.type == 3);
     tiff.Entry(0x9003, 2, static_cast<std::uint32_t>(fields.takenAt.size() + 1), textAt);
     tiff.U32(0);
     tiff.out.insert(tiff.out.end(), fields.takenAt.begin(), fields.takenAt.end());

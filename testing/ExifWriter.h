@@ -24,8 +24,10 @@ struct ExifFields {
 };
 
 // An APP1 payload from "Exif\0\0" on.
-// `first`: entries written before the others in the first directory.
-Bytes ExifSegment(const ExifFields& fields, const std::vector<RawEntry>& first = {});
+// `first`: entries written before the others in the first directory;
+// `beforeDate`: before the date in the EXIF sub-directory.
+Bytes ExifSegment(const ExifFields& fields, const std::vector<RawEntry>& first = {},
+                  const std::vector<RawEntry>& beforeDate = {});
 
 // The JPEG with the segment as its first marker after the start of image.
 Bytes WithExif(const Bytes& jpeg, const Bytes& segment);

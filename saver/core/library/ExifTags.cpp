@@ -87,7 +87,8 @@ class Tiff {
   bool Fits(std::size_t entry, Shape shape) const {
     if (Type(entry) != shape.type || (shape.count != 0 && Count(entry) != shape.count)) return false;
     if (shape.type == kShortType) return ShortValue(entry) >= shape.lowest && ShortValue(entry) <= shape.highest;
-    return shape.type != kAsciiType || Holds(ValueAt(entry), Count(entry));
+    // Text holds at least its closing NUL: one of no bytes is no value.
+    return shape.type != kAsciiType || (Count(entry) > 0 && Holds(ValueAt(entry), Count(entry)));
   }
 
   bool Holds(std::size_t at, std::size_t bytes) const { return at <= m_data.size() && m_data.size() - at >= bytes; }

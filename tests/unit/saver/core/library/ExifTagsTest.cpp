@@ -25,7 +25,7 @@ Bytes Cut(Bytes bytes, std::size_t size) {
   return bytes;
 }
 
-constexpr unsigned kOrientation = 0x0112, kExifPointer = 0x8769;
+constexpr unsigned kOrientation = 0x0112, kExifPointer = 0x8769, kTakenAt = 0x9003;
 constexpr unsigned kAscii = 2, kShort = 3, kLong = 4;
 
 std::vector<Case> Cases() {
@@ -51,6 +51,8 @@ std::vector<Case> Cases() {
       {"out_of_range_then_good", test::ExifSegment({3, "", false}, {{kOrientation, kShort, 1, 0}}), 3, ""},
       {"bad_pointer_then_good", test::ExifSegment({0, "2022:02:02 02:02:02", false}, {{kExifPointer, kShort, 1, 8}}),
        1, "2022:02:02 02:02:02"},
+      {"empty_date_then_good",
+       test::ExifSegment({0, "2019:05:06 07:08:09", false}, {}, {{kTakenAt, kAscii, 0, 0}}), 1, "2019:05:06 07:08:09"},
       {"pointer_outside_the_data", test::ExifSegment({6, "", false}, {{kExifPointer, kLong, 1, 60000}}), 6, ""},
   };
 }
