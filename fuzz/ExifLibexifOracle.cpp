@@ -34,25 +34,31 @@ void NoteUnread(ExifLog*, ExifLogCode, const char*, const char* format, va_list,
   }
 }
 
-// libexif follows an EXIF pointer of any type and count, and a second one
-// while the first gave an empty directory, and keeps no pointer entry:
-// whether the first directory has a malformed pointer (not one LONG) or
-// more than one is looked up here, with libexif's own byte-order readers.
-bool HasMalformedExifPointer(std::span<const std::uint8_t> tiff, ExifByteOrder order) {
-  if (tiff.size() < 8) return false;
+// The EXIF pointers of the first directory, read with libexif's own
+// byte-order readers: libexif follows one of any type and count, a second
+// one while the first gave an empty directory, and one in the thumbnail's
+// directory (the second), and keeps no pointer entry. The project's reader
+// follows only the first directory's one LONG.
+struct ExifPointers {
+  int wellFormed = 0;  // one LONG
+  int malformed = 0;
+};
+
+ExifPointers FirstDirectoryPointers(std::span<const std::uint8_t> tiff, ExifByteOrder order) {
+  ExifPointers pointers;
+  if (tiff.size() < 8) return pointers;
   const ExifLong first = exif_get_long(tiff.data() + 4, order);
-  if (first > tiff.size() || tiff.size() - first < 2) return false;
+  if (first > tiff.size() || tiff.size() - first < 2) return pointers;
   const unsigned count = exif_get_short(tiff.data() + first, order);
-  int pointers = 0;
   for (unsigned i = 0; i < count; ++i) {
     const std::size_t entry = first + 2 + std::size_t{i} * 12;
     if (entry + 12 > tiff.size()) break;
-    const bool pointer = exif_get_short(tiff.data() + entry, order) == EXIF_TAG_EXIF_IFD_POINTER;
+    if (exif_get_short(tiff.data() + entry, order) != EXIF_TAG_EXIF_IFD_POINTER) continue;
     const bool oneLong = exif_get_short(tiff.data() + entry + 2, order) == EXIF_FORMAT_LONG &&
                          exif_get_long(tiff.data() + entry + 4, order) == 1;
-    if (pointer && (!oneLong || ++pointers > 1)) return true;
+    ++(oneLong ? pointers.wellFormed : pointers.malformed);
   }
-  return false;
+  return pointers;
 }
 
 }  // namespace
@@ -82,8 +88,13 @@ LibexifView ReadExifTagsWithLibexif(std::span<const std::uint8_t> segment) {
   const auto taken = FirstGood(data->ifd[EXIF_IFD_EXIF], EXIF_TAG_DATE_TIME_ORIGINAL, [](const ExifEntry& entry) {
     return entry.format == EXIF_FORMAT_ASCII && entry.data != nullptr;
   });
-  view.dateComparable = (taken != nullptr || !partial) &&
-                        !(segment.size() > 6 && HasMalformedExifPointer(segment.subspan(6), order));
+  // A date libexif found with no pointer of the first directory to lead
+  // there came through the thumbnail's directory.
+  const ExifPointers pointers =
+      segment.size() > 6 ? FirstDirectoryPointers(segment.subspan(6), order) : ExifPointers{};
+  const bool onePointer = pointers.malformed == 0 && pointers.wellFormed <= 1;
+  const bool reachedFromTheFirst = taken == nullptr || pointers.wellFormed == 1;
+  view.dateComparable = (taken != nullptr || !partial) && onePointer && reachedFromTheFirst;
   if (taken != nullptr) {
     const auto* text = reinterpret_cast<const char*>(taken->data);
     tags.takenAt.assign(text, strnlen(text, taken->size));
