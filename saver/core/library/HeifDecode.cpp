@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "saver/core/library/FormatDecoders.h"
+#include "saver/core/library/HeifClaims.h"
 #include "saver/core/pictures/Resample.h"
 
 namespace dalvane::core {
@@ -31,6 +32,11 @@ using Picture = std::unique_ptr<heif_image, ImageDeleter>;
 // One decode at a time on the library's worker, which leaves the other
 // processor to the show's own thread.
 constexpr int kDecodingThreads = 1;
+
+// How large a picture the file may describe anywhere: a little more than
+// the picture it makes (coding blocks round a stream's sides up, a grid's
+// tiles overhang its canvas), never more than twice the largest picture taken.
+constexpr std::uint64_t kMaxClaimedPixels = 2 * kMaxDecodePixels;
 
 // The date taken from the file's EXIF block, which starts with the offset of
 // its TIFF structure. Its orientation is not used: libheif has already
@@ -80,6 +86,10 @@ std::vector<std::string_view> HeifExtensions() {
 DecodedPhoto DecodeHeif(std::span<const std::uint8_t> data, const OtherFormatRequest& request) {
   DecodedPhoto photo;
   if (!HeifReady()) return photo;
+  // libheif makes room for what the file's canvases and streams say, not
+  // for the picture's own size: a file that claims more is refused unread.
+  const std::optional<std::uint64_t> claimed = LargestClaimedPicture(data);
+  if (!claimed || *claimed > kMaxClaimedPixels) return photo;
   const Context context(heif_context_alloc());
   if (!context) return photo;
   heif_context_set_max_decoding_threads(context.get(), kDecodingThreads);

@@ -6,6 +6,7 @@
 #include <webp/mux.h>
 
 #include "QuadrantFixture.h"
+#include "saver/core/library/HeifClaims.h"
 #include "saver/core/library/Orientation.h"
 #include "saver/core/library/OtherFormats.h"
 #include "saver/core/library/Photo.h"
@@ -170,6 +171,22 @@ TEST(DecodeOtherFormats, HeifIsTurnedExactlyOnce) {
       EXPECT_EQ(photo.tags.takenAt, "2024:06:01 12:00:00") << name;
     }
   }
+}
+
+// What the encoder here writes claims the picture's own size, its sides
+// rounded up to whole coding blocks of at most 64; AVIF claims nothing the
+// reader knows of.
+TEST(DecodeOtherFormats, HeifFilesClaimTheSizeTheyCode) {
+  const auto roundUp = [](std::uint64_t side) { return (side + 63) / 64 * 64; };
+  for (const auto& [width, height] : {std::pair{64, 32}, std::pair{100, 60}, std::pair{640, 480}}) {
+    const std::optional<std::uint64_t> claimed = LargestClaimedPicture(test::EncodeHeif({QuadrantHeif(width, height)}, {}));
+    ASSERT_TRUE(claimed.has_value()) << width << "x" << height;
+    EXPECT_GE(*claimed, std::uint64_t(width) * height) << width << "x" << height;
+    EXPECT_LE(*claimed, roundUp(width) * roundUp(height)) << width << "x" << height;
+  }
+  HeifOptions av1;
+  av1.codec = HeifCodec::Av1;
+  EXPECT_EQ(LargestClaimedPicture(test::EncodeHeif({QuadrantHeif(64, 32)}, av1)), 0u);
 }
 
 TEST(DecodeOtherFormats, HeifShowsThePrimaryPictureOfSeveral) {
