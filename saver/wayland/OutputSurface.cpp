@@ -27,7 +27,7 @@ constexpr const char* kNamespace = "dalvane";
 OutputSurface::OutputSurface(const WaylandGlobals& globals, wl_output* output, SurfaceRole role,
                              ext_session_lock_v1* lock, std::function<void()> changed,
                              std::function<bool(int)> waitForEvents)
-    : m_globals(globals), m_role(role), m_changed(std::move(changed)), m_waitForEvents(std::move(waitForEvents)) {
+    : m_globals(globals), m_changed(std::move(changed)), m_waitForEvents(std::move(waitForEvents)) {
   m_surface = wl_compositor_create_surface(globals.compositor);
   if (globals.viewporter != nullptr) m_viewport = wp_viewporter_get_viewport(globals.viewporter, m_surface);
   if (globals.fractionalScale != nullptr) {

@@ -79,7 +79,6 @@ class OutputSurface {
   std::optional<core::BufferRing::Draw> AcquireBuffer();
 
   const WaylandGlobals& m_globals;
-  SurfaceRole m_role;
   std::function<void()> m_changed;
   std::function<bool(int)> m_waitForEvents;
   wl_surface* m_surface = nullptr;
