@@ -99,6 +99,9 @@ struct BitWriter {
   void Bits(std::uint64_t value, int count) {
     for (int i = count - 1; i >= 0; --i) Bit(static_cast<unsigned>(value >> i & 1));
   }
+  void Zeros(int count) {
+    for (int i = 0; i < count; ++i) Bit(0);
+  }
   void Golomb(std::uint32_t value) {
     const std::uint64_t coded = std::uint64_t{value} + 1;
     int length = 0;
@@ -122,14 +125,14 @@ Bytes SequenceParameterSet(std::uint32_t width, std::uint32_t height, std::uint3
   rbsp.Bits(0, 4);  // video parameter set
   rbsp.Bits(subLayers.size(), 3);
   rbsp.Bits(1, 1);
-  rbsp.Bits(0, 88 + 8);  // profile and level, all zero: emulation prevention needed
+  rbsp.Zeros(88 + 8);  // profile and level, all zero: emulation prevention needed
   for (const SubLayer& layer : subLayers) {
     rbsp.Bit(layer.profile);
     rbsp.Bit(layer.level);
   }
   if (!subLayers.empty()) rbsp.Bits(0, 2 * (8 - static_cast<int>(subLayers.size())));
   for (const SubLayer& layer : subLayers) {
-    if (layer.profile) rbsp.Bits(0, 88);
+    if (layer.profile) rbsp.Zeros(88);
     if (layer.level) rbsp.Bits(0x5A, 8);
   }
   rbsp.Golomb(0);
