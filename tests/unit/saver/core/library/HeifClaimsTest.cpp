@@ -180,9 +180,9 @@ Bytes GridInTheFile(std::uint32_t width, std::uint32_t height) {
   return Join({head(static_cast<std::uint32_t>(dataAt)), Box("mdat", Grid(width, height, true))});
 }
 
-Bytes Cut(Bytes bytes, std::size_t less) {
-  bytes.resize(bytes.size() - less);
-  return bytes;
+// The bytes without their last `less`.
+Bytes Cut(const Bytes& bytes, std::size_t less) {
+  return Bytes(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(less));
 }
 
 TEST(HeifClaims, ReadsWhatCanvasesAndStreamsClaim) {
