@@ -22,6 +22,7 @@ constexpr int kProfileBits = 88;                  // profile space, tier, profil
 constexpr int kLevelBits = 8;
 constexpr int kMaxSubLayers = 8;
 constexpr int kFromTheFile = 0, kFromItemData = 1;  // iloc's construction methods
+constexpr int kNowhere = -1;
 
 // Big-endian fields from a box's body, noting when it runs short.
 class Fields {
@@ -171,7 +172,7 @@ std::optional<std::uint64_t> LargestInRecord(Bytes record) {
 }
 
 struct Location {
-  std::uint64_t method = kFromTheFile;
+  std::int64_t method = kFromTheFile;
   std::uint64_t offset = 0;  // of the first extent, base offset included
   std::uint64_t length = 0;  // 0: to the end
 };
@@ -220,7 +221,7 @@ void ReadItemLocations(Bytes body, Meta& meta) {
   for (std::uint64_t i = 0; i < count && fields.Ok(); ++i) {
     const std::uint64_t id = fields.Read(idSize);
     Location location;
-    if (version == 1 || version == 2) location.method = fields.Read(2) & 15;
+    if (version == 1 || version == 2) location.method = static_cast<std::int64_t>(fields.Read(2) & 15);
     fields.Read(2);  // data reference
     const std::uint64_t base = fields.Read(baseSize);
     const std::uint64_t extents = fields.Read(2);
@@ -229,6 +230,8 @@ void ReadItemLocations(Bytes body, Meta& meta) {
       const std::uint64_t offset = fields.Read(offsetSize);
       const std::uint64_t length = fields.Read(lengthSize);
       if (e == 0) {
+        // An offset past what 64 bits hold points nowhere.
+        location.method = offset > UINT64_MAX - base ? kNowhere : location.method;
         location.offset = base + offset;
         location.length = length;
       }

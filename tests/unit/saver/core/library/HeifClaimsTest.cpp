@@ -50,14 +50,15 @@ Bytes ItemInfo(const std::string& type) {
   return FullBox("iinf", 0, Join({list, FullBox("infe", 2, entry)}));
 }
 
-// Item 1's data: `length` bytes at `offset` of the item data box (method 1)
-// or of the file (method 0).
-Bytes ItemLocation(int method, std::uint32_t offset, std::uint32_t length) {
-  Bytes body{0x44, 0x00};  // offsets and lengths of 4 bytes, no base offset
+// Item 1's data: `length` bytes at `base` + `offset` of the item data box
+// (method 1) or of the file (method 0).
+Bytes ItemLocation(int method, std::uint32_t offset, std::uint32_t length, std::uint64_t base = 0) {
+  Bytes body{0x44, 0x80};  // offsets and lengths of 4 bytes, a base offset of 8
   Put(body, 1, 2);         // one item
   Put(body, 1, 2);         // its id
   Put(body, method, 2);
   Put(body, 0, 2);  // data reference
+  Put(body, base, 8);
   Put(body, 1, 2);  // one extent
   Put(body, offset, 4);
   Put(body, length, 4);
@@ -82,9 +83,11 @@ Bytes Overlay(std::uint32_t width, std::uint32_t height) {
 const Bytes kFileType = Box("ftyp", {'h', 'e', 'i', 'c', 0, 0, 0, 0, 'm', 'i', 'f', '1', 'h', 'e', 'i', 'c'});
 
 // A file whose one item, of this type, has `data` in the meta box.
-Bytes WithItemData(const std::string& type, const Bytes& data, std::uint32_t claimedLength = 0) {
+Bytes WithItemData(const std::string& type, const Bytes& data, std::uint32_t claimedLength = 0,
+                   std::uint64_t base = 0, std::uint32_t offset = 0) {
   const std::uint32_t length = claimedLength != 0 ? claimedLength : static_cast<std::uint32_t>(data.size());
-  return Join({kFileType, FullBox("meta", 0, Join({ItemInfo(type), ItemLocation(1, 0, length), Box("idat", data)}))});
+  const Bytes location = ItemLocation(1, offset, length, base);
+  return Join({kFileType, FullBox("meta", 0, Join({ItemInfo(type), location, Box("idat", data)}))});
 }
 
 // Bits written most significant first; ue(v) as a decoder reads it.
@@ -209,6 +212,7 @@ TEST(HeifClaims, ReadsWhatCanvasesAndStreamsClaim) {
       {"nothing at all", {}, 0},
       {"grid data cut short", WithItemData("grid", Bytes(grid.begin(), grid.begin() + 6)), std::nullopt},
       {"grid data past the item data", WithItemData("grid", grid, 40), std::nullopt},
+      {"grid data at an offset past 64 bits", WithItemData("grid", grid, 0, UINT64_MAX, 1), std::nullopt},
       {"parameter set cut short", WithProperties(HevcRecord({Bytes{0x42, 0x01, 0x01, 0x00}})), std::nullopt},
       {"meta box cut short", Cut(WithItemData("grid", grid), 5), std::nullopt},
       {"item properties cut short", WithProperties({0, 0, 0, 50, 'h', 'v', 'c', 'C', 1}), std::nullopt},
