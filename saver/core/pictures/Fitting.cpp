@@ -8,10 +8,10 @@
 namespace dalvane::core {
 namespace {
 
-// The longest side a fitted picture is given. Only Fill on a picture
-// hundreds of thousands of times longer than wide gets there (a 1 x 200
-// million picture filling a screen would be 10^11 long); it is cut to this,
-// which leaves room in int for every sum made with it, and it still shows a
+// The longest side a fitted picture is given. Only Fill on a picture tens
+// of thousands of times longer than wide gets there (a 1 x 200 million
+// picture filling a screen would be 10^11 long); it is cut to this, which
+// leaves room in int for every sum made with it, and it still shows a
 // sliver of itself.
 constexpr std::int64_t kLongestSide = std::int64_t{1} << 28;
 
