@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 // Our headers before Xlib's, whose macros (None, Below) would rewrite them.
-#include "ListPictures.h"
 #include "SaverProcess.h"
 #include "XvfbServer.h"
 
@@ -26,17 +25,6 @@ namespace fs = std::filesystem;
 constexpr auto kPatience = 20s;
 
 const fs::path kPictures = DALVANE_TEST_PICTURES;
-
-// True when the window shows one of the list pictures stretched to its size.
-bool WindowShowsAListPicture(Display* display, Window window, int width, int height) {
-  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                            AllPlanes, ZPixmap);
-  if (image == nullptr) return false;
-  const auto at = [&](int x, int y) { return static_cast<core::Pixel>(XGetPixel(image, x, y)); };
-  const bool shown = ListPictureShown(at, width, height) != 0;
-  XDestroyImage(image);
-  return shown;
-}
 
 class HostedShowTest : public ::testing::Test {
  protected:

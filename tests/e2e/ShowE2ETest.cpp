@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 // Our headers before Xlib's, whose macros (None, Below) would rewrite them.
-#include "ListPictures.h"
 #include "SaverProcess.h"
 #include "XvfbServer.h"
 
@@ -55,15 +54,9 @@ std::vector<int> YellowRows(Display* display, int width, int height) {
   return rows;
 }
 
-// True when the screen shows one of the four list pictures, stretched as the show does.
-bool ShowsAListPicture(Display* display, int width, int height) {
-  XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
-                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
-  if (image == nullptr) return false;
-  const auto at = [&](int x, int y) { return static_cast<core::Pixel>(XGetPixel(image, x, y)); };
-  const bool shown = ListPictureShown(at, width, height) != 0;
-  XDestroyImage(image);
-  return shown;
+// The 1024 x 768 screen shows one of the list pictures.
+bool ScreenShowsAListPicture(Display* display) {
+  return WindowShowsAListPicture(display, DefaultRootWindow(display), 1024, 768);
 }
 
 // The first yellow row of the screen, -1 when there is none.
@@ -98,7 +91,7 @@ TEST_F(ShowE2ETest, FirstPictureWithinASecondAndAKeyEndsTheShow) {
   // Within a second of the show's window, however long the program took to start.
   ASSERT_TRUE(WaitUntil(kPatience, [&] { return FindShowWindow(display) != 0; }))
       << "no show window covers the screen; " << show->Stderr();
-  EXPECT_TRUE(WaitUntil(1000ms, [&] { return ShowsAListPicture(display, 1024, 768); }))
+  EXPECT_TRUE(WaitUntil(1000ms, [&] { return ScreenShowsAListPicture(display); }))
       << "no list picture on the screen within a second; " << show->Stderr();
   ASSERT_TRUE(show->Running()) << show->Stderr();
   PressKey(display, XK_a);
@@ -108,7 +101,7 @@ TEST_F(ShowE2ETest, FirstPictureWithinASecondAndAKeyEndsTheShow) {
 TEST_F(ShowE2ETest, TenPixelMoveKeepsTheShowElevenEndsIt) {
   MovePointer(display, 500, 500);
   auto show = StartShow(kPictures);
-  ASSERT_TRUE(WaitUntil(kPatience, [&] { return ShowsAListPicture(display, 1024, 768); })) << show->Stderr();
+  ASSERT_TRUE(WaitUntil(kPatience, [&] { return ScreenShowsAListPicture(display); })) << show->Stderr();
   MovePointer(display, 510, 490);
   MovePointer(display, 490, 510);
   // Handled, and the show goes on.
@@ -120,7 +113,7 @@ TEST_F(ShowE2ETest, TenPixelMoveKeepsTheShowElevenEndsIt) {
 
 TEST_F(ShowE2ETest, SecondCopyEndsAtOnceWhileTheFirstRuns) {
   auto first = StartShow(kPictures);
-  ASSERT_TRUE(WaitUntil(kPatience, [&] { return ShowsAListPicture(display, 1024, 768); })) << first->Stderr();
+  ASSERT_TRUE(WaitUntil(kPatience, [&] { return ScreenShowsAListPicture(display); })) << first->Stderr();
   SaverProcess second(DALVANE_PROGRAM, {"/s"}, server.Name(), home.Path());
   // Not 0: this copy's show did not start.
   EXPECT_EQ(second.WaitFor(kPatience), std::optional<int>(2)) << second.Stderr();
@@ -167,7 +160,7 @@ TEST(NoSaverExtensionE2ETest, ShowRunsAndEndsWithoutAComplaint) {
   TempFolder home;
   WriteSettings(home.Path(), "[Config]\nDelay=1\nImageDir=" + kPictures.string() + "\n");
   SaverProcess show(DALVANE_PROGRAM, {"/s"}, server.Name(), home.Path());
-  ASSERT_TRUE(WaitUntil(kPatience, [&] { return ShowsAListPicture(display, 1024, 768); })) << show.Stderr();
+  ASSERT_TRUE(WaitUntil(kPatience, [&] { return ScreenShowsAListPicture(display); })) << show.Stderr();
   PressKey(display, XK_a);
   EXPECT_EQ(show.WaitFor(kPatience), std::optional<int>(0)) << show.Stderr();
   EXPECT_EQ(show.Stderr().find("MIT-SCREEN-SAVER"), std::string::npos) << show.Stderr();

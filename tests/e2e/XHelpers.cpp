@@ -1,5 +1,7 @@
 #include "XHelpers.h"
 
+#include "ListPictures.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -327,6 +329,16 @@ void TypeText(Display* display, const std::string& text) {
     const std::string name = c == '-' ? "minus" : std::string(1, c);
     PressKey(display, XStringToKeysym(name.c_str()));
   }
+}
+
+bool WindowShowsAListPicture(Display* display, Window window, int width, int height) {
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                            AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  const auto at = [&](int x, int y) { return static_cast<core::Pixel>(XGetPixel(image, x, y)); };
+  const bool shown = ListPictureShown(at, width, height) != 0;
+  XDestroyImage(image);
+  return shown;
 }
 
 }  // namespace dalvane::e2e

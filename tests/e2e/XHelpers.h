@@ -49,6 +49,11 @@ std::string WaitForWindowManager(Display* display, std::chrono::milliseconds tim
 // The show's window: the topmost override-redirect window that covers the
 // screen (the toolkit names no such window), or 0.
 Window FindShowWindow(Display* display);
+
+// Whether the top left `width` x `height` of the window (the root for the
+// whole screen) shows one of the list pictures, stretched as the show does.
+bool WindowShowsAListPicture(Display* display, Window window, int width, int height);
+
 // Waits until the show's window is up with a picture (something lit on its
 // middle row): from then on it holds the keyboard. "" then, else what it saw.
 std::string WaitForShowPicture(Display* display, std::chrono::milliseconds timeout);
