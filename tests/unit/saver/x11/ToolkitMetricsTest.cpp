@@ -5,18 +5,19 @@
 
 // Our headers before Xlib's, whose macros (None, Below) would rewrite them.
 #include "XvfbServer.h"
-#include "saver/core/show/LowColourSupply.h"
-#include "saver/core/show/ListSupply.h"
+#include "saver/core/show/Captions.h"
 #include "saver/core/show/FeedSupply.h"
+#include "saver/core/show/ListSupply.h"
+#include "saver/core/show/LowColourSupply.h"
 #include "saver/core/show/ShowCycle.h"
 #include "saver/core/show/ShowText.h"
-#include "saver/core/show/Captions.h"
 #include "saver/posix/TextRasterizer.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,10 +73,16 @@ std::vector<FontPair> CaptionFonts() {
 
 class ToolkitMetricsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    if (!server.Ready()) GTEST_SKIP() << "no Xvfb";
-    fl_open_display(server.Connection());
+  // The toolkit takes one display for the life of the process.
+  static void SetUpTestSuite() {
+    server = std::make_unique<e2e::XvfbServer>("1024x768x24");
+    if (!server->Ready()) return;
+    fl_open_display(server->Connection());
     Fl::set_font(kToolkitNoticeFont, " Liberation Sans");
+  }
+  static void TearDownTestSuite() { server.reset(); }
+  void SetUp() override {
+    if (!server->Ready()) GTEST_SKIP() << "no Xvfb";
   }
 
   // Compares every text in the font with the toolkit's measure of it.
@@ -91,7 +98,7 @@ class ToolkitMetricsTest : public testing::Test {
     }
   }
 
-  e2e::XvfbServer server{"1024x768x24"};
+  static inline std::unique_ptr<e2e::XvfbServer> server;
   posix::TextRasterizer text;
 };
 
