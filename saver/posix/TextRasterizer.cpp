@@ -28,7 +28,7 @@ constexpr const char* kFontFeatures = "kern 0, liga 0";
 // A glyph's advance in whole pixels as FreeType gives a hinted one: first
 // to 1/64 pixel, then to the nearest pixel, halves up. Pango's own rounding
 // goes straight from 1/1024 and takes 15.498 down where FreeType makes
-// 15.5 and then 16, so an "G" of 20 pixels would lose a pixel.
+// 15.5 and then 16, so a "G" of 20 pixels would lose a pixel.
 int HintedAdvance(int units) {
   const int sixtyFourths = (units + 8) >> 4;
   return ((sixtyFourths + 32) >> 6) * PANGO_SCALE;
