@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a stage needs, skipping the work when all are there.
-# Usage: scripts/install-deps.sh build|run|test|package|bench|windows [more stages...]
+# Usage: scripts/install-deps.sh build|run|test|package|bench|windows-build|windows [more stages...]
 #
 # Each stage names every package it uses itself: nothing is left to a
 # Recommends (apt runs with --no-install-recommends) or to what a base
@@ -46,17 +46,17 @@ packages_for() {
     # software GL for the GL one; Google Benchmark, as the bench folder
     # builds only with it. bench/wayland.sh: the headless sway.
     bench) echo feh xscreensaver-data xscreensaver-gl libgl1-mesa-dri libbenchmark-dev sway ;;
-    # Cross-build for Windows and run it under Wine (64-bit only).
+    # Cross-build for Windows (64-bit only) and make its installer.
     # g++ and libjpeg build the picture generator for the build machine;
     # nasm assembles libjpeg-turbo's SIMD code; dpkg-dev unpacks its source
-    # package; googletest brings the test framework's sources for the cross
-    # build; imagemagick makes the program icon; nsis makes the installer;
-    # libxinerama-dev builds the stand-in Xinerama library through which
-    # Wine sees two monitors on one Xvfb.
-    windows) echo g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
-                  g++ libjpeg62-turbo-dev nsis \
-                  nasm cmake ninja-build dpkg-dev googletest xvfb xdotool x11-utils \
-                  imagemagick libxinerama-dev ;;
+    # package; imagemagick makes the program icon; nsis makes the installer.
+    windows-build) echo g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+                        g++ libjpeg62-turbo-dev nsis nasm cmake ninja-build dpkg-dev imagemagick ;;
+    # The Windows tests under Wine, on top of windows-build: googletest brings
+    # the test framework's sources for the cross build; libxinerama-dev builds
+    # the stand-in Xinerama library through which Wine sees two monitors on
+    # one Xvfb.
+    windows) echo "$(packages_for windows-build)" wine wine64 googletest xvfb xdotool x11-utils libxinerama-dev ;;
     *) echo "unknown stage: $1" >&2; exit 2 ;;
   esac
 }
