@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a stage needs, skipping the work when all are there.
-# Usage: scripts/install-deps.sh build|run|test|package|bench|windows-build|windows [more stages...]
+# Usage: scripts/install-deps.sh build|run|test|package|package-check|bench|windows-build|windows [more stages...]
 #
 # Each stage names every package it uses itself: nothing is left to a
 # Recommends (apt runs with --no-install-recommends) or to what a base
@@ -42,6 +42,9 @@ packages_for() {
     # CPack's Debian generator: dpkg-shlibdeps works out the Depends line and
     # needs file to tell the programs among the packaged files.
     package) echo dpkg-dev file ;;
+    # scripts/check-deb.sh: Debian's own checks of the package, lintian and
+    # devscripts' hardening-check; binutils' objdump reads the programs.
+    package-check) echo lintian devscripts binutils ;;
     # bench/peers.sh: the programs it measures the show against, with
     # software GL for the GL one; Google Benchmark, as the bench folder
     # builds only with it. bench/wayland.sh: the headless sway.
