@@ -32,13 +32,15 @@ packages_for() {
     # test; clang and its runtime libraries: the libFuzzer smoke run;
     # x11-xserver-utils: xrandr, which changes a test server's size;
     # libexif-dev: the oracle the EXIF reader's fuzz target compares against.
+    # desktop-file-utils and appstream: the checks of the menu entry and the
+    # AppStream description the package installs.
     # sway, grim, wtype, swayidle: the Wayland tests' headless compositor,
     # its screenshots, its keys and its idle daemon (setpriv, which runs sway
     # as another user, is util-linux's, in every Debian system).
     test)  echo libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev \
                 desktop-file-utils libxml2-utils xscreensaver procps openbox \
                 clang libclang-rt-14-dev x11-xserver-utils libexif-dev \
-                sway grim wtype swayidle ;;
+                sway grim wtype swayidle appstream ;;
     # CPack's Debian generator: dpkg-shlibdeps works out the Depends line and
     # needs file to tell the programs among the packaged files.
     package) echo dpkg-dev file ;;

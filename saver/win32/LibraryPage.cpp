@@ -24,6 +24,14 @@ constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 // their place in the table.
 constexpr int kFirstControlId = 200;
 
+// The user's profile folder, where "~" leads; either separator may follow it.
+core::HomeFolder HomeFolder() {
+  char profile[MAX_PATH] = {};
+  const DWORD length = GetEnvironmentVariableA("USERPROFILE", profile, sizeof profile);
+  if (length == 0 || length >= sizeof profile) return {"", "\\/"};
+  return {std::string(profile, length), "\\/"};
+}
+
 int WindowId(std::size_t index) {
   switch (core::kLibraryPageControls[index].kind) {
     case PageControlKind::OkButton: return IDOK;
@@ -72,8 +80,10 @@ void RegisterPageClass(HINSTANCE instance, WNDPROC procedure) {
 
 class LibraryPage final : public BaseWindow<LibraryPage>, public core::LibraryPageFrame {
  public:
-  LibraryPage(HINSTANCE instance, HWND owner, core::TextStore& settingsFile, core::LibrarySettings& showSettings)
-      : m_actions(m_model, *this, settingsFile, m_folders, showSettings), m_glyphs(instance) {
+  LibraryPage(HINSTANCE instance, HWND owner, core::TextStore& settingsFile, core::LibrarySettings& showSettings,
+              core::DialogModel& dialog)
+      : m_actions(m_model, *this, settingsFile, m_folders, showSettings, dialog, HomeFolder()),
+        m_glyphs(instance) {
     RegisterPageClass(instance, &Procedure);
     const SIZE outer = OuterSize(kStyle, kExStyle, core::kLibraryPageWidth, core::kLibraryPageHeight);
     const POINT at = CentredOnScreen(outer);
@@ -217,8 +227,8 @@ class LibraryPage final : public BaseWindow<LibraryPage>, public core::LibraryPa
 }  // namespace
 
 void RunLibraryPage(HINSTANCE instance, HWND owner, core::TextStore& settingsFile,
-                    core::LibrarySettings& showSettings) {
-  LibraryPage page(instance, owner, settingsFile, showSettings);
+                    core::LibrarySettings& showSettings, core::DialogModel& dialog) {
+  LibraryPage page(instance, owner, settingsFile, showSettings, dialog);
   page.RunModal(owner);
 }
 

@@ -164,7 +164,9 @@ void SettingsDialog::ShowError(const std::string& message) {
 
 void SettingsDialog::ShowAboutBox() { RunAboutBox(m_instance, m_hwnd); }
 
-void SettingsDialog::ShowLibraryPage() { RunLibraryPage(m_instance, m_hwnd, m_settingsFile, m_library); }
+void SettingsDialog::ShowLibraryPage() {
+  RunLibraryPage(m_instance, m_hwnd, m_settingsFile, m_library, m_model);
+}
 
 void SettingsDialog::Close() {
   // However the dialog closes, the host gets its input back.

@@ -32,9 +32,11 @@ GlyphButton* KindButton(const PageControl& control, resources::Glyph glyph) {
 
 }  // namespace
 
-LibraryPage::LibraryPage(core::TextStore& settingsFile, core::LibrarySettings& showSettings)
+LibraryPage::LibraryPage(core::TextStore& settingsFile, core::LibrarySettings& showSettings,
+                         core::DialogModel& dialog)
     : Fl_Double_Window(core::kLibraryPageWidth, core::kLibraryPageHeight),
-      m_actions(m_model, *this, settingsFile, m_folders, showSettings) {
+      m_actions(m_model, *this, settingsFile, m_folders, showSettings, dialog,
+                {posix::ProcessEnvironment()("HOME").value_or(""), "/"}) {
   copy_label(std::string(core::kLibraryPageTitle).c_str());
   Build();
   end();

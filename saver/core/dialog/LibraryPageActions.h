@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "saver/core/dialog/DialogModel.h"
 #include "saver/core/dialog/LibraryPageModel.h"
 #include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/settings/TextStore.h"
@@ -41,22 +42,41 @@ class LibraryPageFrame {
   virtual void Close() = 0;
 };
 
+// What the file system says of a folder the user named.
+enum class FolderState {
+  Listable,    // its entries can be listed now
+  Missing,     // nothing of that name
+  NotAFolder,  // a file, or anything else that is no folder
+  Unreadable,  // a folder whose entries cannot be listed
+};
+
 // The file system as the page needs it.
 class FolderCheck {
  public:
   virtual ~FolderCheck() = default;
-  // Whether the folder's entries can be listed now.
-  virtual bool CanList(const std::string& folder) = 0;
+  virtual FolderState Check(const std::string& folder) = 0;
 };
+
+// The user's home folder, for a folder typed as "~" or "~/..." (with any of
+// the separators: "~\..." too on Windows).
+struct HomeFolder {
+  std::string path;  // empty: not known, and "~" stays as typed
+  std::string_view separators = "/";
+};
+
+// The typed folder with a leading "~" replaced by the home folder.
+std::string ExpandHome(const std::string& typed, const HomeFolder& home);
 
 class LibraryPageActions {
  public:
   // showSettings: the library settings the show reads at its next start
-  // (a Test run's included); OK leaves the saved values there.
+  // (a Test run's included); OK leaves the saved values there. dialog: the
+  // settings dialog's live settings, whose picture folder "Dalvane's own
+  // pictures" sets back.
   LibraryPageActions(LibraryPageModel& model, LibraryPageFrame& frame, TextStore& settingsFile, FolderCheck& folders,
-                     LibrarySettings& showSettings)
+                     LibrarySettings& showSettings, DialogModel& dialog, HomeFolder home = {})
       : m_model(model), m_frame(frame), m_settingsFile(settingsFile), m_folders(folders),
-        m_showSettings(showSettings) {}
+        m_showSettings(showSettings), m_dialog(dialog), m_home(std::move(home)) {}
 
   // The page opening: the file's [Library] keys onto the page.
   void PageShow();
@@ -71,7 +91,8 @@ class LibraryPageActions {
   // A folder chosen here also chooses "a folder of mine".
   void BrowseClick();
   // Writes the keys and closes; the page stays open with the user's values
-  // when the folder will not do or the file cannot be written.
+  // when the folder will not do or the file cannot be written. Dalvane's own
+  // pictures also set ImageDir back to the program's own picture folder.
   void OkClick();
   // Nothing is written.
   void CancelClick() { m_frame.Close(); }
@@ -85,6 +106,8 @@ class LibraryPageActions {
   TextStore& m_settingsFile;
   FolderCheck& m_folders;
   LibrarySettings& m_showSettings;
+  DialogModel& m_dialog;
+  HomeFolder m_home;
 };
 
 }  // namespace dalvane::core
