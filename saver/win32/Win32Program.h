@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "saver/core/show/ShowSession.h"
+#include "saver/core/session/ShowSession.h"
 #include "saver/core/startup/StartUp.h"
 #include "saver/win32/Launch.h"
 #include "saver/win32/SemaphoreGuard.h"
@@ -34,7 +34,6 @@ class Win32Program final : public core::StartUpPlatform {
   void SetApplicationTitle(std::string_view title) override;
   void CreateSlideShowForm(core::FormRole role) override;
   void CreateSettingsDialog(core::FormRole role) override;
-  void CreateAboutBox() override {}
   void RunMessageLoop() override;
   void ReportError(std::string_view message) override;
 

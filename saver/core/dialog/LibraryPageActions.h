@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "saver/core/dialog/DialogModel.h"
+#include "saver/core/settings/DialogModel.h"
 #include "saver/core/dialog/LibraryPageModel.h"
+#include "saver/core/library/FolderCheck.h"
 #include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/settings/TextStore.h"
 
@@ -40,21 +41,6 @@ class LibraryPageFrame {
   virtual FolderChoice ChooseFolder(const std::string& startFolder) = 0;
   virtual void ShowError(const std::string& message) = 0;
   virtual void Close() = 0;
-};
-
-// What the file system says of a folder the user named.
-enum class FolderState {
-  Listable,    // its entries can be listed now
-  Missing,     // nothing of that name
-  NotAFolder,  // a file, or anything else that is no folder
-  Unreadable,  // a folder whose entries cannot be listed
-};
-
-// The file system as the page needs it.
-class FolderCheck {
- public:
-  virtual ~FolderCheck() = default;
-  virtual FolderState Check(const std::string& folder) = 0;
 };
 
 // The user's home folder, for a folder typed as "~" or "~/..." (with any of
