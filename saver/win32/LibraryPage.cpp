@@ -9,6 +9,7 @@
 #include "saver/win32/Controls.h"
 #include "saver/win32/FolderChooser.h"
 #include "saver/win32/GlyphButton.h"
+#include "saver/win32/MessageBoxOverOwner.h"
 
 namespace dalvane::win32 {
 namespace {
@@ -123,8 +124,8 @@ class LibraryPage final : public BaseWindow<LibraryPage>, public core::LibraryPa
     return win32::ChooseFolder(m_hwnd, startFolder, kChooserTitle);
   }
   void ShowError(const std::string& message) override {
-    // The page stays open with the user's choices.
-    MessageBoxA(m_hwnd, message.c_str(), "Error", MB_OK | MB_ICONERROR);
+    // The page stays open with the user's choices; the box comes up over it.
+    MessageBoxOverOwner(m_hwnd, message.c_str(), "Error", MB_OK | MB_ICONERROR);
   }
   void Close() override {
     m_closed = true;

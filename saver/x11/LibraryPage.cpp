@@ -10,6 +10,8 @@
 #include "saver/x11/DialogWindowHints.h"
 #include "saver/posix/Environment.h"
 #include "saver/x11/HostFocus.h"
+#include "saver/x11/MessageBox.h"
+#include "saver/x11/MnemonicLabel.h"
 
 namespace dalvane::x11 {
 namespace {
@@ -58,6 +60,7 @@ void LibraryPage::Build() {
     Fl_Widget* widget = Make(control);
     widget->labelfont(DialogFonts::SansBold());
     widget->labelsize(kFontPixels);
+    UseMnemonicLabel(*widget);
     if (control.kind == PageControlKind::Group) {
       group = static_cast<Fl_Group*>(widget);
       groupBox = &control;
@@ -154,10 +157,7 @@ core::FolderChoice LibraryPage::ChooseFolder(const std::string& startFolder) {
   return {core::FolderChoice::Result::Chosen, chooser.filename()};
 }
 
-void LibraryPage::ShowError(const std::string& message) {
-  fl_message_title("Error");
-  fl_alert("%s", message.c_str());
-}
+void LibraryPage::ShowError(const std::string& message) { ShowMessageOver(*this, "Error", message); }
 
 void LibraryPage::Close() {
   m_closed = true;
