@@ -110,6 +110,28 @@ void DrawGlobe(Layered& layer, float cx, Colour sea, Colour lines) {
 
 IndexedPicture PreviewPicture() { return Quantise(MountainLake(153, 113)); }
 
+IndexedPicture InstallerPicture() {
+  constexpr int kWidth = 164, kHeight = 314;  // the size the installer's pages leave for it
+  constexpr int kLogoTop = 14;
+  IndexedPicture picture = Quantise(SeaSunset(kWidth, kHeight));
+  const IndexedPicture logo = Logo();
+  const int left = (kWidth - logo.width) / 2;
+  // The logo's dark letters on a pale band, not on the dusk sky.
+  constexpr int kBandMargin = 8;
+  const auto pale = static_cast<std::uint8_t>(NearestIndex(picture.palette, Rgb(240, 240, 240), -1));
+  for (int y = kLogoTop - kBandMargin; y < kLogoTop + logo.height + kBandMargin; ++y) {
+    for (int x = 0; x < kWidth; ++x) picture.indices[static_cast<std::size_t>(y * kWidth + x)] = pale;
+  }
+  for (int y = 0; y < logo.height; ++y) {
+    for (int x = 0; x < logo.width; ++x) {
+      const std::uint8_t index = logo.indices[static_cast<std::size_t>(y * logo.width + x)];
+      if (index == logo.transparentIndex) continue;
+      picture.indices[static_cast<std::size_t>((kLogoTop + y) * kWidth + left + x)] = index;
+    }
+  }
+  return picture;
+}
+
 IndexedPicture Logo() {
   constexpr int kWidth = 97;
   constexpr int kHeight = 38;

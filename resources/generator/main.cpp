@@ -73,6 +73,8 @@ void MakeEmbedded(const std::filesystem::path& source, const std::filesystem::pa
   WriteBmp(bitmaps / "glyph-cancel.bmp", embedded.cancel);
   WriteBmp(bitmaps / "glyph-ignore.bmp", embedded.ignore);
   WriteBmp(bitmaps / "glyph-web.bmp", embedded.web);
+  // Not compiled in: the Windows installer's pages take it from the file.
+  WriteBmp(bitmaps / "installer.bmp", InstallerPicture());
   WriteEmbeddedSource(source, embedded);
 }
 
