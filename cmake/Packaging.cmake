@@ -36,8 +36,12 @@ can ask for the user's password (PAM) before it ends.]=])
   # metrics; without them fontconfig picks stand-ins), and the GTK whose
   # folder chooser FLTK opens for Browse... (it looks for GTK 2, then GTK 3;
   # without either it falls back to its own plainer, file-oriented chooser).
+  # DejaVu Sans has Latin, Greek, Cyrillic, Hebrew and Arabic; a picture
+  # named in Japanese or Chinese needs a CJK font, or its caption shows
+  # boxes. Colour emoji and the other scripts are there for who wants them.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-      "xscreensaver, xdg-utils, fonts-liberation, fonts-dejavu-core, libgtk2.0-0 | libgtk-3-0")
+      "xscreensaver, xdg-utils, fonts-liberation, fonts-dejavu-core, fonts-noto-cjk | fonts-wqy-microhei, libgtk2.0-0 | libgtk-3-0")
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-color-emoji, fonts-noto-core")
 
   # The PAM service is the administrator's to change: dpkg keeps their edits.
   file(WRITE ${PROJECT_BINARY_DIR}/packaging/conffiles "${DALVANE_PAM_DIR}/dalvane\n")
