@@ -110,6 +110,26 @@ void DrawGlobe(Layered& layer, float cx, Colour sea, Colour lines) {
 
 IndexedPicture PreviewPicture() { return Quantise(MountainLake(153, 113)); }
 
+IndexedPicture MenuIcon() {
+  constexpr int kSize = 48;
+  IndexedPicture icon = Quantise(MountainLake(kSize, kSize));
+  const int magenta = NearestIndex(icon.palette, Rgb(255, 0, 255), -1);
+  const auto rim = static_cast<std::uint8_t>(NearestIndex(icon.palette, Rgb(20, 30, 70), magenta));  // as the logo's
+  icon.transparentIndex = magenta;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float fromCentre = std::hypot(x + 0.5f - kSize / 2.0f, y + 0.5f - kSize / 2.0f);
+      std::uint8_t& index = icon.indices[static_cast<std::size_t>(y * kSize + x)];
+      if (fromCentre >= kSize / 2.0f - 0.5f) {
+        index = static_cast<std::uint8_t>(magenta);
+      } else if (fromCentre >= kSize / 2.0f - 1.5f) {
+        index = rim;
+      }
+    }
+  }
+  return icon;
+}
+
 IndexedPicture InstallerPicture() {
   constexpr int kWidth = 164, kHeight = 314;  // the size the installer's pages leave for it
   constexpr int kLogoTop = 14;

@@ -46,6 +46,7 @@ expected="\
 644 usr/share/man/man6/dalvane-setup.6.gz
 644 usr/share/man/man6/dalvane.6.gz
 644 usr/share/metainfo/org.example.dalvane.metainfo.xml
+644 usr/share/pixmaps/dalvane.xpm
 644 usr/share/xscreensaver/config/dalvane.xml"
 actual=$(cd "$root" && find . ! -type d -printf '%m %P\n' | LC_ALL=C sort -k2)
 [[ $actual == "$expected" ]] || fail "files of the package:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
