@@ -24,8 +24,11 @@ std::optional<Mode> Lookup(const std::array<std::pair<std::string_view, Mode>, N
 
 constexpr std::array<std::pair<std::string_view, FitMode>, 3> kFitNames{
     {{"Fit", FitMode::Fit}, {"Fill", FitMode::Fill}, {"Stretch", FitMode::Stretch}}};
-constexpr std::array<std::pair<std::string_view, CaptionMode>, 3> kCaptionNames{
-    {{"None", CaptionMode::None}, {"Name", CaptionMode::Name}, {"Date", CaptionMode::Date}}};
+constexpr std::array<std::pair<std::string_view, CaptionMode>, 5> kCaptionNames{{{"None", CaptionMode::None},
+                                                                                  {"Name", CaptionMode::Name},
+                                                                                  {"Date", CaptionMode::Date},
+                                                                                  {"Place", CaptionMode::Place},
+                                                                                  {"DatePlace", CaptionMode::DatePlace}}};
 
 }  // namespace
 

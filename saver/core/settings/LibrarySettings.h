@@ -14,7 +14,9 @@ namespace dalvane::core {
 
 inline constexpr std::string_view kLibrarySection = "Library";
 
-enum class CaptionMode { None, Name, Date };
+// Date: when the photo was taken; Place: where (from its GPS position);
+// DatePlace: both.
+enum class CaptionMode { None, Name, Date, Place, DatePlace };
 
 struct LibrarySettings {
   std::string folder;  // empty: no library

@@ -36,9 +36,11 @@ bool ParseLibraryOption(std::string_view name, const std::optional<std::string>&
   } else if (name == "caption") {
     options.caption = value ? ParseChoice<CaptionMode>(*value, {{"none", CaptionMode::None},
                                                                 {"name", CaptionMode::Name},
-                                                                {"date", CaptionMode::Date}})
+                                                                {"date", CaptionMode::Date},
+                                                                {"place", CaptionMode::Place},
+                                                                {"dateplace", CaptionMode::DatePlace}})
                             : std::nullopt;
-    if (!options.caption) parse.error = "--caption needs none, name or date";
+    if (!options.caption) parse.error = "--caption needs none, name, date, place or dateplace";
   } else {
     return false;
   }
