@@ -287,8 +287,8 @@ void LibraryWork::Deliver(fx::Size area, const std::string& key, PreparedPhoto p
 }
 
 void LibraryWork::MarkShown(const std::string& key) {
-  m_order.MarkShown(key);
-  m_kept.Shown(TextHash(key));
+  // One shown in the round before is no line of this round's.
+  if (m_order.MarkShown(key)) m_kept.Shown(TextHash(key));
 }
 
 }  // namespace dalvane::core
