@@ -21,12 +21,16 @@ if(NOT WIN32)
   set(CPACK_STRIP_FILES ON)
   # The daemon that runs the saver, the opener of documents and web pages,
   # and the fonts the texts are laid out for (Liberation Sans has Arial's
-  # metrics); without the fonts fontconfig picks stand-ins. Place captions
+  # metrics); without the fonts fontconfig picks stand-ins. DejaVu Sans has
+  # Latin, Greek, Cyrillic, Hebrew and Arabic; a picture named in Japanese
+  # or Chinese needs a CJK font, or its caption shows boxes. Colour emoji
+  # and the other scripts are there for who wants them. Place captions
   # read GeoNames' places from libtimezonemap-data and the countries'
   # translated names from iso-codes; without them they show nothing, or
   # the country in English.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-      "xscreensaver, xdg-utils, fonts-liberation, fonts-dejavu-core, libtimezonemap-data, iso-codes")
+      "xscreensaver, xdg-utils, fonts-liberation, fonts-dejavu-core, fonts-noto-cjk | fonts-wqy-microhei, libtimezonemap-data, iso-codes")
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-color-emoji, fonts-noto-core")
 
   # The PAM service is the administrator's to change: dpkg keeps their edits.
   file(WRITE ${PROJECT_BINARY_DIR}/packaging/conffiles "${DALVANE_PAM_DIR}/dalvane\n")

@@ -5,6 +5,7 @@
 #include <FL/x.H>
 
 #include "saver/core/places/GeoNames.h"
+#include "saver/x11/DialogWidgets.h"
 #include "saver/x11/DialogWindowHints.h"
 #include "saver/x11/HostFocus.h"
 
@@ -65,7 +66,7 @@ void AboutBox::ShowModal(Window owner) {
 
 int AboutBox::handle(int event) {
   // OK is the default button.
-  if (event == FL_SHORTCUT && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
+  if (event == FL_SHORTCUT && IsEnterKey(Fl::event_key())) {
     hide();
     return 1;
   }

@@ -9,6 +9,7 @@
 
 #include "saver/core/pictures/Fitting.h"
 #include "saver/core/settings/IniFile.h"
+#include "saver/core/settings/NameTable.h"
 
 namespace dalvane::core {
 
@@ -17,6 +18,16 @@ inline constexpr std::string_view kLibrarySection = "Library";
 // Date: when the photo was taken; Place: where (from its GPS position);
 // DatePlace: both.
 enum class CaptionMode { None, Name, Date, Place, DatePlace };
+
+// The words the settings file holds for them; the command line takes them
+// in lower case.
+inline constexpr Named<FitMode> kFitModeNames[] = {
+    {"Fit", FitMode::Fit}, {"Fill", FitMode::Fill}, {"Stretch", FitMode::Stretch}};
+inline constexpr Named<CaptionMode> kCaptionModeNames[] = {{"None", CaptionMode::None},
+                                                            {"Name", CaptionMode::Name},
+                                                            {"Date", CaptionMode::Date},
+                                                            {"Place", CaptionMode::Place},
+                                                            {"DatePlace", CaptionMode::DatePlace}};
 
 struct LibrarySettings {
   std::string folder;  // empty: no library
@@ -33,9 +44,8 @@ struct LibrarySettings {
 // key's default.
 LibrarySettings ReadLibrarySettings(const IniFile& ini);
 
-std::optional<FitMode> ParseFitMode(std::string_view text);
-std::optional<CaptionMode> ParseCaptionMode(std::string_view text);
-// The words the file holds for them.
+std::optional<FitMode> ParseFitMode(std::string_view text, NameCase match = NameCase::AsWritten);
+std::optional<CaptionMode> ParseCaptionMode(std::string_view text, NameCase match = NameCase::AsWritten);
 std::string_view FitModeName(FitMode mode);
 std::string_view CaptionModeName(CaptionMode mode);
 
