@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a stage needs, skipping the work when all are there.
-# Usage: scripts/install-deps.sh build|run|test|package|bench|windows [more stages...]
+# Usage: scripts/install-deps.sh build|run|test|package|package-check|bench|windows-build|windows [more stages...]
 #
 # Each stage names every package it uses itself: nothing is left to a
 # Recommends (apt runs with --no-install-recommends) or to what a base
@@ -41,6 +41,8 @@ packages_for() {
     # test; clang and its runtime libraries: the libFuzzer smoke run;
     # x11-xserver-utils: xrandr, which changes a test server's size;
     # libexif-dev: the oracle the EXIF reader's fuzz target compares against.
+    # desktop-file-utils and appstream: the checks of the menu entry and the
+    # AppStream description the package installs.
     # sway, grim, wtype, swayidle: the Wayland tests' headless compositor,
     # its screenshots, its keys and its idle daemon (setpriv, which runs sway
     # as another user, is util-linux's, in every Debian system).
@@ -50,27 +52,32 @@ packages_for() {
     test)  echo libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev locales \
                 desktop-file-utils libxml2-utils xscreensaver procps openbox \
                 clang libclang-rt-14-dev x11-xserver-utils libexif-dev \
-                sway grim wtype swayidle \
+                sway grim wtype swayidle appstream \
                 fonts-wqy-microhei fonts-noto-color-emoji ;;
     # CPack's Debian generator: dpkg-shlibdeps works out the Depends line and
     # needs file to tell the programs among the packaged files.
     package) echo dpkg-dev file ;;
+    # scripts/check-deb.sh: Debian's own checks of the package, lintian and
+    # devscripts' hardening-check; binutils' objdump reads the programs.
+    package-check) echo lintian devscripts binutils ;;
     # bench/peers.sh: the programs it measures the show against, with
     # software GL for the GL one; Google Benchmark, as the bench folder
     # builds only with it. bench/wayland.sh: the headless sway.
     bench) echo feh xscreensaver-data xscreensaver-gl libgl1-mesa-dri libbenchmark-dev sway ;;
-    # Cross-build for Windows and run it under Wine (64-bit only).
+    # Cross-build for Windows (64-bit only) and make its installer.
     # g++ and libjpeg build the picture generator for the build machine;
     # nasm assembles libjpeg-turbo's SIMD code; dpkg-dev unpacks its source
-    # package; googletest brings the test framework's sources for the cross
-    # build; imagemagick makes the program icon; nsis makes the installer;
-    # libxinerama-dev builds the stand-in Xinerama library through which
-    # Wine sees two monitors on one Xvfb. libtimezonemap-data: the GeoNames
-    # files the index of places the installer ships is made from.
-    windows) echo g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 \
-                  g++ libjpeg62-turbo-dev nsis libtimezonemap-data \
-                  nasm cmake ninja-build dpkg-dev googletest xvfb xdotool x11-utils \
-                  imagemagick libxinerama-dev ;;
+    # package; imagemagick makes the program icon; nsis makes the installer;
+    # libtimezonemap-data: the GeoNames files the index of places the
+    # installer ships is made from.
+    windows-build) echo g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+                        g++ libjpeg62-turbo-dev nsis nasm cmake ninja-build dpkg-dev imagemagick \
+                        libtimezonemap-data ;;
+    # The Windows tests under Wine, on top of windows-build: googletest brings
+    # the test framework's sources for the cross build; libxinerama-dev builds
+    # the stand-in Xinerama library through which Wine sees two monitors on
+    # one Xvfb.
+    windows) echo "$(packages_for windows-build)" wine wine64 googletest xvfb xdotool x11-utils libxinerama-dev ;;
     *) echo "unknown stage: $1" >&2; exit 2 ;;
   esac
 }

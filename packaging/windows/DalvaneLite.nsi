@@ -7,8 +7,9 @@
 ; neither a new install nor the uninstaller replaces or removes it.
 ;
 ; The build passes: VERSION (1.2.3), OUTFILE, SAVER, SETUP, PLACES, PICTURES,
-; ICON, PUBLISHER, INSTALL_FOLDER (under Program Files), PRODUCT, WEB_ADDRESS,
-; RIGHTS.
+; ICON, PAGE_PICTURE (the welcome and finish pages' 164 x 314 bitmap, from the
+; project's picture generator), PUBLISHER, INSTALL_FOLDER (under Program
+; Files), PRODUCT, WEB_ADDRESS, RIGHTS.
 
 Unicode true
 ; The saver is a 64-bit program, so the installer is one too: it then sees the
@@ -51,7 +52,11 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${RIGHTS}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
-!define MUI_WELCOMEPAGE_TEXT "Setup will put the ${PRODUCT} screen saver into your Windows folder and its pictures into $INSTDIR.$\r$\n$\r$\nClick Install to start."
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${PAGE_PICTURE}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${PAGE_PICTURE}"
+; The folder on a line of its own: the page wraps its text at blanks, and
+; "Program Files" has one.
+!define MUI_WELCOMEPAGE_TEXT "Setup will put the ${PRODUCT} screen saver into your Windows folder, and its pictures into:$\r$\n$\r$\n$INSTDIR$\r$\n$\r$\nClick Install to start."
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Make ${PRODUCT} my screen saver"
 !define MUI_FINISHPAGE_RUN_FUNCTION MakeActiveSaver

@@ -227,15 +227,19 @@ TEST_F(LibraryPageE2ETest, MnemonicsChooseAndEnterSaves) {
   CloseDialog();
 }
 
+// Typed in full, or from the home folder as "~/...": the file gets the whole name.
 TEST_F(LibraryPageE2ETest, TypedFolderIsSaved) {
-  const Window page = OpenPage("[Library]\nFolder=/somewhere/else\n");
-  ASSERT_NE(page, 0u);
-  ClickOnPage(kFolderTextX, kFolderTextY);
-  ReplaceText(display, library.string());
-  PressKey(display, XK_Return);
-  ASSERT_TRUE(PageGone());
-  EXPECT_TRUE(Has("Folder=" + library.string())) << Saved();
-  CloseDialog();
+  for (const std::string& typed : {library.string(), std::string("~/My Photos")}) {
+    SCOPED_TRACE(typed);
+    const Window page = OpenPage("[Library]\nFolder=/somewhere/else\n");
+    ASSERT_NE(page, 0u);
+    ClickOnPage(kFolderTextX, kFolderTextY);
+    ReplaceText(display, typed);
+    PressKey(display, XK_Return);
+    ASSERT_TRUE(PageGone());
+    EXPECT_TRUE(Has("Folder=" + library.string())) << Saved();
+    CloseDialog();
+  }
 }
 
 // However the page is left without OK, the file stays byte for byte.
@@ -277,8 +281,15 @@ TEST_F(LibraryPageE2ETest, FolderThatCannotBeReadIsRefusedAndThePageStays) {
   ClickOnPage(kFolderTextX, kFolderTextY);
   TypeAnyText(display, (home.Path() / "not-there").string());
   PressKey(display, XK_Return);
-  EXPECT_TRUE(WaitUntil(3000ms, [&] { return FindTopLevel(display, "Error") != 0; }));
+  Window error = 0;
+  EXPECT_TRUE(WaitUntil(3000ms, [&] { return (error = FindTopLevel(display, "Error")) != 0; }));
   EXPECT_NE(FindTopLevel(display, kPageTitle), 0u);
+  // The message comes up in the middle of the page, where the eye is, not at the pointer.
+  if (error != 0) {
+    const Box pageNow = RootGeometry(display, page), errorBox = RootGeometry(display, error);
+    EXPECT_NEAR(errorBox.x + errorBox.width / 2, pageNow.x + pageNow.width / 2, 2);
+    EXPECT_NEAR(errorBox.y + errorBox.height / 2, pageNow.y + pageNow.height / 2, 2);
+  }
   EXPECT_EQ(Saved(), before);
   EXPECT_TRUE(dialog->Running());
 }

@@ -84,8 +84,14 @@ DaemonParse ParseDaemonOptions(std::span<const std::string> arguments, std::opti
       if (!daemonOnly) daemonOnly = "--" + std::string(name);
       ParseLibraryOption(name, hasValue ? std::optional<std::string>(arguments[++i]) : std::nullopt, parse);
     } else {
+      const bool longOption = arguments[i].starts_with("--");
       // Anything else is the saver's own command line, never mixed with ours.
-      if (i == 0) return DaemonParse{};
+      if (i == 0) {
+        DaemonParse none;
+        if (longOption) none.unknownLongOption = arguments[i];
+        return none;
+      }
+      if (longOption && !parse.unknownLongOption) parse.unknownLongOption = arguments[i];
       parse.error = "unknown option '" + arguments[i] + "'";
     }
   }

@@ -37,6 +37,10 @@ struct DaemonParse {
   ShowPlace place = ShowPlace::XWindow;
   std::optional<std::string> error;
   DaemonOptions options;
+  // The first argument in an option's place that starts with "--" and is
+  // none of these options (the first argument too, even when the rest is the
+  // screen saver's own command line).
+  std::optional<std::string> unknownLongOption;
 };
 
 // Recognises --window-id ID and --root (also with one dash), --wayland and
