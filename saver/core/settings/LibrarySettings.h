@@ -15,14 +15,19 @@ namespace dalvane::core {
 
 inline constexpr std::string_view kLibrarySection = "Library";
 
-enum class CaptionMode { None, Name, Date };
+// Date: when the photo was taken; Place: where (from its GPS position);
+// DatePlace: both.
+enum class CaptionMode { None, Name, Date, Place, DatePlace };
 
 // The words the settings file holds for them; the command line takes them
 // in lower case.
 inline constexpr Named<FitMode> kFitModeNames[] = {
     {"Fit", FitMode::Fit}, {"Fill", FitMode::Fill}, {"Stretch", FitMode::Stretch}};
-inline constexpr Named<CaptionMode> kCaptionModeNames[] = {
-    {"None", CaptionMode::None}, {"Name", CaptionMode::Name}, {"Date", CaptionMode::Date}};
+inline constexpr Named<CaptionMode> kCaptionModeNames[] = {{"None", CaptionMode::None},
+                                                            {"Name", CaptionMode::Name},
+                                                            {"Date", CaptionMode::Date},
+                                                            {"Place", CaptionMode::Place},
+                                                            {"DatePlace", CaptionMode::DatePlace}};
 
 struct LibrarySettings {
   std::string folder;  // empty: no library

@@ -25,6 +25,9 @@ const Case kCases[] = {
     {"unknown_words", "[Library]\nFolder=/p\nRecursive=yes\nFit=Zoom\nCaption=\n",
      {"/p", false, FitMode::Fit, CaptionMode::None}},
     {"empty_folder", "[Library]\nFolder=\nFit=Fill\n", {"", true, FitMode::Fill, CaptionMode::None}},
+    {"place", "[Library]\nFolder=/p\nCaption=Place\n", {"/p", true, FitMode::Fit, CaptionMode::Place}},
+    {"date_and_place", "[Library]\nFolder=/p\nCaption=DatePlace\n", {"/p", true, FitMode::Fit, CaptionMode::DatePlace}},
+    {"date_and_place_exact", "[Library]\nFolder=/p\nCaption=Date Place\n", {"/p", true, FitMode::Fit, CaptionMode::None}},
 };
 
 class LibrarySettingsTest : public ::testing::TestWithParam<Case> {};
@@ -48,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Files, LibrarySettingsTest, ::testing::ValuesIn(kCases)
 TEST(LibrarySettingsWrite, EveryChoiceReadsBackAsWritten) {
   for (const bool recursive : {true, false}) {
     for (const FitMode fit : {FitMode::Fit, FitMode::Fill, FitMode::Stretch}) {
-      for (const CaptionMode caption : {CaptionMode::None, CaptionMode::Name, CaptionMode::Date}) {
+      for (const CaptionMode caption : {CaptionMode::None, CaptionMode::Name, CaptionMode::Date, CaptionMode::Place,
+                                        CaptionMode::DatePlace}) {
         const LibrarySettings written{" /home/me/My Pictures ", recursive, fit, caption};
         testing::MemoryStore store("[Config]\nDelay=5\n");
         IniFile ini(store, "Dalvane.INI");
