@@ -32,7 +32,7 @@ struct FeedFrame {
   std::string caption;  // when Ready; empty when captions are off
   // With motion: each photo of the frame (two for a pair of portraits),
   // to be drawn over its place as it moves; none without motion.
-  std::vector<MovingPhoto> moving;
+  std::vector<MovingPhoto> moving = {};
 };
 
 // Serves any number of consumers (one per monitor), each by its frame size,
