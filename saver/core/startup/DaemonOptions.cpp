@@ -14,22 +14,40 @@ std::string_view WithoutDashes(std::string_view argument) {
   return {};
 }
 
-// One library option and its value; false when it is not one.
-bool ParseLibraryOption(std::string_view name, const std::optional<std::string>& value, DaemonParse& parse) {
+// A library option's word, in lower case, from the setting's own names.
+template <typename Mode, std::size_t N>
+void ParseWord(const Named<Mode> (&names)[N], const std::optional<std::string>& value, std::optional<Mode>& option,
+               std::string_view message, DaemonParse& parse) {
+  option = value ? ValueNamed(names, *value, NameCase::Lower) : std::nullopt;
+  if (!option) parse.error = std::string(message);
+}
+
+// The library options that take a value.
+constexpr std::string_view kLibraryValueOptions[] = {"folder", "fit", "caption", "motion", "transition", "background"};
+
+bool IsLibraryValueOption(std::string_view name) {
+  return std::ranges::find(kLibraryValueOptions, name) != std::end(kLibraryValueOptions);
+}
+
+// One library option that takes a value, and its value.
+void ParseLibraryOption(std::string_view name, const std::optional<std::string>& value, DaemonParse& parse) {
   DaemonOptions& options = parse.options;
   if (name == "folder") {
     if (value && !value->empty()) options.folder = *value;
     else parse.error = "--folder needs a folder";
   } else if (name == "fit") {
-    options.fit = value ? ParseFitMode(*value, NameCase::Lower) : std::nullopt;
-    if (!options.fit) parse.error = "--fit needs fit, fill or stretch";
+    ParseWord(kFitModeNames, value, options.fit, "--fit needs fit, fill or stretch", parse);
   } else if (name == "caption") {
-    options.caption = value ? ParseCaptionMode(*value, NameCase::Lower) : std::nullopt;
-    if (!options.caption) parse.error = "--caption needs none, name, date, place or dateplace";
-  } else {
-    return false;
+    ParseWord(kCaptionModeNames, value, options.caption, "--caption needs none, name, date, place or dateplace",
+              parse);
+  } else if (name == "motion") {
+    ParseWord(kMotionModeNames, value, options.motion, "--motion needs none or panzoom", parse);
+  } else if (name == "transition") {
+    ParseWord(kTransitionModeNames, value, options.transition, "--transition needs blocks, crossfade or mixed",
+              parse);
+  } else if (name == "background") {
+    ParseWord(kBackgroundModeNames, value, options.background, "--background needs black or blurred", parse);
   }
-  return true;
 }
 
 std::optional<int> ParseSmallNumber(std::string_view text) {
@@ -80,9 +98,12 @@ DaemonParse ParseDaemonOptions(std::span<const std::string> arguments, std::opti
     } else if (name == "no-transitions") {
       if (!daemonOnly) daemonOnly = "--no-transitions";
       parse.options.noTransitions = true;
-    } else if (name == "folder" || name == "fit" || name == "caption") {
+    } else if (IsLibraryValueOption(name)) {
       if (!daemonOnly) daemonOnly = "--" + std::string(name);
       ParseLibraryOption(name, hasValue ? std::optional<std::string>(arguments[++i]) : std::nullopt, parse);
+    } else if (name == "pairs" || name == "no-pairs") {
+      if (!daemonOnly) daemonOnly = "--" + std::string(name);
+      parse.options.pairs = name == "pairs";
     } else {
       const bool longOption = arguments[i].starts_with("--");
       // Anything else is the saver's own command line, never mixed with ours.
@@ -124,6 +145,10 @@ void ApplyDaemonLibraryOptions(const DaemonOptions& options, LibrarySettings& li
   }
   if (options.fit) library.fit = *options.fit;
   if (options.caption) library.caption = *options.caption;
+  if (options.motion) library.motion = *options.motion;
+  if (options.transition) library.transition = *options.transition;
+  if (options.background) library.background = *options.background;
+  if (options.pairs) library.pairs = *options.pairs;
 }
 
 }  // namespace dalvane::core

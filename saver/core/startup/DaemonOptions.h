@@ -23,6 +23,10 @@ struct DaemonOptions {
   std::optional<std::string> folder = {};
   std::optional<FitMode> fit = {};
   std::optional<CaptionMode> caption = {};
+  std::optional<MotionMode> motion = {};
+  std::optional<TransitionMode> transition = {};
+  std::optional<BackgroundMode> background = {};
+  std::optional<bool> pairs = {};
 };
 
 // Where the show of such a command line runs.
@@ -45,7 +49,9 @@ struct DaemonParse {
 
 // Recognises --window-id ID and --root (also with one dash), --wayland and
 // --wayland-background, --delay N, --speed N, --no-transitions, --folder DIR,
-// --fit fit|fill|stretch and --caption none|name|date|place|dateplace. IDs are decimal or
+// --fit fit|fill|stretch, --caption none|name|date|place|dateplace, --motion none|panzoom,
+// --transition blocks|crossfade|mixed, --background black|blurred and --pairs or
+// --no-pairs (the words in lower case). IDs are decimal or
 // "0x" hex. With --root the daemon names the window in XSCREENSAVER_WINDOW
 // (passed in here). The screen saver switches (/s, /c, ...) are not the
 // daemon's options: daemonConventions is false.

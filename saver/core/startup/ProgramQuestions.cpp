@@ -30,7 +30,15 @@ std::string UsageText() {
          "  --no-transitions      each picture at once\n"
          "  --folder DIR          the photos of DIR\n"
          "  --fit fit|fill|stretch\n"
-         "  --caption none|name|date\n"
+         "                        the whole photo, the whole screen, or to the width\n"
+         "  --caption none|name|date|place|dateplace\n"
+         "                        what the caption under each photo says\n"
+         "  --motion none|panzoom each photo still, or slowly panned and zoomed\n"
+         "  --transition blocks|crossfade|mixed\n"
+         "                        block patterns, a crossfade, or each in turn\n"
+         "  --background black|blurred\n"
+         "                        the bands beside a fitted photo\n"
+         "  --pairs, --no-pairs   two portrait photos side by side, or one at a time\n"
          "\n"
          "Settings: ~/.config/dalvane/Dalvane.INI. See dalvane(6).\n";
 }

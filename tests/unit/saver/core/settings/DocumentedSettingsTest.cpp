@@ -142,6 +142,19 @@ const std::map<std::string, MeaningCheck> kMeanings = {
     {"Library/Caption", [](const std::string& v, const ReadBack& r) {
        ExpectWord(v, ParseCaptionMode(v), r.library.caption);
      }},
+    {"Library/Motion", [](const std::string& v, const ReadBack& r) {
+       ExpectWord(v, ValueNamed(kMotionModeNames, v), r.library.motion);
+     }},
+    {"Library/Transition", [](const std::string& v, const ReadBack& r) {
+       ExpectWord(v, ValueNamed(kTransitionModeNames, v), r.library.transition);
+     }},
+    {"Library/Background", [](const std::string& v, const ReadBack& r) {
+       ExpectWord(v, ValueNamed(kBackgroundModeNames, v), r.library.background);
+     }},
+    {"Library/Pairs", [](const std::string& v, const ReadBack& r) {
+       EXPECT_TRUE(v == "True" || v == "False") << "'" << v << "'";
+       EXPECT_EQ(r.library.pairs, v == "True");
+     }},
 };
 
 // One example, line by line, against what the program reads from it.

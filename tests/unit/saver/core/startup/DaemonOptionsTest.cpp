@@ -58,6 +58,9 @@ TEST(DaemonOptions, WindowOnlyOptionsWithoutAWindowAreAnError) {
       {{"--no-transitions"}, "--no-transitions needs --root, --window-id, --wayland or --wayland-background"},
       {{"--no-transitions", "--delay", "5"}, "--no-transitions needs --root, --window-id, --wayland or --wayland-background"},
       {{"--folder", "/home/me/Photos"}, "--folder needs --root, --window-id, --wayland or --wayland-background"},
+      {{"--motion", "panzoom"}, "--motion needs --root, --window-id, --wayland or --wayland-background"},
+      {{"--pairs"}, "--pairs needs --root, --window-id, --wayland or --wayland-background"},
+      {{"--no-pairs"}, "--no-pairs needs --root, --window-id, --wayland or --wayland-background"},
   };
   for (const Refusal& c : cases) {
     const DaemonParse parse = ParseDaemonOptions(c.arguments, std::string("0x400001"));
@@ -123,6 +126,77 @@ TEST(DaemonOptions, LibraryOptions) {
     EXPECT_EQ(parse.options.folder, c.folder);
     EXPECT_EQ(parse.options.fit, c.fit);
     EXPECT_EQ(parse.options.caption, c.caption);
+  }
+}
+
+// How the photos live, from the command line onto what the file says: the
+// words in lower case, each option alone changing its own setting.
+TEST(DaemonOptions, HowThePhotosLive) {
+  LibrarySettings fromFile{"/photos", true, FitMode::Fit, CaptionMode::None};
+  fromFile.transition = TransitionMode::Mixed;
+  fromFile.pairs = true;
+  struct Case {
+    std::vector<std::string> arguments;
+    MotionMode motion;
+    TransitionMode transition;
+    BackgroundMode background;
+    bool pairs;
+  };
+  using M = MotionMode;
+  using T = TransitionMode;
+  using B = BackgroundMode;
+  const Case cases[] = {
+      {{"--root"}, M::None, T::Mixed, B::Black, true},
+      {{"--root", "--motion", "panzoom"}, M::PanZoom, T::Mixed, B::Black, true},
+      {{"--root", "--motion", "none"}, M::None, T::Mixed, B::Black, true},
+      {{"--root", "--transition", "blocks"}, M::None, T::Blocks, B::Black, true},
+      {{"-root", "-transition", "crossfade"}, M::None, T::Crossfade, B::Black, true},
+      {{"--wayland", "--background", "blurred"}, M::None, T::Mixed, B::Blurred, true},
+      {{"--root", "--background", "black"}, M::None, T::Mixed, B::Black, true},
+      {{"--root", "--no-pairs"}, M::None, T::Mixed, B::Black, false},
+      {{"--root", "--no-pairs", "--pairs"}, M::None, T::Mixed, B::Black, true},
+      {{"--root", "--motion", "panzoom", "--transition", "crossfade", "--background", "blurred", "--no-pairs"},
+       M::PanZoom, T::Crossfade, B::Blurred, false},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (const auto& a : c.arguments) name += a + " ";
+    SCOPED_TRACE(name);
+    const DaemonParse parse = ParseDaemonOptions(c.arguments, std::string("0x400001"));
+    EXPECT_TRUE(parse.daemonConventions);
+    ASSERT_EQ(parse.error, std::nullopt);
+    LibrarySettings library = fromFile;
+    ApplyDaemonLibraryOptions(parse.options, library, std::nullopt);
+    EXPECT_EQ(library.motion, c.motion);
+    EXPECT_EQ(library.transition, c.transition);
+    EXPECT_EQ(library.background, c.background);
+    EXPECT_EQ(library.pairs, c.pairs);
+    EXPECT_EQ(library.folder, "/photos");
+    EXPECT_EQ(library.fit, FitMode::Fit);
+  }
+}
+
+TEST(DaemonOptions, HowThePhotosLiveRefusesOtherWords) {
+  struct Refusal {
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const Refusal cases[] = {
+      // The file's words are not the command line's.
+      {{"--root", "--motion", "PanZoom"}, "--motion needs none or panzoom"},
+      {{"--root", "--motion", "pan"}, "--motion needs none or panzoom"},
+      {{"--root", "--motion"}, "--motion needs none or panzoom"},
+      {{"--root", "--transition", "Crossfade"}, "--transition needs blocks, crossfade or mixed"},
+      {{"--root", "--transition", "fade"}, "--transition needs blocks, crossfade or mixed"},
+      {{"--root", "--background"}, "--background needs black or blurred"},
+      {{"--root", "--background", "blur"}, "--background needs black or blurred"},
+      // --pairs takes no value: what follows is an argument of its own.
+      {{"--root", "--pairs", "true"}, "unknown option 'true'"},
+  };
+  for (const Refusal& c : cases) {
+    const DaemonParse parse = ParseDaemonOptions(c.arguments, std::string("0x400001"));
+    EXPECT_TRUE(parse.daemonConventions) << c.message;
+    EXPECT_EQ(parse.error, c.message);
   }
 }
 

@@ -84,8 +84,9 @@ TEST(ProgramQuestions, UsageNamesEveryOptionTheParserTakes) {
   const std::string usage = UsageText();
   for (const char* option : {"/s", "/c", "/p ID", "/a ID", "--root", "--window-id ID", "--wayland",
                              "--wayland-background", "--x11", "--delay N", "--speed N", "--no-transitions",
-                             "--folder DIR", "--fit fit|fill|stretch", "--caption none|name|date", "--help",
-                             "--version"}) {
+                             "--folder DIR", "--fit fit|fill|stretch", "--caption none|name|date|place|dateplace",
+                             "--motion none|panzoom", "--transition blocks|crossfade|mixed",
+                             "--background black|blurred", "--pairs", "--no-pairs", "--help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }
