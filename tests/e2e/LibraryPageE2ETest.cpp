@@ -32,7 +32,7 @@ constexpr const char* kChooserTitle = "Choose the folder of your pictures";
 // Where the page's controls are, in its own coordinates: a point inside each.
 constexpr int kMyFolderX = 24 + 8, kMyFolderY = 48 + 9;
 constexpr int kFolderTextX = 42 + 100, kFolderTextY = 70 + 12;
-constexpr int kCancelX = 303 + 43, kCancelY = 288 + 15;
+constexpr int kCancelX = 303 + 43, kCancelY = 384 + 15;
 // The settings dialog's button for the page, and its Test button.
 constexpr Box kMyPicturesButton{331, 214, 81, 25};
 constexpr int kTestX = 315 + 44, kTestY = 249 + 15;
@@ -176,7 +176,7 @@ TEST_F(LibraryPageE2ETest, FolderFromTheChooserIsSavedAndShownByATestRun) {
   const Window page = OpenPage("[Config]\nDelay=10\nSpeed=300\n");
   ASSERT_NE(page, 0u);
   EXPECT_EQ(pageBox.width, 401);
-  EXPECT_EQ(pageBox.height, 328);
+  EXPECT_EQ(pageBox.height, 424);
   ClickOnPage(kMyFolderX, kMyFolderY);
   ASSERT_TRUE(WaitUntil(5000ms, [&] { return FindTopLevel(display, kChooserTitle) != 0; })) << dialog->Stderr();
   Settle();
@@ -216,12 +216,17 @@ TEST_F(LibraryPageE2ETest, FolderFromTheChooserIsSavedAndShownByATestRun) {
 TEST_F(LibraryPageE2ETest, MnemonicsChooseAndEnterSaves) {
   const Window page = OpenPage("[Config]\r\nDelay=4\r\n[Library]\r\nFolder=" + library.string() + "\r\n");
   ASSERT_NE(page, 0u);
+  PressWith(display, XK_Alt_L, XK_u);  // Bl&urred photo in the bars, before Fill greys it
   PressWith(display, XK_Alt_L, XK_l);  // Fi&ll
   PressWith(display, XK_Alt_L, XK_a);  // D&ate taken
   PressWith(display, XK_Alt_L, XK_s);  // Include &subfolders, off
+  PressWith(display, XK_Alt_L, XK_w);  // T&wo portraits side by side
+  PressWith(display, XK_Alt_L, XK_m);  // &Mixed: each in turn
+  PressWith(display, XK_Alt_L, XK_z);  // Slow pan and &zoom
   PressKey(display, XK_Return);
   ASSERT_TRUE(PageGone());
-  for (const char* line : {"Fit=Fill\r", "Caption=Date\r", "Recursive=False\r", "Delay=4\r"}) {
+  for (const char* line : {"Fit=Fill\r", "Caption=Date\r", "Recursive=False\r", "Delay=4\r", "Background=Blurred\r",
+                           "Pairs=True\r", "Transition=Mixed\r", "Motion=PanZoom\r"}) {
     EXPECT_TRUE(Has(line)) << line << " in\n" << Saved();
   }
   CloseDialog();

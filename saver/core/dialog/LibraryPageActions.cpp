@@ -29,11 +29,23 @@ void LibraryPageActions::Clicked(PageControlId id) {
     case PageControlId::CaptionDate: m_model.SetCaption(CaptionMode::Date); return;
     case PageControlId::CaptionPlace: m_model.SetCaption(CaptionMode::Place); return;
     case PageControlId::CaptionDatePlace: m_model.SetCaption(CaptionMode::DatePlace); return;
+    case PageControlId::Blurred:
+      m_model.SetBackground(m_model.Background() == BackgroundMode::Blurred ? BackgroundMode::Black
+                                                                            : BackgroundMode::Blurred);
+      return;
+    case PageControlId::Pairs: m_model.SetPairs(!m_model.Pairs()); return;
+    case PageControlId::Blocks: m_model.SetTransition(TransitionMode::Blocks); return;
+    case PageControlId::Crossfade: m_model.SetTransition(TransitionMode::Crossfade); return;
+    case PageControlId::Mixed: m_model.SetTransition(TransitionMode::Mixed); return;
+    case PageControlId::Still: m_model.SetMotion(MotionMode::None); return;
+    case PageControlId::PanZoom: m_model.SetMotion(MotionMode::PanZoom); return;
     case PageControlId::Ok: OkClick(); return;
     case PageControlId::Cancel: CancelClick(); return;
     case PageControlId::SourceGroup:
     case PageControlId::FitGroup:
     case PageControlId::CaptionGroup:
+    case PageControlId::TransitionGroup:
+    case PageControlId::MotionGroup:
     case PageControlId::FolderText: return;
   }
 }

@@ -8,7 +8,7 @@ namespace dalvane::core {
 
 inline constexpr std::string_view kLibraryPageTitle = "My Pictures";
 inline constexpr int kLibraryPageWidth = 401;
-inline constexpr int kLibraryPageHeight = 328;
+inline constexpr int kLibraryPageHeight = 424;
 
 enum class PageControlId {
   SourceGroup,
@@ -21,12 +21,21 @@ enum class PageControlId {
   Fit,
   Fill,
   Stretch,
+  Blurred,
+  Pairs,
   CaptionGroup,
   CaptionNone,
   CaptionName,
   CaptionDate,
   CaptionPlace,
   CaptionDatePlace,
+  TransitionGroup,
+  Blocks,
+  Crossfade,
+  Mixed,
+  MotionGroup,
+  Still,
+  PanZoom,
   Ok,
   Cancel,
 };
@@ -48,8 +57,9 @@ struct PageControl {
   int left, top, width, height;
 };
 
-// In tab order. Each group's radios follow it; the first radio of a group
-// starts the group for the keyboard.
+// In tab order: the groups as they are read, left to right and top to
+// bottom, OK and Cancel last. Each group's radios follow it; the first radio
+// of a group starts the group for the keyboard.
 inline constexpr PageControl kLibraryPageControls[] = {
     {PageControlId::SourceGroup, PageControlKind::Group, "Pictures", 12, 8, 377, 118},
     {PageControlId::OwnPictures, PageControlKind::Radio, "&Dalvane's own pictures", 24, 26, 240, 18},
@@ -59,16 +69,25 @@ inline constexpr PageControl kLibraryPageControls[] = {
     {PageControlId::Subfolders, PageControlKind::CheckBox, "Include &subfolders", 42, 100, 240, 18},
     {PageControlId::FitGroup, PageControlKind::Group, "Each picture", 12, 134, 182, 140},
     {PageControlId::Fit, PageControlKind::Radio, "F&it: the whole picture", 24, 152, 164, 18},
-    {PageControlId::Fill, PageControlKind::Radio, "Fi&ll: the whole screen", 24, 178, 164, 18},
-    {PageControlId::Stretch, PageControlKind::Radio, "S&tretch: to the width", 24, 204, 164, 18},
+    {PageControlId::Fill, PageControlKind::Radio, "Fi&ll: the whole screen", 24, 176, 164, 18},
+    {PageControlId::Stretch, PageControlKind::Radio, "S&tretch: to the width", 24, 200, 164, 18},
+    {PageControlId::Blurred, PageControlKind::CheckBox, "Bl&urred photo in the bars", 24, 224, 164, 18},
+    {PageControlId::Pairs, PageControlKind::CheckBox, "T&wo portraits side by side", 24, 248, 164, 18},
     {PageControlId::CaptionGroup, PageControlKind::Group, "Caption", 206, 134, 183, 140},
     {PageControlId::CaptionNone, PageControlKind::Radio, "N&one", 218, 152, 164, 18},
     {PageControlId::CaptionName, PageControlKind::Radio, "&Name of the file", 218, 176, 164, 18},
     {PageControlId::CaptionDate, PageControlKind::Radio, "D&ate taken", 218, 200, 164, 18},
     {PageControlId::CaptionPlace, PageControlKind::Radio, "&Place taken", 218, 224, 164, 18},
     {PageControlId::CaptionDatePlace, PageControlKind::Radio, "Dat&e and place", 218, 248, 164, 18},
-    {PageControlId::Ok, PageControlKind::OkButton, "OK", 206, 288, 86, 30},
-    {PageControlId::Cancel, PageControlKind::CancelButton, "&Cancel", 303, 288, 86, 30},
+    {PageControlId::TransitionGroup, PageControlKind::Group, "Next picture", 12, 282, 182, 92},
+    {PageControlId::Blocks, PageControlKind::Radio, "Bloc&k patterns", 24, 300, 164, 18},
+    {PageControlId::Crossfade, PageControlKind::Radio, "C&rossfade", 24, 324, 164, 18},
+    {PageControlId::Mixed, PageControlKind::Radio, "&Mixed: each in turn", 24, 348, 164, 18},
+    {PageControlId::MotionGroup, PageControlKind::Group, "While it stands", 206, 282, 183, 92},
+    {PageControlId::Still, PageControlKind::Radio, "&Held still", 218, 300, 164, 18},
+    {PageControlId::PanZoom, PageControlKind::Radio, "Slow pan and &zoom", 218, 324, 164, 18},
+    {PageControlId::Ok, PageControlKind::OkButton, "OK", 206, 384, 86, 30},
+    {PageControlId::Cancel, PageControlKind::CancelButton, "&Cancel", 303, 384, 86, 30},
 };
 
 }  // namespace dalvane::core

@@ -30,10 +30,19 @@ PageControlState LibraryPageModel::State(PageControlId id) const {
     case PageControlId::CaptionDate: return {m_chosen.caption == CaptionMode::Date, library};
     case PageControlId::CaptionPlace: return {m_chosen.caption == CaptionMode::Place, library};
     case PageControlId::CaptionDatePlace: return {m_chosen.caption == CaptionMode::DatePlace, library};
+    case PageControlId::Blurred: return {m_chosen.background == BackgroundMode::Blurred, BarsControlEnabled()};
+    case PageControlId::Pairs: return {m_chosen.pairs, library};
+    case PageControlId::Blocks: return {m_chosen.transition == TransitionMode::Blocks, library};
+    case PageControlId::Crossfade: return {m_chosen.transition == TransitionMode::Crossfade, library};
+    case PageControlId::Mixed: return {m_chosen.transition == TransitionMode::Mixed, library};
+    case PageControlId::Still: return {m_chosen.motion == MotionMode::None, library};
+    case PageControlId::PanZoom: return {m_chosen.motion == MotionMode::PanZoom, library};
     case PageControlId::FolderText:
     case PageControlId::Browse:
     case PageControlId::FitGroup:
-    case PageControlId::CaptionGroup: return {false, library};
+    case PageControlId::CaptionGroup:
+    case PageControlId::TransitionGroup:
+    case PageControlId::MotionGroup: return {false, library};
     case PageControlId::SourceGroup:
     case PageControlId::Ok:
     case PageControlId::Cancel: return {false, true};

@@ -39,10 +39,20 @@ class LibraryPageModel {
   void SetFit(FitMode fit) { m_chosen.fit = fit; }
   CaptionMode Caption() const { return m_chosen.caption; }
   void SetCaption(CaptionMode caption) { m_chosen.caption = caption; }
+  MotionMode Motion() const { return m_chosen.motion; }
+  void SetMotion(MotionMode motion) { m_chosen.motion = motion; }
+  TransitionMode Transition() const { return m_chosen.transition; }
+  void SetTransition(TransitionMode transition) { m_chosen.transition = transition; }
+  BackgroundMode Background() const { return m_chosen.background; }
+  void SetBackground(BackgroundMode background) { m_chosen.background = background; }
+  bool Pairs() const { return m_chosen.pairs; }
+  void SetPairs(bool pairs) { m_chosen.pairs = pairs; }
 
-  // The folder, its chooser, subfolders, fitting and captions apply to a
-  // folder of the user's only; with Dalvane's own pictures they are greyed.
+  // The folder, its chooser, subfolders and how the photos are shown apply
+  // to a folder of the user's only; with Dalvane's own pictures they are
+  // greyed. A photo that fills the screen has no bars to blur.
   bool LibraryControlsEnabled() const { return m_source == PicturesFrom::Folder; }
+  bool BarsControlEnabled() const { return LibraryControlsEnabled() && m_chosen.fit != FitMode::Fill; }
   // The folder was cut on reading and is still as it arrived.
   bool FolderUnchangedSinceCut() const { return m_folderCut && m_chosen.folder == m_loadedFolder; }
   // The control as the front end is to show it.

@@ -124,16 +124,52 @@ TEST_F(LibraryPageTest, ShowsTheFilesKeysWithTheirDefaults) {
   }
 }
 
+// How the photos live: each key onto its choice, the defaults where the
+// file says nothing or something else.
+TEST_F(LibraryPageTest, ShowsHowThePhotosLive) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::vector<bool> checked;  // Blurred, Pairs, Blocks, Crossfade, Mixed, Still, PanZoom
+  };
+  const Case cases[] = {
+      {"none", "", {false, false, true, false, false, true, false}},
+      {"every key", "Motion=PanZoom\nTransition=Crossfade\nBackground=Blurred\nPairs=True\n",
+       {true, true, false, true, false, false, true}},
+      {"mixed", "Transition=Mixed\n", {false, false, false, false, true, true, false}},
+      {"the written words only", "Motion=panzoom\nTransition=Fade\nBackground=blurred\nPairs=true\n",
+       {false, false, true, false, false, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open("[Library]\nFolder=" + Abs("/photos") + "\n" + c.keys);
+    EXPECT_EQ(Checked({Id::Blurred, Id::Pairs, Id::Blocks, Id::Crossfade, Id::Mixed, Id::Still, Id::PanZoom}),
+              c.checked);
+  }
+}
+
 TEST_F(LibraryPageTest, FolderControlsAreGreyedForDalvanesOwnPictures) {
-  const Id library[] = {Id::FolderText, Id::Browse,      Id::Subfolders,  Id::FitGroup,    Id::Fit,
-                        Id::Fill,       Id::Stretch,     Id::CaptionGroup, Id::CaptionNone, Id::CaptionName,
-                        Id::CaptionDate, Id::CaptionPlace, Id::CaptionDatePlace};
+  const Id library[] = {Id::FolderText,   Id::Browse,          Id::Subfolders,      Id::FitGroup,  Id::Fit,
+                        Id::Fill,         Id::Stretch,         Id::Blurred,         Id::Pairs,     Id::CaptionGroup,
+                        Id::CaptionNone,  Id::CaptionName,     Id::CaptionDate,     Id::CaptionPlace,
+                        Id::CaptionDatePlace, Id::TransitionGroup, Id::Blocks,      Id::Crossfade, Id::Mixed,
+                        Id::MotionGroup,  Id::Still,           Id::PanZoom};
   const Id always[] = {Id::SourceGroup, Id::OwnPictures, Id::MyFolder, Id::Ok, Id::Cancel};
   for (const PicturesFrom source : {PicturesFrom::Own, PicturesFrom::Folder}) {
     Open("[Library]\nFolder=" + Abs("/photos") + "\n");
     model.SetSource(source);
     for (const Id id : library) EXPECT_EQ(model.State(id).enabled, source == PicturesFrom::Folder);
     for (const Id id : always) EXPECT_TRUE(model.State(id).enabled);
+  }
+}
+
+// A photo that fills the screen has no bars: their choice is greyed, and
+// kept for the other fits.
+TEST_F(LibraryPageTest, BarsChoiceIsGreyedWhenThePhotoFillsTheScreen) {
+  Open("[Library]\nFolder=" + Abs("/photos") + "\nBackground=Blurred\n");
+  for (const auto& [fit, enabled] : {std::pair(Id::Fill, false), std::pair(Id::Stretch, true), std::pair(Id::Fit, true)}) {
+    actions.Clicked(fit);
+    EXPECT_EQ(model.State(Id::Blurred), (PageControlState{true, enabled})) << static_cast<int>(fit);
   }
 }
 
@@ -243,6 +279,57 @@ TEST_F(LibraryPageTest, PlaceChoicesAreWrittenAndTaken) {
     actions.Clicked(Id::Ok);
     EXPECT_EQ(store.text, "[Library]\nFolder=" + Abs("/photos") + "\nCaption=" + word + "\nRecursive=True\nFit=Fit\n");
     EXPECT_EQ(showSettings.caption, mode);
+  }
+}
+
+// The choices of how the photos live are written with the words the show
+// reads, and only once one is chosen; choosing the default back on a file
+// that named it writes it back too.
+TEST_F(LibraryPageTest, HowThePhotosLiveIsWrittenAndTaken) {
+  const std::string folder = "[Library]\nFolder=" + Abs("/photos") + "\n";
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::vector<Id> clicks;
+    std::string written;  // after the folder's line
+    LibrarySettings taken;
+  };
+  const auto live = [](MotionMode motion, TransitionMode transition, BackgroundMode background, bool pairs) {
+    LibrarySettings settings{Abs("/photos"), true, FitMode::Fit, CaptionMode::None};
+    settings.motion = motion;
+    settings.transition = transition;
+    settings.background = background;
+    settings.pairs = pairs;
+    return settings;
+  };
+  using M = MotionMode;
+  using T = TransitionMode;
+  using B = BackgroundMode;
+  const Case cases[] = {
+      {"nothing chosen", "", {}, "Recursive=True\nFit=Fit\nCaption=None\n", live(M::None, T::Blocks, B::Black, false)},
+      {"every one",
+       "",
+       {Id::PanZoom, Id::Crossfade, Id::Blurred, Id::Pairs},
+       "Recursive=True\nFit=Fit\nCaption=None\nMotion=PanZoom\nTransition=Crossfade\nBackground=Blurred\nPairs=True\n",
+       live(M::PanZoom, T::Crossfade, B::Blurred, true)},
+      {"mixed", "", {Id::Mixed}, "Recursive=True\nFit=Fit\nCaption=None\nTransition=Mixed\n",
+       live(M::None, T::Mixed, B::Black, false)},
+      {"ticked and unticked", "", {Id::Pairs, Id::Blurred, Id::Pairs, Id::Blurred},
+       "Recursive=True\nFit=Fit\nCaption=None\n", live(M::None, T::Blocks, B::Black, false)},
+      {"back to the defaults", "Motion=PanZoom\nTransition=Mixed\nBackground=Blurred\nPairs=True\n",
+       {Id::Still, Id::Blocks, Id::Blurred, Id::Pairs},
+       "Motion=None\nTransition=Blocks\nBackground=Black\nPairs=False\nRecursive=True\nFit=Fit\nCaption=None\n",
+       live(M::None, T::Blocks, B::Black, false)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame.calls.clear();
+    Open(folder + c.keys);
+    for (const Id id : c.clicks) actions.Clicked(id);
+    actions.Clicked(Id::Ok);
+    EXPECT_EQ(frame.calls, std::vector<std::string>{"close"});
+    EXPECT_EQ(store.text, folder + c.written);
+    EXPECT_TRUE(showSettings == c.taken);
   }
 }
 
@@ -384,7 +471,8 @@ TEST_F(LibraryPageTest, CancelWritesNothing) {
 }
 
 // The table both front ends draw: within the page, nothing on top of
-// anything else, each choice inside its group, and one mnemonic per letter.
+// anything else, each choice inside its group, and one mnemonic per letter
+// on every control the keyboard reaches by one (OK is Enter's).
 TEST(LibraryPageLayoutTest, ControlsFitTheirPlaces) {
   const auto inside = [](const PageControl& inner, const PageControl& outer) {
     return inner.left >= outer.left && inner.top >= outer.top &&
@@ -412,10 +500,42 @@ TEST(LibraryPageLayoutTest, ControlsFitTheirPlaces) {
       EXPECT_TRUE(apart) << "overlaps " << other.text;
     }
     const std::string_view text = control.text;
-    if (const std::size_t amp = text.find('&'); amp != std::string_view::npos && amp + 1 < text.size()) {
+    const std::size_t amp = text.find('&');
+    const bool marked = amp != std::string_view::npos && amp + 1 < text.size();
+    const bool needsOne = control.kind != PageControlKind::TextField && control.kind != PageControlKind::OkButton;
+    EXPECT_EQ(marked, needsOne) << "a mnemonic on each control but the folder's field and OK";
+    if (marked) {
       const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(text[amp + 1])));
       EXPECT_TRUE(mnemonics.insert(letter).second) << "mnemonic '" << letter << "' used twice";
+      EXPECT_EQ(text.find('&', amp + 1), std::string_view::npos) << "one mark";
     }
+  }
+}
+
+// Tab goes the way the page is read: group after group, left to right and
+// then down, and within a group from top to bottom; OK and Cancel last.
+TEST(LibraryPageLayoutTest, TabOrderReadsTopToBottom) {
+  const PageControl* group = nullptr;
+  const PageControl* previous = nullptr;
+  for (const PageControl& control : kLibraryPageControls) {
+    SCOPED_TRACE(control.text);
+    if (control.kind == PageControlKind::OkButton || control.kind == PageControlKind::CancelButton) {
+      for (const PageControl& other : kLibraryPageControls) EXPECT_GE(control.top, other.top);
+      continue;
+    }
+    if (control.kind == PageControlKind::Group) {
+      if (group != nullptr) {
+        const bool sameRow = control.top == group->top;
+        EXPECT_TRUE(sameRow ? control.left > group->left : control.top >= group->top + group->height)
+            << "after " << group->text;
+      }
+      group = previous = &control;
+      continue;
+    }
+    ASSERT_NE(previous, nullptr);
+    const bool sameRow = control.top < previous->top + previous->height && previous->kind != PageControlKind::Group;
+    EXPECT_TRUE(sameRow ? control.left > previous->left : control.top >= previous->top) << "after " << previous->text;
+    previous = &control;
   }
 }
 
