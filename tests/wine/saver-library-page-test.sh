@@ -80,11 +80,12 @@ keys "$chooser"
 typed "$library_windows"
 keys "$chooser" Return
 wait_gone "$chooser"
-keys "$page" alt+l alt+a
+keys "$page" alt+l alt+a alt+z alt+r alt+w
 unchanged
 keys "$page" Return
 wait_gone "$page"
-for line in "[Library]" "Folder=$library_windows" "Recursive=True" "Fit=Fill" "Caption=Date"; do
+for line in "[Library]" "Folder=$library_windows" "Recursive=True" "Fit=Fill" "Caption=Date" "Motion=PanZoom" \
+  "Transition=Crossfade" "Pairs=True"; do
   tr -d '\r' <"$saver_user_ini" | grep -qxF "$line" || fail "$case: no '$line' in: $(cat "$saver_user_ini")"
 done
 grep -q $'^Delay=10\r$' "$saver_user_ini" || fail "$case: the other settings changed: $(cat -A "$saver_user_ini")"
