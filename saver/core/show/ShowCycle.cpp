@@ -106,6 +106,10 @@ void ShowCycle::FormShow() {
   FrameChanged();
   TimeTheTurns(answer);
   host.SetTimer(m_interval);
+  m_clockText.reset();
+  m_clockBox.reset();
+  m_clockOn = m_services.clock && m_services.clock().has_value();
+  host.WantFrames(WantsFrames());
 }
 
 bool ShowCycle::MakeFrame() {
@@ -271,7 +275,7 @@ void ShowCycle::StartLiving(MonitorShow& monitor, std::optional<Image> before) {
   m_living.Arrived(IndexOf(monitor), m_frame, monitor.layout.area, std::move(monitor.moving), monitor.turns, travel,
                    std::move(before), m_services.now());
   monitor.moving.clear();
-  m_services.host.WantFrames(m_living.WantsFrames());
+  m_services.host.WantFrames(WantsFrames());
 }
 
 void ShowCycle::FrameDue(LivingPhotos::Clock::time_point shownAt) {
@@ -287,11 +291,56 @@ void ShowCycle::FrameDue(LivingPhotos::Clock::time_point shownAt) {
     screen.Target().CopyRect(drawn.area, screen.FrameCanvas(), drawn.area);
     DrawCaption(monitor);
     if (shared) screen.Clip(std::nullopt);
+    if (drawn.monitor == 0) DrawClock();
     // The picture stands now: the next one comes one delay from here.
     if (drawn.fadeEnded) m_services.host.SetTimer(m_interval);
   }
   if (m_notice && !m_monitors.empty() && m_living.WantsFrames()) DrawNotice();
-  if (!m_living.WantsFrames()) m_services.host.WantFrames(false);
+  UpdateClock();
+  if (!WantsFrames()) m_services.host.WantFrames(false);
+}
+
+void ShowCycle::DrawOverlays() {
+  DrawNotice();
+  DrawClock();
+}
+
+std::optional<fx::Rect> ShowCycle::CaptionBox(const MonitorShow& monitor) {
+  switch (monitor.captionStyle) {
+    case CaptionStyle::None:
+      break;
+    case CaptionStyle::Bar:
+      return CaptionBarOn(monitor.layout.area, monitor.layout.picture).bar;
+    case CaptionStyle::Photo:
+      if (!monitor.caption.empty()) return PhotoCaptionBox(m_services.screen, monitor.layout.area, monitor.caption);
+      break;
+  }
+  return std::nullopt;
+}
+
+void ShowCycle::DrawClock() {
+  if (!m_clockOn || !m_showing || m_monitors.empty()) return;
+  if (!m_clockText) m_clockText = m_services.clock();
+  if (!m_clockText) return;
+  MonitorShow& primary = m_monitors.front();
+  const std::optional<fx::Rect> caption = primary.skipPicture ? std::nullopt : CaptionBox(primary);
+  const ClockLayout layout = PlaceClock(m_services.screen, primary.layout.area, *m_clockText, m_clockMoves, caption);
+  core::DrawClock(m_services.screen, layout, *m_clockText);
+  m_clockBox = layout.box;
+}
+
+void ShowCycle::UpdateClock() {
+  if (!m_clockOn || !m_showing || m_paintDepth > 0) return;
+  const std::optional<ClockText> now = m_services.clock();
+  if (now == m_clockText) return;
+  // The picture comes back where the clock stood; the clock stands elsewhere.
+  if (m_clockBox && !m_frame.Empty()) {
+    m_services.screen.Target().CopyRect(*m_clockBox, m_services.screen.FrameCanvas(), *m_clockBox);
+  }
+  m_clockBox.reset();
+  m_clockText = now;
+  ++m_clockMoves;
+  DrawClock();
 }
 
 void ShowCycle::FormPaint(std::optional<fx::Rect> area) { PaintWithTimerOff(nullptr, area); }
@@ -332,6 +381,7 @@ void ShowCycle::PaintMonitor(MonitorShow& monitor, std::optional<fx::Rect> area)
   --m_paintDepth;
   DrawCaption(monitor);
   if (shared) screen.Clip(area);
+  if (&monitor == &m_monitors.front()) DrawClock();
 }
 
 void ShowCycle::DrawCaption(const MonitorShow& monitor) {

@@ -15,6 +15,7 @@
 #include "saver/core/pictures/PictureList.h"
 #include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/show/FeedSupply.h"
+#include "saver/core/show/ClockOverlay.h"
 #include "saver/core/show/LivingPhotos.h"
 #include "saver/core/show/ListSupply.h"
 #include "saver/core/show/LowColourSupply.h"
@@ -57,6 +58,8 @@ struct ShowServices {
   // the crossfades follow.
   ViewDrawer drawView = DrawView;
   std::function<LivingPhotos::Clock::time_point()> now = LivingPhotos::Clock::now;
+  // The clock's words for this moment; nothing: no clock over this show.
+  std::function<std::optional<ClockText>()> clock = {};
 };
 
 class ShowCycle {
@@ -113,6 +116,8 @@ class ShowCycle {
   const std::optional<Notice>& CurrentNotice() const { return m_notice; }
   // Draws the notice standing on the screen again, if there is one.
   void DrawNotice();
+  // Draws what stands over the pictures again: the notice and the clock.
+  void DrawOverlays();
 
  private:
   // One monitor's part of the show.
@@ -160,6 +165,12 @@ class ShowCycle {
   // The monitor's picture has come: its photos start to move, or it fades
   // in over `before`, what the monitor showed.
   void StartLiving(MonitorShow& monitor, std::optional<Image> before);
+  // The clock on the primary monitor, drawn where it stands this minute;
+  // a new minute moves it on, and the picture under its old place comes back.
+  void DrawClock();
+  void UpdateClock();
+  bool WantsFrames() const { return m_living.WantsFrames() || m_clockOn; }
+  std::optional<fx::Rect> CaptionBox(const MonitorShow& monitor);
   std::size_t IndexOf(const MonitorShow& monitor) const {
     return static_cast<std::size_t>(&monitor - m_monitors.data());
   }
@@ -171,6 +182,10 @@ class ShowCycle {
   std::optional<FeedSupply> m_feedSupply;
   TransitionMode m_transition = TransitionMode::Blocks;
   LivingPhotos m_living;
+  bool m_clockOn = false;  // this show has a clock
+  std::optional<ClockText> m_clockText;
+  std::optional<fx::Rect> m_clockBox;  // where it stands on the screen
+  unsigned m_clockMoves = 0;
   PictureSupply* m_supply = &m_listSupply;
 
   Image m_frame;
