@@ -25,7 +25,7 @@ packages_for() {
                 libpango1.0-dev libcairo2-dev libxrender-dev \
                 libpng-dev libgif-dev \
                 pkg-config libwebp-dev libheif-dev \
-                libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libfreetype-dev \
+                libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libfreetype-dev libpixman-1-dev \
                 libicu-dev iso-codes ;;
     # What the programs use at run time besides their libraries, and what
     # run.sh uses to show them without a display (Xvfb, xdpyinfo, import, xdotool).

@@ -30,6 +30,7 @@ LibrarySettings ReadLibrarySettings(const IniFile& ini) {
   settings.background = ValueNamed(kBackgroundModeNames, ini.ReadString(kLibrarySection, "Background", "Black").text)
                             .value_or(BackgroundMode::Black);
   settings.pairs = ini.ReadString(kLibrarySection, "Pairs", "False").text == "True";
+  settings.clock = ini.ReadString(kLibrarySection, "Clock", "False").text == "True";
   return settings;
 }
 
@@ -52,6 +53,7 @@ bool WriteLibrarySettings(IniFile& ini, const LibrarySettings& settings, bool ke
   liveKey("Transition", NameOf(kTransitionModeNames, settings.transition), settings.transition == defaults.transition);
   liveKey("Background", NameOf(kBackgroundModeNames, settings.background), settings.background == defaults.background);
   liveKey("Pairs", settings.pairs ? "True" : "False", settings.pairs == defaults.pairs);
+  liveKey("Clock", settings.clock ? "True" : "False", settings.clock == defaults.clock);
   return ini.WriteStrings(kLibrarySection, keys);
 }
 

@@ -53,6 +53,8 @@ struct LibrarySettings {
   BackgroundMode background = BackgroundMode::Black;
   // Two portrait photos side by side on a landscape monitor.
   bool pairs = false;
+  // The time and date over the photos.
+  bool clock = false;
 
   bool Enabled() const { return !folder.empty(); }
   friend bool operator==(const LibrarySettings&, const LibrarySettings&) = default;
