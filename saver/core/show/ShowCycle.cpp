@@ -41,7 +41,9 @@ int BlockDelayForSpeed(int speed) { return (301 - speed) * 100; }
 ShowCycle::ShowCycle(ShowServices services)
     : m_services(services),
       m_listSupply(m_pictures, services.pictures, services.settings, services.pathSeparator),
-      m_living(services.drawView) {}
+      m_living(services.drawView,
+               [this](const std::shared_ptr<const Image>& photo, const ViewRect& view, const fx::Rect& place,
+                      const fx::Rect& clip) { return m_services.screen.DrawView(photo, view, place, clip); }) {}
 
 void ShowCycle::FormCreate() {
   m_inPasswordDialog = false;
@@ -286,7 +288,7 @@ void ShowCycle::FrameDue(LivingPhotos::Clock::time_point shownAt) {
   for (const LivingPhotos::Drawn& drawn : m_living.Frame(m_frame, shownAt)) {
     if (drawn.monitor >= m_monitors.size()) continue;
     const MonitorShow& monitor = m_monitors[drawn.monitor];
-    screen.FrameChanged(drawn.area);
+    if (!drawn.drawnByScreen) screen.FrameChanged(drawn.area);
     if (shared) screen.Clip(monitor.layout.area);
     screen.Target().CopyRect(drawn.area, screen.FrameCanvas(), drawn.area);
     DrawCaption(monitor);
