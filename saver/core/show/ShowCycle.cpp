@@ -161,6 +161,16 @@ Supply ShowCycle::TakeTurn(MonitorShow& monitor) {
       monitor.caption = std::move(next.caption);
       monitor.captionStyle = next.captionStyle;
       monitor.moving = std::move(next.moving);
+      // The feed cannot know this monitor's turn: each moving photo is put
+      // where its path starts on it, so the first frame takes up from there.
+      for (const MovingPhoto& photo : monitor.moving) {
+        if (!photo.photo || photo.photo->Empty() || photo.place.Empty()) continue;
+        const fx::Rect& area = monitor.layout.area;
+        const MotionPlan plan =
+            PlanMotion({photo.photo->width, photo.photo->height}, fx::SizeOf(photo.place), monitor.turns + 1);
+        m_services.drawView(*photo.photo, ViewAt(plan, 0), m_frame, fx::Moved(photo.place, area.left, area.top), area,
+                            kOpaqueAlpha);
+      }
       // The picture that replaces the notice paints over it.
       if (next.replacesNotice) m_notice.reset();
       break;

@@ -150,6 +150,23 @@ TEST_F(LivingShowTest, MovingPhotosKeepMovingAndTheirCaptionStaysOnTop) {
   EXPECT_TRUE(window.timerOn);
 }
 
+// The feed cannot know a monitor's turn, and so which way its photo will
+// zoom: the show puts each moving photo where its path starts on that turn
+// before the picture comes, so the first frame after the blocks takes up
+// exactly where they left it, on every turn (and a fade fades in the same).
+TEST_F(LivingShowTest, APictureComesWithItsPhotosWhereTheirPathsStart) {
+  Start(TransitionMode::Blocks, true);
+  for (int turn = 1; turn <= 3; ++turn) {
+    if (turn > 1) {
+      now += 10s;
+      cycle.TimerTick();
+    }
+    const Image arrived = window.lastUpload;
+    cycle.FrameDue(now);
+    EXPECT_EQ(window.lastUpload.pixels, arrived.pixels) << "turn " << turn;
+  }
+}
+
 TEST_F(LivingShowTest, MixedAlternatesFadesAndBlocks) {
   Start(TransitionMode::Mixed, false);
   std::vector<bool> faded;
