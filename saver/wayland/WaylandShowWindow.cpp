@@ -4,6 +4,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "saver/wayland/PixelSurface.h"
@@ -27,7 +28,8 @@ WaylandShowWindow::WaylandShowWindow(WaylandConnection& connection, SurfaceRole 
       m_xkb(xkb_context_new(XKB_CONTEXT_NO_FLAGS)),
       m_clock(connection.Display(), [this] { CommitReadyFrames(); }),
       m_queue(m_clock, [this] { DeliverInput(); },
-              [this] { return m_session != nullptr && m_session->InPasswordDialog(); }) {}
+              [this] { return m_session != nullptr && m_session->InPasswordDialog(); },
+              [this] { return m_promptAnswered || m_layoutDue || m_clock.Lost(); }) {}
 
 WaylandShowWindow::~WaylandShowWindow() {
   m_connection.Watch(nullptr);
@@ -147,6 +149,7 @@ bool WaylandShowWindow::Run() {
 }
 
 bool WaylandShowWindow::Step(int milliseconds) {
+  if (m_clock.Lost()) return false;
   DeliverInput();
   if (m_layoutDue) {
     LayOut();
@@ -156,14 +159,17 @@ bool WaylandShowWindow::Step(int milliseconds) {
     m_restartDue = false;
     StartShow();
   }
-  // A tick that paints restarts the timer itself.
-  if (!m_closed && m_timer.TakeDue(Clock::now())) m_session->Tick();
+  // While an answered password is checked no picture comes: the answer
+  // waits on no transition. A tick that paints restarts the timer itself.
+  const bool ticks = !m_closed && !m_promptAnswered;
+  if (ticks && m_timer.TakeDue(Clock::now())) m_session->Tick();
   CommitReadyFrames();
   // Outside any transition: the buffers the compositor gave back can go.
   for (auto& [name, surface] : m_surfaces) surface->DropSpares();
+  if (m_clock.Lost()) return false;
   if (m_closed) return true;
   int timeout = milliseconds;
-  if (const int untilTick = m_timer.WaitMilliseconds(Clock::now()); untilTick >= 0) {
+  if (const int untilTick = ticks ? m_timer.WaitMilliseconds(Clock::now()) : -1; untilTick >= 0) {
     timeout = timeout < 0 ? untilTick : std::min(timeout, untilTick);
   }
   if (!m_queue.Empty() || m_layoutDue) timeout = 0;
@@ -226,6 +232,18 @@ int WaylandShowWindow::Scale() const {
   const OutputSurface* primary = const_cast<WaylandShowWindow*>(this)->PrimarySurface();
   if (primary == nullptr || primary->Logical().width <= 0) return 1;
   return std::max(1, (primary->Area().Width() + primary->Logical().width - 1) / primary->Logical().width);
+}
+
+void WaylandShowWindow::SetFrame(const core::Image* frame) {
+  m_frame.Show(frame);
+  if (frame == nullptr) return;
+  // An output that cannot have a buffer cannot show the frame: the show
+  // meets it as memory refused for the frame itself, with its notice.
+  for (const auto& [name, surface] : m_surfaces) {
+    if (surface->Closed() || surface->HoldsABuffer()) continue;
+    m_frame.Show(nullptr);
+    throw std::bad_alloc();
+  }
 }
 
 void WaylandShowWindow::Fill(const fx::Rect& area, core::Colour colour) { m_screen.Fill(area, kOpaque | colour); }

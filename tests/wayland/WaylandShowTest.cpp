@@ -5,6 +5,8 @@
 #include <signal.h>
 
 #include <array>
+#include <cstdio>
+#include <functional>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +62,45 @@ class WaylandShowTest : public ::testing::Test {
   SwayServer sway;
   TempFolder home;
 };
+
+// The compositor dies, as a crash would, in the middle of the slowest
+// transition or between two pictures: the show sees it at once and ends
+// with status 1 (it held the user's instance lock all that time).
+TEST(WaylandLostCompositorTest, TheShowEndsAtOnceWithStatusOne) {
+  struct Case {
+    const char* name;
+    const char* settings;
+    std::vector<std::string> arguments;
+    std::chrono::milliseconds after;  // from the first picture on
+  };
+  // The first picture comes at once; the next, a second later, takes the
+  // slowest transition some 40 s.
+  const Case cases[] = {
+      {"mid-transition", "Delay=1\nSpeed=3\n", {"--wayland"}, 2500ms},
+      {"between pictures", "Delay=10\nSpeed=300\n", {"--wayland", "--no-transitions"}, 1000ms},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SwayServer sway;
+    ASSERT_TRUE(sway.Ready());
+    TempFolder home;
+    WriteSettings(home.Path(), std::string("[Config]\n") + c.settings + "ImageDir=" + kPictures.string() + "\n");
+    SaverProcess show(kProgram, c.arguments, "", home.Path(), sway.ClientEnvironment());
+    const std::optional<Shot> shot = sway.WaitForScreen("HEADLESS-1", ShowsAPicture);
+    ASSERT_TRUE(shot && ShowsAPicture(*shot)) << show.Stderr();
+    std::this_thread::sleep_for(c.after);
+    const auto killed = std::chrono::steady_clock::now();
+    sway.Kill();
+    const std::optional<int> status = show.WaitFor(10s);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - killed);
+    ASSERT_TRUE(status) << "still running 10 s after the compositor went";
+    EXPECT_EQ(*status, 1) << show.Stderr();
+    EXPECT_NE(show.Stderr().find("connection to the Wayland compositor was lost"), std::string::npos) << show.Stderr();
+    // About 100 ms; the sanitizer build's exit takes its own time besides.
+    EXPECT_LT(took.count(), 1000) << "ended " << took.count() << " ms after the compositor";
+    std::printf("[ figure ] %s: ended %lld ms after the compositor\n", c.name, static_cast<long long>(took.count()));
+  }
+}
 
 TEST_F(WaylandShowTest, TwoOutputsOfDifferentSizesEachShowAWholePictureOfTheirOwn) {
   AddSecondOutput();
