@@ -1,7 +1,6 @@
 #include "saver/wayland/WaylandProgram.h"
 
 #include <signal.h>
-#include <unistd.h>
 #include <wayland-client.h>
 
 #include <cstdio>
@@ -20,8 +19,12 @@ namespace dalvane::wayland {
 namespace {
 
 // An idle daemon or a locker ends the show with SIGTERM: at once, even in
-// the middle of a transition; the compositor frees what the connection held.
-void EndAtOnce(int) { _exit(0); }
+// the middle of a transition, and as the signal's own end, so that whoever
+// waits for the show sees how it ended (the compositor frees what the
+// connection held, and keeps a session locked whose lock was not let go).
+// Set, not inherited: a parent may have left it ignored. (SIGHUP and SIGINT
+// keep what the parent chose: nohup's show outlives its terminal.)
+void EndBySigterm() { signal(SIGTERM, SIG_DFL); }
 
 constexpr const char* kCannotConnect = "cannot connect to the Wayland compositor (is WAYLAND_DISPLAY set?)";
 constexpr const char* kNoLayerShell = "the compositor offers no layer shell (zwlr_layer_shell_v1); use the X11 show";
@@ -79,7 +82,7 @@ void WaylandProgram::CreateSettingsDialog(core::FormRole) { LoadSettings(m_optio
 
 void WaylandProgram::RunMessageLoop() {
   if (!m_showIsMain || !Connected()) return;
-  signal(SIGTERM, EndAtOnce);
+  EndBySigterm();
   const bool required = posix::SettingsPassword(m_settingsPath).ReadUsePassword() == core::UsePassword::Yes;
   switch (core::DecideWaylandShow(required, m_connection->Globals().sessionLock != nullptr)) {
     case core::WaylandShowKind::LayerShell:
@@ -105,7 +108,7 @@ void WaylandProgram::RunDaemonWindowShow(const core::DaemonOptions& options) {
   LoadSettings(options);
   if (!Connected()) return;
   if (m_connection->Globals().layerShell == nullptr) return Fail(kNoLayerShell);
-  signal(SIGTERM, EndAtOnce);
+  EndBySigterm();
   WaylandShowWindow window(*m_connection, SurfaceRole::Background);
   // Input never ends the background show, so no password is ever asked for.
   FixedPassword password(core::UsePassword::No);

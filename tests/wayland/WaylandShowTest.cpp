@@ -140,6 +140,22 @@ TEST_F(WaylandShowTest, AKeyAClickAndAMoveOfElevenPixelsEndIt) {
   }
 }
 
+// An idle daemon or a locker ends the show with SIGTERM, in the middle of
+// a transition too: it ends at once, and its status says it was ended so.
+TEST_F(WaylandShowTest, SigtermEndsItAtOnceAndTheStatusSaysSo) {
+  WriteSettings(home.Path(), "[Config]\nDelay=1\nSpeed=3\nImageDir=" + kPictures.string() + "\n");
+  for (const char* mode : {"--wayland", "--wayland-background"}) {
+    SCOPED_TRACE(mode);
+    auto show = Start({mode});
+    ASSERT_TRUE(PictureShown("HEADLESS-1")) << show->Stderr();
+    std::this_thread::sleep_for(2500ms);  // the next picture's transition runs
+    kill(show->Pid(), SIGTERM);
+    const std::optional<int> status = show->WaitFor(2s);
+    ASSERT_TRUE(status) << "still running after SIGTERM";
+    EXPECT_EQ(*status, -1) << "ended by the signal, and not as if it had ended well: " << show->Stderr();
+  }
+}
+
 TEST_F(WaylandShowTest, AMoveOfTenPixelsDoesNotEndIt) {
   auto show = Start({"--wayland"});
   ASSERT_TRUE(PictureShown("HEADLESS-1")) << show->Stderr();
