@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <string>
 
-#include "ext-session-lock-v1-client-protocol.h"
 #include "saver/core/startup/FrontEndChoice.h"
 #include "saver/core/show/SessionLockFlow.h"
 #include "saver/posix/PictureFolder.h"
 #include "saver/posix/SettingsLocation.h"
 #include "saver/posix/SettingsPassword.h"
 #include "saver/wayland/LockPassword.h"
+#include "saver/wayland/SessionLock.h"
 #include "saver/wayland/WaylandShowWindow.h"
 
 namespace dalvane::wayland {
@@ -30,23 +30,6 @@ constexpr const char* kCannotConnect = "cannot connect to the Wayland compositor
 constexpr const char* kNoLayerShell = "the compositor offers no layer shell (zwlr_layer_shell_v1); use the X11 show";
 constexpr const char* kNoOutput = "the compositor shows no output to draw on";
 constexpr const char* kConnectionLost = "the connection to the Wayland compositor was lost";
-
-// The compositor's answers to the lock request, for the flow.
-struct LockAnswers {
-  core::SessionLockFlow* flow;
-  WaylandShowWindow* window = nullptr;
-  core::SessionLockFlow::Step last = core::SessionLockFlow::Step::Wait;
-  static void OnLocked(void* data, ext_session_lock_v1*) {
-    auto* self = static_cast<LockAnswers*>(data);
-    self->last = self->flow->Locked();
-  }
-  static void OnFinished(void* data, ext_session_lock_v1*) {
-    auto* self = static_cast<LockAnswers*>(data);
-    self->last = self->flow->Finished();
-    // The compositor let the session go some other way: the show has nothing left to hold.
-    if (self->last == core::SessionLockFlow::Step::EndUnlocked && self->window != nullptr) self->window->Stop();
-  }
-};
 
 }  // namespace
 
@@ -84,7 +67,7 @@ void WaylandProgram::RunMessageLoop() {
   if (!m_showIsMain || !Connected()) return;
   EndBySigterm();
   const bool required = posix::SettingsPassword(m_settingsPath).ReadUsePassword() == core::UsePassword::Yes;
-  switch (core::DecideWaylandShow(required, m_connection->Globals().sessionLock != nullptr)) {
+  switch (core::DecideWaylandShow(required, SessionLock::Offered(m_connection->Globals()))) {
     case core::WaylandShowKind::LayerShell:
       return RunOverlay();
     case core::WaylandShowKind::SessionLock:
@@ -121,37 +104,25 @@ void WaylandProgram::RunDaemonWindowShow(const core::DaemonOptions& options) {
 void WaylandProgram::RunLocked() {
   using Step = core::SessionLockFlow::Step;
   core::SessionLockFlow flow;
-  LockAnswers answers{&flow};
-  ext_session_lock_v1* lock = ext_session_lock_manager_v1_lock(m_connection->Globals().sessionLock);
-  static const ext_session_lock_v1_listener kListener{LockAnswers::OnLocked, LockAnswers::OnFinished};
-  ext_session_lock_v1_add_listener(lock, &kListener, &answers);
-  WaylandShowWindow window(*m_connection, SurfaceRole::Lock, lock);
-  answers.window = &window;
+  SessionLock lock(*m_connection, flow);
+  WaylandShowWindow window(*m_connection, lock.Role(), lock.Handle());
+  lock.WhenEnded([&window] { window.Stop(); });
   LockPassword password(window, flow);
   m_session.CreateShow(window, window, password);
   window.Attach(m_session);
   window.SetCloseCheck([&] {
     if (flow.Closing() != Step::Unlock) return false;
-    ext_session_lock_v1_unlock_and_destroy(lock);
-    lock = nullptr;
-    wl_display_roundtrip(m_connection->Display());
+    lock.Unlock();
     return true;
   });
   const bool mapped = window.Map();
-  while (answers.last == Step::Wait) {
+  while (lock.Answer() == Step::Wait) {
     if (!window.Step(100)) return Fail(kConnectionLost);
   }
-  if (answers.last == Step::EndRefused) {
-    ext_session_lock_v1_destroy(lock);
-    return Fail(core::kLockRefusedMessage);
-  }
-  if (!mapped) {
-    // Locked with nothing to show on: the compositor keeps the session locked.
-    return Fail(kNoOutput);
-  }
-  if (!window.Run()) return Fail(kConnectionLost);
-  // The compositor ended the lock itself; a lock that was granted goes this way only.
-  if (lock != nullptr) ext_session_lock_v1_unlock_and_destroy(lock);
+  if (lock.Answer() == Step::EndRefused) return Fail(core::kLockRefusedMessage);
+  // Locked with nothing to show on: the compositor keeps the session locked.
+  if (!mapped) return Fail(kNoOutput);
+  if (!window.Run()) Fail(kConnectionLost);
 }
 
 }  // namespace dalvane::wayland

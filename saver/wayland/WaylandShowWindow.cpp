@@ -176,6 +176,13 @@ bool WaylandShowWindow::Step(int milliseconds) {
   return m_clock.Read(timeout);
 }
 
+void WaylandShowWindow::Wake() {
+  InputEvent key;
+  key.kind = InputEvent::Kind::KeyDown;
+  key.message = {fx::msg::kKeyDown, 0};
+  m_queue.Push(std::move(key));
+}
+
 void WaylandShowWindow::DeliverInput() {
   while (!m_queue.Empty()) {
     const InputEvent event = m_queue.Take();

@@ -48,6 +48,8 @@ class WaylandShowWindow final : public core::Screen,
   // returned): no tick starts a transition meanwhile, and one that runs
   // (its steps handling the prompt's keys) finishes at once.
   void PromptAnswered(bool answered) { m_promptAnswered = answered; }
+  // A key that types nothing, as if pressed now: the show takes it as any key.
+  void Wake();
 
   // Makes a surface for every output and waits until the compositor has
   // given each its size. False when there is no output to show on.

@@ -30,6 +30,8 @@ namespace fs = std::filesystem;
 const fs::path kPictures = DALVANE_TEST_PICTURES;
 const std::string kProgram = DALVANE_PROGRAM;
 const std::string kPointer = DALVANE_TEST_POINTER;
+const std::string kLockProbe = DALVANE_LOCK_PROBE;
+const std::string kRightPassword = DALVANE_TEST_PAM_PASSWORD;
 
 // Which list picture (1-4) the screenshot of one output shows whole; 0 for none.
 int PictureOn(const Shot& shot) {
@@ -308,6 +310,131 @@ TEST_F(WaylandShowTest, PhotoLibraryWithCaptionsOnTwoOutputs) {
   EXPECT_TRUE(both(*left)) << show->Stderr();
   EXPECT_TRUE(both(*right)) << show->Stderr();
   EXPECT_NE(left->At(960, 540) & 0xFF, right->At(640, 512) & 0xFF) << "two pictures, one each";
+}
+
+}  // namespace
+}  // namespace dalvane::e2e
+
+namespace dalvane::e2e {
+namespace {
+
+// The locked show with a password, as on a session lock: the probe copy of
+// the program stands an overlay surface in for the lock (this sway has
+// none) and checks against the test PAM module, which takes a second to
+// answer. The slowest transitions one second apart: whenever the prompt is
+// up or a password is checked, a transition is due or running.
+class LockedShowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sway.Ready()) << "sway did not start";
+    WriteSettings(home.Path(), "[Config]\nDelay=1\nSpeed=3\nImageDir=" + kPictures.string() +
+                                   "\n[Desktop]\nScreenSaveUsePassword=1\n");
+  }
+  std::unique_ptr<SaverProcess> StartLocked() {
+    std::vector<std::string> environment = sway.ClientEnvironment();
+    environment.push_back("DALVANE_TEST_PAM_DELAY_MS=1000");
+    auto show = std::make_unique<SaverProcess>(kLockProbe, std::vector<std::string>{"--wayland"}, "", home.Path(),
+                                               environment);
+    EXPECT_TRUE(show->Started());
+    const std::optional<Shot> shot = sway.WaitForScreen("HEADLESS-1", ShowsAPicture);
+    EXPECT_TRUE(shot && ShowsAPicture(*shot)) << show->Stderr();
+    return show;
+  }
+  // Each run of wtype brings a keyboard of its own: its keys go after a
+  // pause in which the show takes the new keyboard's keymap.
+  void Type(const std::string& text, bool enter) {
+    std::vector<std::string> command = {"wtype", "-s", "250"};
+    if (!text.empty()) command.push_back(text);
+    if (enter) command.insert(command.end(), {"-k", "Return"});
+    EXPECT_EQ(sway.Run(command), 0);
+  }
+  void Press(const std::string& key) { EXPECT_EQ(sway.Run({"wtype", "-s", "250", "-k", key}), 0); }
+  // The prompt's grey face over most of the box in the middle of the output.
+  bool PromptShown() {
+    const std::optional<Shot> shot = sway.Screenshot("HEADLESS-1");
+    if (!shot) return false;
+    int face = 0, points = 0;
+    for (int y = 540 - 60; y < 540 + 60; y += 6) {
+      for (int x = 960 - 165; x < 960 + 165; x += 6, ++points) face += shot->At(x, y) == 0xFFC0C0C0u ? 1 : 0;
+    }
+    return face > points / 3;
+  }
+  bool WaitForPrompt(bool shown, std::chrono::milliseconds within) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    do {
+      if (PromptShown() == shown) return true;
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+  }
+
+  SwayServer sway;
+  TempFolder home;
+};
+
+// A wrong password, a pause, the right one: the wrong one's check runs
+// beside the show (a transition is due during it), and the right one,
+// typed while or after it is checked, unlocks. Five trials a test, four
+// tests that may run side by side: 20 trials.
+class WrongThenRightTest : public LockedShowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WrongThenRightTest, Unlocks) {
+  for (int trial = 0; trial < 5; ++trial) {
+    SCOPED_TRACE(trial);
+    auto show = StartLocked();
+    std::this_thread::sleep_for(1200ms);  // the second picture's transition runs
+    Press("Shift_L");
+    ASSERT_TRUE(WaitForPrompt(true, 2s)) << show->Stderr();
+    Type("wrong-horse", true);
+    std::this_thread::sleep_for(1500ms);
+    Press("Shift_L");
+    Type(kRightPassword, true);
+    EXPECT_EQ(show->WaitFor(5s), std::optional<int>(0)) << "the right password left it locked: " << show->Stderr();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FourTimesFive, WrongThenRightTest, ::testing::Range(0, 4));
+
+// Keys typed while a wrong password is checked are the next try's: the
+// prompt comes back with them at once, and their Enter submits them.
+TEST_F(LockedShowTest, KeysTypedDuringTheCheckAreTheNextTry) {
+  auto show = StartLocked();
+  Press("Shift_L");
+  ASSERT_TRUE(WaitForPrompt(true, 2s)) << show->Stderr();
+  Type("wrong-horse", true);
+  Type(kRightPassword, true);  // within the wrong one's second
+  EXPECT_EQ(show->WaitFor(5s), std::optional<int>(0)) << "the keys typed during the check were lost: " << show->Stderr();
+}
+
+// The box goes within a frame of its closing, with a transition due or
+// running under it: cancelled (the transition's steps may have taken the
+// keys that closed it), or answered by PAM after its second.
+TEST_F(LockedShowTest, AClosedPromptGoesAtOnce) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    std::chrono::milliseconds answerTakes;
+  };
+  const Case cases[] = {
+      {"cancelled", {"abc", "-k", "Escape"}, 0ms},
+      {"wrong password", {"wrong-horse", "-k", "Return"}, 1000ms},
+  };
+  auto show = StartLocked();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::this_thread::sleep_for(1200ms);  // a transition runs
+    Press("Shift_L");
+    ASSERT_TRUE(WaitForPrompt(true, 2s)) << show->Stderr();
+    // One run of wtype: the keys come together.
+    std::vector<std::string> command = {"wtype", "-s", "250"};
+    command.insert(command.end(), c.keys.begin(), c.keys.end());
+    EXPECT_EQ(sway.Run(command), 0);
+    const auto closed = std::chrono::steady_clock::now() + c.answerTakes;
+    EXPECT_TRUE(WaitForPrompt(false, c.answerTakes + 1s)) << "the closed prompt stayed";
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closed);
+    std::printf("[ figure ] %s: the prompt went %lld ms after its answer\n", c.name,
+                static_cast<long long>(took.count()));
+  }
+  EXPECT_TRUE(show->Running()) << show->Stderr();
 }
 
 }  // namespace
