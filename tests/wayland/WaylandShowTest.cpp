@@ -168,13 +168,33 @@ TEST_F(WaylandShowTest, AMoveOfTenPixelsDoesNotEndIt) {
   EXPECT_EQ(show->WaitFor(10s), std::optional<int>(0)) << show->Stderr();
 }
 
-TEST_F(WaylandShowTest, AnOutputAddedDuringTheShowGetsItsOwnPicture) {
-  auto show = Start({"--wayland"});
-  ASSERT_TRUE(PictureShown("HEADLESS-1")) << show->Stderr();
-  AddSecondOutput();
-  EXPECT_TRUE(PictureShown("HEADLESS-2")) << show->Stderr();
-  EXPECT_TRUE(PictureShown("HEADLESS-1")) << "the first output keeps its picture";
-  EXPECT_TRUE(show->Running()) << show->Stderr();
+// An output added between two pictures, or in the middle of the slowest
+// transition: it has a picture of its own at once, not at the transition's end.
+TEST(WaylandOutputAddedTest, GetsItsOwnPictureAtOnce) {
+  struct Case {
+    const char* name;
+    const char* settings;
+    std::chrono::milliseconds after;  // from the first picture on
+  };
+  const Case cases[] = {
+      {"between pictures", "Delay=8\nSpeed=300\n", 500ms},
+      {"mid-transition", "Delay=1\nSpeed=3\n", 2500ms},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SwayServer sway;
+    ASSERT_TRUE(sway.Ready());
+    TempFolder home;
+    WriteSettings(home.Path(), std::string("[Config]\n") + c.settings + "ImageDir=" + kPictures.string() + "\n");
+    SaverProcess show(kProgram, {"--wayland"}, "", home.Path(), sway.ClientEnvironment());
+    ASSERT_TRUE(sway.WaitForScreen("HEADLESS-1", ShowsAPicture)) << show.Stderr();
+    std::this_thread::sleep_for(c.after);
+    ASSERT_TRUE(sway.Command("create_output"));
+    ASSERT_TRUE(sway.Command("output HEADLESS-2 resolution 1280x1024 position 1920 0"));
+    const std::optional<Shot> added = sway.WaitForScreen("HEADLESS-2", ShowsAPicture, 3s);
+    EXPECT_TRUE(added && ShowsAPicture(*added)) << "no picture on the new output within 3 s: " << show.Stderr();
+    EXPECT_TRUE(show.Running()) << show.Stderr();
+  }
 }
 
 // A photo of the output's own pixel size, a checkerboard of single pixels:
@@ -403,6 +423,28 @@ TEST_F(LockedShowTest, KeysTypedDuringTheCheckAreTheNextTry) {
   Type("wrong-horse", true);
   Type(kRightPassword, true);  // within the wrong one's second
   EXPECT_EQ(show->WaitFor(5s), std::optional<int>(0)) << "the keys typed during the check were lost: " << show->Stderr();
+}
+
+// An output added while the prompt is up over a transition, and one added
+// while a password is checked: each has its picture at once, and the
+// prompt still answers.
+TEST_F(LockedShowTest, OutputsAddedUnderThePromptGetTheirPicturesAtOnce) {
+  auto show = StartLocked();
+  std::this_thread::sleep_for(1200ms);  // a transition runs
+  Press("Shift_L");
+  ASSERT_TRUE(WaitForPrompt(true, 2s)) << show->Stderr();
+  ASSERT_TRUE(sway.Command("create_output"));
+  ASSERT_TRUE(sway.Command("output HEADLESS-2 resolution 1280x1024 position 1920 0"));
+  const std::optional<Shot> second = sway.WaitForScreen("HEADLESS-2", ShowsAPicture, 3s);
+  EXPECT_TRUE(second && ShowsAPicture(*second)) << "no picture on the output added under the prompt";
+  Type("wrong-horse", true);
+  ASSERT_TRUE(sway.Command("create_output"));
+  ASSERT_TRUE(sway.Command("output HEADLESS-3 resolution 1024x768 position 3200 0"));
+  const std::optional<Shot> third = sway.WaitForScreen("HEADLESS-3", ShowsAPicture, 3s);
+  EXPECT_TRUE(third && ShowsAPicture(*third)) << "no picture on the output added during the check";
+  Press("Shift_L");
+  Type(kRightPassword, true);
+  EXPECT_EQ(show->WaitFor(5s), std::optional<int>(0)) << show->Stderr();
 }
 
 // The box goes within a frame of its closing, with a transition due or
