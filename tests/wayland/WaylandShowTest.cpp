@@ -430,9 +430,9 @@ TEST_F(LockedShowTest, KeysTypedDuringTheCheckAreTheNextTry) {
 // prompt still answers.
 TEST_F(LockedShowTest, OutputsAddedUnderThePromptGetTheirPicturesAtOnce) {
   auto show = StartLocked();
-  std::this_thread::sleep_for(1200ms);  // a transition runs
   Press("Shift_L");
   ASSERT_TRUE(WaitForPrompt(true, 2s)) << show->Stderr();
+  std::this_thread::sleep_for(1500ms);  // the next transition starts under the prompt
   ASSERT_TRUE(sway.Command("create_output"));
   ASSERT_TRUE(sway.Command("output HEADLESS-2 resolution 1280x1024 position 1920 0"));
   const std::optional<Shot> second = sway.WaitForScreen("HEADLESS-2", ShowsAPicture, 3s);
