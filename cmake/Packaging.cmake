@@ -39,8 +39,11 @@ can ask for the user's password (PAM) before it ends.]=])
   # DejaVu Sans has Latin, Greek, Cyrillic, Hebrew and Arabic; a picture
   # named in Japanese or Chinese needs a CJK font, or its caption shows
   # boxes. Colour emoji and the other scripts are there for who wants them.
+  # Place captions read GeoNames' places from libtimezonemap-data and the
+  # countries' translated names from iso-codes; without them they show
+  # nothing, or the country in English.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-      "xscreensaver, xdg-utils, fonts-liberation, fonts-dejavu-core, fonts-noto-cjk | fonts-wqy-microhei, libgtk2.0-0 | libgtk-3-0")
+      "xscreensaver, xdg-utils, fonts-liberation, fonts-dejavu-core, fonts-noto-cjk | fonts-wqy-microhei, libgtk2.0-0 | libgtk-3-0, libtimezonemap-data, iso-codes")
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-color-emoji, fonts-noto-core")
 
   # The PAM service is the administrator's to change: dpkg keeps their edits.

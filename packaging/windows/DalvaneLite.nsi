@@ -1,12 +1,13 @@
 ; The Windows installer of Dalvane Lite. It puts "Dalvane Lite.scr" into the
 ; Windows folder, where the setup tool looks for it, and the pictures and
 ; documents into Program Files\<INSTALL_FOLDER>, the saver's default picture
-; folder; it registers an uninstaller that takes all of that away again. A
+; folder, with the index of places that place captions are named from; it
+; registers an uninstaller that takes all of that away again. A
 ; picture or document the user put in the place of one of ours is theirs:
 ; neither a new install nor the uninstaller replaces or removes it.
 ;
-; The build passes: VERSION (1.2.3), OUTFILE, SAVER, SETUP, PICTURES, ICON,
-; PAGE_PICTURE (the welcome and finish pages' 164 x 314 bitmap, from the
+; The build passes: VERSION (1.2.3), OUTFILE, SAVER, SETUP, PLACES, PICTURES,
+; ICON, PAGE_PICTURE (the welcome and finish pages' 164 x 314 bitmap, from the
 ; project's picture generator), PUBLISHER, INSTALL_FOLDER (under Program
 ; Files), PRODUCT, WEB_ADDRESS, RIGHTS.
 
@@ -138,6 +139,8 @@ Section "${PRODUCT}" SectionMain
   !insertmacro InstallOwnFile "OrderForm.rtf"
   !insertmacro InstallOwnFile "Readme.doc"
   File "${SETUP}"
+  ; Made at build time from GeoNames' files (CC BY 4.0); the saver reads it here.
+  File "${PLACES}"
   ; Any user of the computer can make the saver theirs with it later.
   CreateShortCut "$INSTDIR\${MAKE_SAVER_LINK}" "$INSTDIR\dalvane-setup.exe" "/tx"
   SetOutPath "$WINDIR"
@@ -184,6 +187,7 @@ Section "Uninstall"
   !insertmacro RemoveOwnFile "OrderForm.rtf"
   !insertmacro RemoveOwnFile "Readme.doc"
   Delete "$INSTDIR\dalvane-setup.exe"
+  Delete "$INSTDIR\places.idx"
   Delete "$INSTDIR\${MAKE_SAVER_LINK}"
   Delete "$INSTDIR\${UNINSTALLER}"
   ; Only empty folders go: pictures the user added stay where they were.

@@ -163,14 +163,15 @@ bool WaylandShowWindow::Step(int milliseconds) {
   // waits on no transition. A tick that paints restarts the timer itself.
   const bool ticks = !m_closed && !m_promptAnswered;
   if (ticks && m_timer.TakeDue(Clock::now())) m_session->Tick();
+  if (!m_closed) DrawFrameIfDue();
   CommitReadyFrames();
   // Outside any transition: the buffers the compositor gave back can go.
   for (auto& [name, surface] : m_surfaces) surface->DropSpares();
   if (m_clock.Lost()) return false;
   if (m_closed) return true;
   int timeout = milliseconds;
-  if (const int untilTick = ticks ? m_timer.WaitMilliseconds(Clock::now()) : -1; untilTick >= 0) {
-    timeout = timeout < 0 ? untilTick : std::min(timeout, untilTick);
+  for (const int until : {ticks ? m_timer.WaitMilliseconds(Clock::now()) : -1, FrameWaitMilliseconds()}) {
+    if (until >= 0) timeout = timeout < 0 ? until : std::min(timeout, until);
   }
   if (!m_queue.Empty() || m_layoutDue) timeout = 0;
   return m_clock.Read(timeout);
@@ -181,6 +182,34 @@ void WaylandShowWindow::Wake() {
   key.kind = InputEvent::Kind::KeyDown;
   key.message = {fx::msg::kKeyDown, 0};
   m_queue.Push(std::move(key));
+}
+
+namespace {
+// How long a frame that reached no output waits for the next: about one refresh.
+constexpr auto kFallbackFramePeriod = std::chrono::milliseconds(16);
+}  // namespace
+
+void WaylandShowWindow::DrawFrameIfDue() {
+  if (!m_framesWanted || !m_started) return;
+  for (const std::uint32_t name : m_framesShowing) {
+    const auto surface = m_surfaces.find(name);
+    if (surface != m_surfaces.end() && !surface->second->ReadyForFrame()) return;
+  }
+  const Clock::time_point now = Clock::now();
+  if (m_framesShowing.empty() && now < m_nextFrameAt) return;
+  m_session->FrameDue(now);
+  m_framesShowing.clear();
+  for (auto& [name, surface] : m_surfaces) {
+    if (surface->HasDrawing() && surface->ReadyForFrame()) m_framesShowing.insert(name);
+  }
+  m_nextFrameAt = now + kFallbackFramePeriod;
+}
+
+int WaylandShowWindow::FrameWaitMilliseconds() const {
+  // Waiting for frame callbacks: their arrival wakes the loop.
+  if (!m_framesWanted || !m_framesShowing.empty()) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_nextFrameAt - Clock::now()).count();
+  return static_cast<int>(std::max<long long>(0, left));
 }
 
 void WaylandShowWindow::DeliverInput() {

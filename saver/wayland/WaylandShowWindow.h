@@ -89,6 +89,7 @@ class WaylandShowWindow final : public core::Screen,
   void SetTimer(std::optional<int> milliseconds) override;
   void Close() override;
   fx::Point CursorPos() const override;
+  void WantFrames(bool wanted) override { m_framesWanted = wanted; }
 
  private:
   using Clock = core::DueTimer::Clock;
@@ -125,6 +126,15 @@ class WaylandShowWindow final : public core::Screen,
   OutputsCanvas m_screen;
   posix::TextRasterizer m_text;
   core::DueTimer m_timer;
+  // Frames of moving photos: the next is drawn once every output the last
+  // one went to has shown it (its frame callback has come), so the show
+  // draws at each output's own pace, and not at all for an output switched
+  // off. A frame that went to no output waits for the fallback period.
+  bool m_framesWanted = false;
+  std::set<std::uint32_t> m_framesShowing;
+  Clock::time_point m_nextFrameAt{};
+  void DrawFrameIfDue();
+  int FrameWaitMilliseconds() const;
   bool m_started = false;
   bool m_closed = false;
   bool m_restartDue = false;

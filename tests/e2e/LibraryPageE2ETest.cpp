@@ -32,7 +32,7 @@ constexpr const char* kChooserTitle = "Choose the folder of your pictures";
 // Where the page's controls are, in its own coordinates: a point inside each.
 constexpr int kMyFolderX = 24 + 8, kMyFolderY = 48 + 9;
 constexpr int kFolderTextX = 42 + 100, kFolderTextY = 70 + 12;
-constexpr int kCancelX = 303 + 43, kCancelY = 246 + 15;
+constexpr int kCancelX = 303 + 43, kCancelY = 288 + 15;
 // The settings dialog's button for the page, and its Test button.
 constexpr Box kMyPicturesButton{331, 214, 81, 25};
 constexpr int kTestX = 315 + 44, kTestY = 249 + 15;
@@ -176,7 +176,7 @@ TEST_F(LibraryPageE2ETest, FolderFromTheChooserIsSavedAndShownByATestRun) {
   const Window page = OpenPage("[Config]\nDelay=10\nSpeed=300\n");
   ASSERT_NE(page, 0u);
   EXPECT_EQ(pageBox.width, 401);
-  EXPECT_EQ(pageBox.height, 286);
+  EXPECT_EQ(pageBox.height, 328);
   ClickOnPage(kMyFolderX, kMyFolderY);
   ASSERT_TRUE(WaitUntil(5000ms, [&] { return FindTopLevel(display, kChooserTitle) != 0; })) << dialog->Stderr();
   Settle();

@@ -27,6 +27,8 @@ void LibraryPageActions::Clicked(PageControlId id) {
     case PageControlId::CaptionNone: m_model.SetCaption(CaptionMode::None); return;
     case PageControlId::CaptionName: m_model.SetCaption(CaptionMode::Name); return;
     case PageControlId::CaptionDate: m_model.SetCaption(CaptionMode::Date); return;
+    case PageControlId::CaptionPlace: m_model.SetCaption(CaptionMode::Place); return;
+    case PageControlId::CaptionDatePlace: m_model.SetCaption(CaptionMode::DatePlace); return;
     case PageControlId::Ok: OkClick(); return;
     case PageControlId::Cancel: CancelClick(); return;
     case PageControlId::SourceGroup:

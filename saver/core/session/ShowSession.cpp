@@ -37,6 +37,7 @@ ShowSession::ShowSession(ShowSessionSetup setup)
     : m_pictures(std::move(setup.pictures)),
       m_pathSeparator(setup.pathSeparator),
       m_seed(std::move(setup.seed)),
+      m_drawView(std::move(setup.drawView)),
       m_makeLibrary(setup.library ? std::move(setup.library)
                                   : PhotoLibrary(std::move(setup.libraryStateFolder), std::move(setup.libraryWatcher))) {}
 
@@ -70,7 +71,7 @@ void ShowSession::CreateShow(Screen& screen, ShowHost& host, PasswordProvider& p
   m_screen = &screen;
   m_host = &host;
   m_password = &password;
-  m_cycle.emplace(ShowServices{screen, host, m_live, *m_pictures, password, *m_random, m_pathSeparator});
+  m_cycle.emplace(ShowServices{screen, host, m_live, *m_pictures, password, *m_random, m_pathSeparator, m_drawView});
   m_cycle->FormCreate();
 }
 
@@ -79,7 +80,7 @@ bool ShowSession::PasswordRequired() {
 }
 
 void ShowSession::Start() {
-  m_cycle->SetFeed(LibraryFeed());
+  m_cycle->SetFeed(LibraryFeed(), m_librarySettings.transition);
   m_cycle->FormShow();
 }
 
@@ -114,6 +115,12 @@ void ShowSession::PaintNow(const fx::Rect& area) {
   m_screen->Clip(std::nullopt);
   m_cycle->DrawNotice();
   m_repainting = false;
+}
+
+void ShowSession::FrameDue(LivingPhotos::Clock::time_point shownAt) {
+  if (!m_cycle || m_repainting) return;
+  m_cycle->FrameDue(shownAt);
+  ApplyPending();
 }
 
 void ShowSession::Tick() {

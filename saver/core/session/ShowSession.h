@@ -53,6 +53,9 @@ struct ShowSessionSetup {
   SeedSource seed = ClockSeed;
   // Nothing: the photo library itself. Tests give one of their own.
   LibraryFactory library = {};
+  // How moving photos' views are drawn: the portable renderer unless the
+  // platform has a faster one.
+  ViewDrawer drawView = DrawView;
 };
 
 class ShowSession {
@@ -111,6 +114,8 @@ class ShowSession {
   // with a plain copy on each monitor; the repaints the system asks for
   // because of the window's new size are covered by this one and dropped.
   void MonitorsChanged();
+  // A frame of the moving photos is due (the host was asked for frames).
+  void FrameDue(LivingPhotos::Clock::time_point shownAt);
 
   // The engine reads it at every block, from the window's event queue.
   bool InPasswordDialog() const { return m_cycle && m_cycle->InPasswordDialog(); }
@@ -132,6 +137,7 @@ class ShowSession {
   std::unique_ptr<PictureSource> m_pictures;
   char m_pathSeparator;
   SeedSource m_seed;
+  ViewDrawer m_drawView;
   FormRole m_role = FormRole::Main;
   std::optional<fx::SeededRandom> m_random;
   Screen* m_screen = nullptr;

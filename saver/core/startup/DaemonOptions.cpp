@@ -25,7 +25,7 @@ bool ParseLibraryOption(std::string_view name, const std::optional<std::string>&
     if (!options.fit) parse.error = "--fit needs fit, fill or stretch";
   } else if (name == "caption") {
     options.caption = value ? ParseCaptionMode(*value, NameCase::Lower) : std::nullopt;
-    if (!options.caption) parse.error = "--caption needs none, name or date";
+    if (!options.caption) parse.error = "--caption needs none, name, date, place or dateplace";
   } else {
     return false;
   }

@@ -45,7 +45,7 @@ struct DaemonParse {
 
 // Recognises --window-id ID and --root (also with one dash), --wayland and
 // --wayland-background, --delay N, --speed N, --no-transitions, --folder DIR,
-// --fit fit|fill|stretch and --caption none|name|date. IDs are decimal or
+// --fit fit|fill|stretch and --caption none|name|date|place|dateplace. IDs are decimal or
 // "0x" hex. With --root the daemon names the window in XSCREENSAVER_WINDOW
 // (passed in here). The screen saver switches (/s, /c, ...) are not the
 // daemon's options: daemonConventions is false.

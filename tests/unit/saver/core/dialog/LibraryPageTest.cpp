@@ -96,16 +96,20 @@ TEST_F(LibraryPageTest, ShowsTheFilesKeysWithTheirDefaults) {
     std::string file;
     PicturesFrom source;
     std::string folder;
-    std::vector<bool> checked;  // Subfolders, Fit, Fill, Stretch, None, Name, Date
+    std::vector<bool> checked;  // Subfolders, Fit, Fill, Stretch, None, Name, Date, Place, DatePlace
   };
   const Case cases[] = {
-      {"no file", "", PicturesFrom::Own, "", {true, true, false, false, true, false, false}},
+      {"no file", "", PicturesFrom::Own, "", {true, true, false, false, true, false, false, false, false}},
       {"every key", "[Library]\nFolder=" + Abs("/photos") + "\nRecursive=False\nFit=Fill\nCaption=Date\n", PicturesFrom::Folder,
-       Abs("/photos"), {false, false, true, false, false, false, true}},
+       Abs("/photos"), {false, false, true, false, false, false, true, false, false}},
+      {"place", "[Library]\nFolder=" + Abs("/photos") + "\nCaption=Place\n", PicturesFrom::Folder, Abs("/photos"),
+       {true, true, false, false, false, false, false, true, false}},
+      {"date and place", "[Library]\nFolder=" + Abs("/photos") + "\nCaption=DatePlace\n", PicturesFrom::Folder,
+       Abs("/photos"), {true, true, false, false, false, false, false, false, true}},
       {"unknown words", "[Library]\nFolder=" + Abs("/photos") + "\nRecursive=yes\nFit=Zoom\nCaption=Title\n",
-       PicturesFrom::Folder, Abs("/photos"), {false, true, false, false, true, false, false}},
+       PicturesFrom::Folder, Abs("/photos"), {false, true, false, false, true, false, false, false, false}},
       {"empty folder", "[Library]\nFolder=\nFit=Stretch\n", PicturesFrom::Own, "",
-       {true, false, false, true, true, false, false}},
+       {true, false, false, true, true, false, false, false, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,7 +119,7 @@ TEST_F(LibraryPageTest, ShowsTheFilesKeysWithTheirDefaults) {
     EXPECT_EQ(model.State(Id::OwnPictures).checked, c.source == PicturesFrom::Own);
     EXPECT_EQ(model.State(Id::MyFolder).checked, c.source == PicturesFrom::Folder);
     EXPECT_EQ(Checked({Id::Subfolders, Id::Fit, Id::Fill, Id::Stretch, Id::CaptionNone, Id::CaptionName,
-                       Id::CaptionDate}),
+                       Id::CaptionDate, Id::CaptionPlace, Id::CaptionDatePlace}),
               c.checked);
   }
 }
@@ -123,7 +127,7 @@ TEST_F(LibraryPageTest, ShowsTheFilesKeysWithTheirDefaults) {
 TEST_F(LibraryPageTest, FolderControlsAreGreyedForDalvanesOwnPictures) {
   const Id library[] = {Id::FolderText, Id::Browse,      Id::Subfolders,  Id::FitGroup,    Id::Fit,
                         Id::Fill,       Id::Stretch,     Id::CaptionGroup, Id::CaptionNone, Id::CaptionName,
-                        Id::CaptionDate};
+                        Id::CaptionDate, Id::CaptionPlace, Id::CaptionDatePlace};
   const Id always[] = {Id::SourceGroup, Id::OwnPictures, Id::MyFolder, Id::Ok, Id::Cancel};
   for (const PicturesFrom source : {PicturesFrom::Own, PicturesFrom::Folder}) {
     Open("[Library]\nFolder=" + Abs("/photos") + "\n");
@@ -226,6 +230,20 @@ TEST_F(LibraryPageTest, OkWritesTheChoicesInOneSaveAndTheShowTakesThem) {
             "[Library]\nFolder=" + Abs("/photos") + "\nRecursive=False\nFit=Fill\nCaption=Date\n");
   EXPECT_EQ(folders.asked, std::vector<std::string>{Abs("/photos")});
   EXPECT_TRUE((showSettings == LibrarySettings{Abs("/photos"), false, FitMode::Fill, CaptionMode::Date}));
+}
+
+// The two place choices are written with the words the show reads.
+TEST_F(LibraryPageTest, PlaceChoicesAreWrittenAndTaken) {
+  for (const auto& [id, word, mode] : {std::tuple(Id::CaptionPlace, "Place", CaptionMode::Place),
+                                       std::tuple(Id::CaptionDatePlace, "DatePlace", CaptionMode::DatePlace)}) {
+    Open("[Library]\nFolder=" + Abs("/photos") + "\nCaption=Name\n");
+    actions.Clicked(id);
+    EXPECT_TRUE(model.State(id).checked);
+    EXPECT_FALSE(model.State(Id::CaptionName).checked);
+    actions.Clicked(Id::Ok);
+    EXPECT_EQ(store.text, "[Library]\nFolder=" + Abs("/photos") + "\nCaption=" + word + "\nRecursive=True\nFit=Fit\n");
+    EXPECT_EQ(showSettings.caption, mode);
+  }
 }
 
 TEST_F(LibraryPageTest, OkWithOwnPicturesEmptiesTheFolderAndChecksNothing) {
