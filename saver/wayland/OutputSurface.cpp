@@ -43,9 +43,12 @@ OutputSurface::OutputSurface(const WaylandGlobals& globals, wl_output* output, S
     return;
   }
   const bool overlay = role == SurfaceRole::Overlay;
+  // The background show takes the bottom layer: above the wallpaper
+  // programs (swaybg and the like keep to the background layer, and one
+  // started later would cover it there), below every window.
   m_layer = zwlr_layer_shell_v1_get_layer_surface(
       globals.layerShell, m_surface, output,
-      overlay ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY : ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND, kNamespace);
+      overlay ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY : ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM, kNamespace);
   zwlr_layer_surface_v1_set_anchor(m_layer, kAllEdges);
   // -1: over panels and bars too, not beside them.
   zwlr_layer_surface_v1_set_exclusive_zone(m_layer, -1);

@@ -27,7 +27,7 @@ namespace dalvane::wayland {
 
 enum class SurfaceRole {
   Overlay,     // above everything, all the keys
-  Background,  // below every window, no input
+  Background,  // above the wallpaper, below every window, no input
   Lock,        // the session's lock
 };
 

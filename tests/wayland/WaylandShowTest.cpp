@@ -31,6 +31,7 @@ const fs::path kPictures = DALVANE_TEST_PICTURES;
 const std::string kProgram = DALVANE_PROGRAM;
 const std::string kPointer = DALVANE_TEST_POINTER;
 const std::string kLockProbe = DALVANE_LOCK_PROBE;
+const std::string kWindow = DALVANE_TEST_WINDOW;
 const std::string kRightPassword = DALVANE_TEST_PAM_PASSWORD;
 
 // Which list picture (1-4) the screenshot of one output shows whole; 0 for none.
@@ -284,6 +285,30 @@ TEST_F(WaylandShowTest, BackgroundShowLiesBelowAndIgnoresKeys) {
   EXPECT_EQ(sway.Run({"wtype", "-s", "300", "-k", "Escape"}), 0);
   EXPECT_EQ(overlay.WaitFor(10s), std::optional<int>(0)) << overlay.Stderr();
   EXPECT_TRUE(PictureShown("HEADLESS-1"));
+  EXPECT_TRUE(background->Running()) << background->Stderr();
+}
+
+// The background show for a locker lies above the wallpaper programs
+// (swaybg, on the background layer, as sway's default configuration starts
+// it) and below every window.
+TEST_F(WaylandShowTest, BackgroundShowLiesAboveTheWallpaperAndBelowWindows) {
+  const auto all = [](std::uint32_t colour) {
+    return [colour](const Shot& shot) {
+      for (int y = 50; y < shot.height; y += 211) {
+        for (int x = 50; x < shot.width; x += 307) {
+          if (shot.At(x, y) != (0xFF000000u | colour)) return false;
+        }
+      }
+      return true;
+    };
+  };
+  auto wallpaper = Start({"-c", "#ff0000"}, "/usr/bin/swaybg");
+  ASSERT_TRUE(sway.WaitForScreen("HEADLESS-1", all(0xFF0000))) << "swaybg drew no wallpaper";
+  auto background = Start({"--wayland-background", "--no-transitions"});
+  EXPECT_TRUE(PictureShown("HEADLESS-1")) << "the wallpaper hides the show: " << background->Stderr();
+  auto window = Start({"00FF00"}, kWindow);
+  const std::optional<Shot> covered = sway.WaitForScreen("HEADLESS-1", all(0x00FF00));
+  EXPECT_TRUE(covered && all(0x00FF00)(*covered)) << "the show lies over the window";
   EXPECT_TRUE(background->Running()) << background->Stderr();
 }
 
