@@ -4,6 +4,8 @@
 #include <wayland-client.h>
 
 #include <cstdio>
+#include <exception>
+#include <functional>
 #include <string>
 
 #include "saver/core/startup/FrontEndChoice.h"
@@ -69,11 +71,21 @@ void WaylandProgram::RunMessageLoop() {
   const bool required = posix::SettingsPassword(m_settingsPath).ReadUsePassword() == core::UsePassword::Yes;
   switch (core::DecideWaylandShow(required, SessionLock::Offered(m_connection->Globals()))) {
     case core::WaylandShowKind::LayerShell:
-      return RunOverlay();
+      return Guarded([this] { RunOverlay(); });
     case core::WaylandShowKind::SessionLock:
-      return RunLocked();
+      return Guarded([this] { RunLocked(); });
     case core::WaylandShowKind::Refused:
       return Fail(core::kNoSessionLockMessage);
+  }
+}
+
+void WaylandProgram::Guarded(const std::function<void()>& show) {
+  // Whatever escapes the show ends it with a message, never by std::terminate
+  // (a lock stays locked: the compositor keeps it after us).
+  try {
+    show();
+  } catch (const std::exception& failure) {
+    Fail(std::string("the show stopped: ") + failure.what());
   }
 }
 
@@ -92,13 +104,15 @@ void WaylandProgram::RunDaemonWindowShow(const core::DaemonOptions& options) {
   if (!Connected()) return;
   if (m_connection->Globals().layerShell == nullptr) return Fail(kNoLayerShell);
   EndBySigterm();
-  WaylandShowWindow window(*m_connection, SurfaceRole::Background);
-  // Input never ends the background show, so no password is ever asked for.
-  FixedPassword password(core::UsePassword::No);
-  m_session.CreateShow(window, window, password);
-  window.Attach(m_session);
-  if (!window.Map()) return Fail(kNoOutput);
-  if (!window.Run()) Fail(kConnectionLost);
+  Guarded([this] {
+    WaylandShowWindow window(*m_connection, SurfaceRole::Background);
+    // Input never ends the background show, so no password is ever asked for.
+    FixedPassword password(core::UsePassword::No);
+    m_session.CreateShow(window, window, password);
+    window.Attach(m_session);
+    if (!window.Map()) return Fail(kNoOutput);
+    if (!window.Run()) Fail(kConnectionLost);
+  });
 }
 
 void WaylandProgram::RunLocked() {

@@ -41,6 +41,20 @@ int PictureOn(const Shot& shot) {
 
 bool ShowsAPicture(const Shot& shot) { return PictureOn(shot) != 0; }
 
+// A picture, whole or on its way to the next one: not the black (or the
+// compositor's grey) of an output the show has not drawn on.
+bool CoveredByPictures(const Shot& shot) {
+  if (ShowsAPicture(shot)) return true;
+  int lit = 0, points = 0;
+  for (int y = 10; y < shot.height; y += 53) {
+    for (int x = 10; x < shot.width; x += 61, ++points) {
+      const std::uint32_t p = shot.At(x, y) & 0xFFFFFFu;
+      lit += p != 0 && p != 0x404040u ? 1 : 0;
+    }
+  }
+  return lit > points * 9 / 10;
+}
+
 class WaylandShowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -192,8 +206,9 @@ TEST(WaylandOutputAddedTest, GetsItsOwnPictureAtOnce) {
     std::this_thread::sleep_for(c.after);
     ASSERT_TRUE(sway.Command("create_output"));
     ASSERT_TRUE(sway.Command("output HEADLESS-2 resolution 1280x1024 position 1920 0"));
-    const std::optional<Shot> added = sway.WaitForScreen("HEADLESS-2", ShowsAPicture, 3s);
-    EXPECT_TRUE(added && ShowsAPicture(*added)) << "no picture on the new output within 3 s: " << show.Stderr();
+    // Its first picture comes at once; the next one's slow transition may follow soon after.
+    const std::optional<Shot> added = sway.WaitForScreen("HEADLESS-2", CoveredByPictures, 3s);
+    EXPECT_TRUE(added && CoveredByPictures(*added)) << "no picture on the new output within 3 s: " << show.Stderr();
     EXPECT_TRUE(show.Running()) << show.Stderr();
   }
 }
@@ -286,6 +301,38 @@ TEST_F(WaylandShowTest, BackgroundShowLiesBelowAndIgnoresKeys) {
   EXPECT_EQ(overlay.WaitFor(10s), std::optional<int>(0)) << overlay.Stderr();
   EXPECT_TRUE(PictureShown("HEADLESS-1"));
   EXPECT_TRUE(background->Running()) << background->Stderr();
+}
+
+// The system refuses the memory for one output's buffers (here: files of
+// more than 16 MB, which the buffers are): the show goes on with the
+// "not enough memory" notice where it can draw, as for a frame too large.
+TEST(WaylandBufferRefusedTest, TheShowGoesOnWithTheMemoryNotice) {
+  SwayServer sway("1024x768");
+  ASSERT_TRUE(sway.Ready());
+  ASSERT_TRUE(sway.Command("create_output"));
+  ASSERT_TRUE(sway.Command("output HEADLESS-2 resolution 3840x2160 position 1024 0"));
+  TempFolder home;
+  WriteSettings(home.Path(), "[Config]\nDelay=1\nSpeed=300\nImageDir=" + kPictures.string() + "\n");
+  // A larger file is refused with SIGXFSZ besides, which stays ignored.
+  SaverProcess show("/bin/bash", {"-c", "ulimit -f 16384; trap '' XFSZ; exec \"$0\" --wayland", kProgram}, "",
+                    home.Path(), sway.ClientEnvironment());
+  // A line of text at the top of black, and no picture, on the output
+  // that could have a buffer.
+  const auto notice = [](const Shot& shot) {
+    int lit = 0, black = 0, points = 0;
+    for (int y = 0; y < shot.height; y += 2) {
+      for (int x = 0; x < shot.width; x += 2, ++points) {
+        const bool dark = (shot.At(x, y) & 0xFFFFFFu) == 0;
+        black += dark ? 1 : 0;
+        lit += !dark && y < shot.height / 10 ? 1 : 0;
+      }
+    }
+    return lit > 20 && black > points * 95 / 100;
+  };
+  const std::optional<Shot> shot = sway.WaitForScreen("HEADLESS-1", notice, 5s);
+  EXPECT_TRUE(shot && notice(*shot)) << show.Stderr();
+  std::this_thread::sleep_for(1500ms);  // a turn or two later it still runs
+  EXPECT_TRUE(show.Running()) << show.Stderr();
 }
 
 // The background show for a locker lies above the wallpaper programs
@@ -460,13 +507,13 @@ TEST_F(LockedShowTest, OutputsAddedUnderThePromptGetTheirPicturesAtOnce) {
   std::this_thread::sleep_for(1500ms);  // the next transition starts under the prompt
   ASSERT_TRUE(sway.Command("create_output"));
   ASSERT_TRUE(sway.Command("output HEADLESS-2 resolution 1280x1024 position 1920 0"));
-  const std::optional<Shot> second = sway.WaitForScreen("HEADLESS-2", ShowsAPicture, 3s);
-  EXPECT_TRUE(second && ShowsAPicture(*second)) << "no picture on the output added under the prompt";
+  const std::optional<Shot> second = sway.WaitForScreen("HEADLESS-2", CoveredByPictures, 3s);
+  EXPECT_TRUE(second && CoveredByPictures(*second)) << "no picture on the output added under the prompt";
   Type("wrong-horse", true);
   ASSERT_TRUE(sway.Command("create_output"));
   ASSERT_TRUE(sway.Command("output HEADLESS-3 resolution 1024x768 position 3200 0"));
-  const std::optional<Shot> third = sway.WaitForScreen("HEADLESS-3", ShowsAPicture, 3s);
-  EXPECT_TRUE(third && ShowsAPicture(*third)) << "no picture on the output added during the check";
+  const std::optional<Shot> third = sway.WaitForScreen("HEADLESS-3", CoveredByPictures, 3s);
+  EXPECT_TRUE(third && CoveredByPictures(*third)) << "no picture on the output added during the check";
   Press("Shift_L");
   Type(kRightPassword, true);
   EXPECT_EQ(show->WaitFor(5s), std::optional<int>(0)) << show->Stderr();
