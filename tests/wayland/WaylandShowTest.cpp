@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,18 +42,20 @@ int PictureOn(const Shot& shot) {
 
 bool ShowsAPicture(const Shot& shot) { return PictureOn(shot) != 0; }
 
-// A picture, whole or on its way to the next one: not the black (or the
-// compositor's grey) of an output the show has not drawn on.
+// A picture, whole or on its way to the next one: not the one colour (the
+// compositor's grey, or black) of an output the show has not drawn on.
 bool CoveredByPictures(const Shot& shot) {
   if (ShowsAPicture(shot)) return true;
+  std::set<std::uint32_t> colours;
   int lit = 0, points = 0;
   for (int y = 10; y < shot.height; y += 53) {
     for (int x = 10; x < shot.width; x += 61, ++points) {
       const std::uint32_t p = shot.At(x, y) & 0xFFFFFFu;
-      lit += p != 0 && p != 0x404040u ? 1 : 0;
+      lit += p != 0 ? 1 : 0;
+      colours.insert(p);
     }
   }
-  return lit > points * 9 / 10;
+  return lit > points * 9 / 10 && colours.size() > 20;
 }
 
 class WaylandShowTest : public ::testing::Test {
