@@ -362,6 +362,39 @@ TEST_F(WaylandShowTest, BackgroundShowLiesAboveTheWallpaperAndBelowWindows) {
   EXPECT_TRUE(background->Running()) << background->Stderr();
 }
 
+// The pid of the child of `parent` that runs `command`; -1 for none.
+pid_t ChildRunning(pid_t parent, const std::string& command) {
+  std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+  pid_t child = -1;
+  while (children >> child) {
+    std::string name;
+    std::getline(std::ifstream("/proc/" + std::to_string(child) + "/comm"), name);
+    if (name == command) return child;
+  }
+  return -1;
+}
+
+// The README's locker for sway 1.7, which has no session lock (Debian 12's):
+// the show under a transparent swaylock. The pictures cover the windows,
+// the keys go to the locker (the show goes on), and the unlock ends the show.
+TEST_F(WaylandShowTest, UnderATransparentSwaylockUntilItUnlocks) {
+  const auto green = [](const Shot& shot) { return shot.At(960, 540) == 0xFF00FF00u; };
+  auto window = Start({"00FF00"}, kWindow);
+  ASSERT_TRUE(sway.WaitForScreen("HEADLESS-1", green));
+  auto locker = Start({"-c", kProgram + " --wayland & swaylock --color 00000000; kill $!"}, "/bin/sh");
+  ASSERT_TRUE(PictureShown("HEADLESS-1")) << "the windows show through: " << locker->Stderr();
+  EXPECT_EQ(sway.Run({"wtype", "-s", "250", "-k", "Escape"}), 0);
+  EXPECT_FALSE(locker->WaitFor(1s)) << "a key ended the locker or the show";
+  EXPECT_TRUE(PictureShown("HEADLESS-1")) << locker->Stderr();
+  // swaylock's own way to unlock without the password (as root, the test's
+  // password is not known).
+  const pid_t swaylock = ChildRunning(locker->Pid(), "swaylock");
+  ASSERT_GT(swaylock, 0) << locker->Stderr();
+  kill(swaylock, SIGUSR1);
+  EXPECT_EQ(locker->WaitFor(5s), std::optional<int>(0)) << locker->Stderr();
+  EXPECT_TRUE(sway.WaitForScreen("HEADLESS-1", green)) << "the show stayed after the unlock";
+}
+
 // The photo library on two outputs: each a whole picture fitted to its own
 // shape, with its caption at its own bottom left.
 TEST_F(WaylandShowTest, PhotoLibraryWithCaptionsOnTwoOutputs) {
