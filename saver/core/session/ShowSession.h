@@ -15,6 +15,7 @@
 
 #include "effects/Random.h"
 #include "saver/core/settings/DialogModel.h"
+#include "saver/core/library/CaptionSystem.h"
 #include "saver/core/library/FolderWatch.h"
 #include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/show/PictureFeed.h"
@@ -99,7 +100,7 @@ class ShowSession {
   // one paint at a time, never one inside another.
   void Repaint(const fx::Rect& area);
   void Tick();
-  void KeyDown();
+  void KeyDown(ShowKey key = ShowKey::Other);
   void MouseDown();
   void MouseMove(fx::Point position);
   void Activated();
@@ -131,6 +132,9 @@ class ShowSession {
   void ApplyPending();
   // The library's feed for the current settings; nothing without a folder.
   PictureFeed* LibraryFeed();
+  // The clock's words now, in the user's format; nothing when the library
+  // shows no clock.
+  std::optional<ClockText> ClockNow();
 
   DialogModel m_settings;
   LiveDialogSettings m_live{m_settings};
@@ -153,6 +157,7 @@ class ShowSession {
   // a change of its settings.
   std::unique_ptr<PictureFeed> m_library;
   LibrarySettings m_libraryMadeFor;
+  std::unique_ptr<CaptionWords> m_clockWords;  // the GUI thread's own, made when a clock first shows
 };
 
 }  // namespace dalvane::core

@@ -62,6 +62,14 @@ void LivingPhotos::Arrived(std::size_t monitor, const Image& frame, const fx::Re
   m_monitors[monitor] = std::move(next);
 }
 
+void LivingPhotos::Delay(Clock::duration pause) {
+  for (auto& [monitor, living] : m_monitors) {
+    living.start += pause;
+    living.fadeStart += pause;
+    living.outgoingStart += pause;
+  }
+}
+
 bool LivingPhotos::Fading(std::size_t monitor) const {
   const auto found = m_monitors.find(monitor);
   return found != m_monitors.end() && found->second.fading;
@@ -76,12 +84,27 @@ void LivingPhotos::DrawPhotos(const std::vector<Moving>& photos, Clock::time_poi
   }
 }
 
+bool LivingPhotos::DrawPhotosOnScreen(const std::vector<Moving>& photos, Clock::time_point start,
+                                     Clock::duration travel, Clock::time_point now, const fx::Rect& area) const {
+  if (!m_onScreen || photos.empty()) return false;
+  const double progress = Progress(start, travel, now);
+  for (const Moving& moving : photos) {
+    const fx::Rect place = fx::Moved(moving.photo.place, area.left, area.top);
+    if (!m_onScreen(moving.photo.photo, ViewAt(moving.plan, progress), place, area)) return false;
+  }
+  return true;
+}
+
 std::vector<LivingPhotos::Drawn> LivingPhotos::Frame(Image& frame, Clock::time_point now) {
   std::vector<Drawn> drawn;
   for (auto& [monitor, living] : m_monitors) {
     const fx::Rect area = fx::Intersection(living.area, frame.Bounds());
     if (area.Empty()) continue;
     if (!living.fading) {
+      if (DrawPhotosOnScreen(living.photos, living.start, living.travel, now, area)) {
+        drawn.push_back({monitor, area, false, true});
+        continue;
+      }
       DrawPhotos(living.photos, living.start, living.travel, now, area, frame, kOpaqueAlpha);
       drawn.push_back({monitor, area});
       continue;
@@ -103,8 +126,8 @@ std::vector<LivingPhotos::Drawn> LivingPhotos::Frame(Image& frame, Clock::time_p
     DrawPhotos(living.outgoing, living.outgoingStart, living.outgoingTravel, now, area, frame, kOpaqueAlpha);
     // ... and the new one over it, as opaque as the fade has come.
     const int alpha = std::clamp(static_cast<int>(fade * kOpaqueAlpha), 0, kOpaqueAlpha - 1);
-    DrawView(living.after, {0, 0, static_cast<double>(area.Width()), static_cast<double>(area.Height())}, frame, area,
-             area, alpha);
+    m_draw(living.after, {0, 0, static_cast<double>(area.Width()), static_cast<double>(area.Height())}, frame, area,
+           area, alpha);
     DrawPhotos(living.photos, living.start, living.travel, now, area, frame, alpha);
     drawn.push_back({monitor, area});
   }

@@ -27,12 +27,17 @@ inline constexpr std::chrono::milliseconds kCrossfadeTime{1000};
 // is the portable one; a platform may give a faster one of the same rule).
 using ViewDrawer = std::function<void(const Image& photo, const ViewRect& view, Image& frame, const fx::Rect& place,
                                       const fx::Rect& clip, int alpha)>;
+// A screen's own drawing of an opaque view into its frame surface; false
+// where it has none (see Screen::DrawView).
+using ScreenViewDrawer = std::function<bool(const std::shared_ptr<const Image>& photo, const ViewRect& view,
+                                            const fx::Rect& place, const fx::Rect& clip)>;
 
 class LivingPhotos {
  public:
   using Clock = std::chrono::steady_clock;
 
-  explicit LivingPhotos(ViewDrawer draw = DrawView) : m_draw(std::move(draw)) {}
+  explicit LivingPhotos(ViewDrawer draw = DrawView, ScreenViewDrawer onScreen = {})
+      : m_draw(std::move(draw)), m_onScreen(std::move(onScreen)) {}
 
   // A monitor's next picture has been put into its area of the frame, with
   // the photos that move on it. `turn` alternates the motion from one photo
@@ -45,6 +50,8 @@ class LivingPhotos {
   void StopAll() { m_monitors.clear(); }
 
   bool Fading(std::size_t monitor) const;
+  // Everything living waited this long (a pause): it goes on from where it stood.
+  void Delay(Clock::duration pause);
   // Whether any monitor needs frames drawn.
   bool WantsFrames() const { return !m_monitors.empty(); }
 
@@ -52,6 +59,9 @@ class LivingPhotos {
     std::size_t monitor;
     fx::Rect area;            // what of the frame changed
     bool fadeEnded = false;   // the crossfade is over: the picture stands
+    // The screen drew it into its frame surface: the show's frame there is
+    // not what the screen shows, and must not be handed over.
+    bool drawnByScreen = false;
   };
   // Draws every living monitor's frame for `now` into the frame.
   std::vector<Drawn> Frame(Image& frame, Clock::time_point now);
@@ -79,8 +89,12 @@ class LivingPhotos {
 
   void DrawPhotos(const std::vector<Moving>& photos, Clock::time_point start, Clock::duration travel,
                   Clock::time_point now, const fx::Rect& area, Image& frame, int alpha) const;
+  // The opaque photos by the screen, if it can draw them all.
+  bool DrawPhotosOnScreen(const std::vector<Moving>& photos, Clock::time_point start, Clock::duration travel,
+                          Clock::time_point now, const fx::Rect& area) const;
 
   ViewDrawer m_draw;
+  ScreenViewDrawer m_onScreen;
   std::map<std::size_t, Living> m_monitors;
 };
 

@@ -15,6 +15,9 @@
 #include "saver/core/pictures/PictureList.h"
 #include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/show/FeedSupply.h"
+#include "saver/core/show/BrowseHistory.h"
+#include "saver/core/show/ClockOverlay.h"
+#include "saver/core/show/ShowKeys.h"
 #include "saver/core/show/LivingPhotos.h"
 #include "saver/core/show/ListSupply.h"
 #include "saver/core/show/LowColourSupply.h"
@@ -57,6 +60,8 @@ struct ShowServices {
   // the crossfades follow.
   ViewDrawer drawView = DrawView;
   std::function<LivingPhotos::Clock::time_point()> now = LivingPhotos::Clock::now;
+  // The clock's words for this moment; nothing: no clock over this show.
+  std::function<std::optional<ClockText>()> clock = {};
 };
 
 class ShowCycle {
@@ -86,7 +91,11 @@ class ShowCycle {
   // A frame of the moving photos and crossfades is due, to be seen at `shownAt`.
   void FrameDue(LivingPhotos::Clock::time_point shownAt);
 
-  void KeyDown();
+  void KeyDown(ShowKey key = ShowKey::Other);
+  // The browse keys work in the shows from the next start on (the photo
+  // library's, without a password): the arrows, the space bar and I browse
+  // rather than end the show.
+  void SetBrowsing(bool browsing) { m_browsingAsked = browsing; }
   void MouseDown();
   void MouseMove(fx::Point position);
   void RequestClose();
@@ -113,6 +122,8 @@ class ShowCycle {
   const std::optional<Notice>& CurrentNotice() const { return m_notice; }
   // Draws the notice standing on the screen again, if there is one.
   void DrawNotice();
+  // Draws what stands over the pictures again: the notice and the clock.
+  void DrawOverlays();
 
  private:
   // One monitor's part of the show.
@@ -125,6 +136,8 @@ class ShowCycle {
     bool firstDue = true;      // no picture or notice has come since it started afresh
     std::vector<MovingPhoto> moving;  // the photos of the picture due to come, when they move
     unsigned turns = 0;        // pictures that have come since it started afresh
+    std::string details;       // the picture's name, date and place, for the I key
+    BrowseHistory history;     // while browsing: the pictures it showed last
   };
 
   // The supply for this show: the 256-colour notice on such a display,
@@ -160,6 +173,22 @@ class ShowCycle {
   // The monitor's picture has come: its photos start to move, or it fades
   // in over `before`, what the monitor showed.
   void StartLiving(MonitorShow& monitor, std::optional<Image> before);
+  // The clock on the primary monitor, drawn where it stands this minute;
+  // a new minute moves it on, and the picture under its old place comes back.
+  void DrawClock();
+  void UpdateClock();
+  bool WantsFrames() const {
+    return (!m_paused && (m_living.WantsFrames() || m_clockOn)) || m_infoUntil.has_value();
+  }
+  // Browsing: a picture at once, plain, on the monitor that changed last.
+  void Browse(ShowKey key);
+  void ShowAtOnce(MonitorShow& monitor, const ShownPicture& shown);
+  void Remember(MonitorShow& monitor);
+  void TogglePause();
+  void ShowInfo();
+  void DrawInfo();
+  void HideInfo();
+  std::optional<fx::Rect> CaptionBox(const MonitorShow& monitor);
   std::size_t IndexOf(const MonitorShow& monitor) const {
     return static_cast<std::size_t>(&monitor - m_monitors.data());
   }
@@ -171,6 +200,19 @@ class ShowCycle {
   std::optional<FeedSupply> m_feedSupply;
   TransitionMode m_transition = TransitionMode::Blocks;
   LivingPhotos m_living;
+  bool m_clockOn = false;  // this show has a clock
+  std::optional<ClockText> m_clockText;
+  std::optional<fx::Rect> m_clockBox;  // where it stands on the screen
+  unsigned m_clockMoves = 0;
+  bool m_browsingAsked = false;
+  bool m_browsing = false;  // this show takes the browse keys
+  std::size_t m_lastShown = 0;  // the monitor whose picture changed last
+  bool m_paused = false;
+  LivingPhotos::Clock::time_point m_pausedAt;
+  std::optional<LivingPhotos::Clock::time_point> m_infoUntil;  // the I key's line stands till then
+  std::optional<fx::Rect> m_infoBox;
+  std::string m_infoText;
+  std::size_t m_infoMonitor = 0;
   PictureSupply* m_supply = &m_listSupply;
 
   Image m_frame;
