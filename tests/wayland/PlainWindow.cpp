@@ -96,7 +96,10 @@ int main(int argc, char** argv) {
   static const xdg_surface_listener kSurface{OnSurfaceConfigure};
   xdg_surface_add_listener(surface, &kSurface, &window);
   xdg_toplevel* toplevel = xdg_surface_get_toplevel(surface);
-  static const xdg_toplevel_listener kToplevel{OnToplevelConfigure, OnToplevelClose};
+  // Every event has a handler, newer ones included: a null one would be called.
+  static const xdg_toplevel_listener kToplevel{OnToplevelConfigure, OnToplevelClose,
+                                               [](void*, xdg_toplevel*, int32_t, int32_t) {},
+                                               [](void*, xdg_toplevel*, wl_array*) {}};
   xdg_toplevel_add_listener(toplevel, &kToplevel, &window);
   xdg_toplevel_set_title(toplevel, "dalvane-test-window");
   wl_surface_commit(window.surface);
