@@ -45,14 +45,16 @@ packages_for() {
     # AppStream description the package installs.
     # sway, grim, wtype, swayidle: the Wayland tests' headless compositor,
     # its screenshots, its keys and its idle daemon (setpriv, which runs sway
-    # as another user, is util-linux's, in every Debian system).
+    # as another user, is util-linux's, in every Debian system); swaybg: the
+    # wallpaper the background show must lie above; swaylock: the README's
+    # locker for sway 1.7, over the show.
     # fonts-wqy-microhei and fonts-noto-color-emoji: the Japanese, Chinese
     # and emoji captions of the text tests (DejaVu Sans has the Arabic).
     # locales: the definitions the tests' German locale is generated from.
     test)  echo libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev locales \
                 desktop-file-utils libxml2-utils xscreensaver procps openbox \
                 clang libclang-rt-14-dev x11-xserver-utils libexif-dev \
-                sway grim wtype swayidle appstream \
+                sway grim wtype swayidle swaybg swaylock appstream \
                 fonts-wqy-microhei fonts-noto-color-emoji ;;
     # CPack's Debian generator: dpkg-shlibdeps works out the Depends line and
     # needs file to tell the programs among the packaged files.

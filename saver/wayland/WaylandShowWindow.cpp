@@ -4,6 +4,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -40,7 +41,8 @@ WaylandShowWindow::WaylandShowWindow(WaylandConnection& connection, SurfaceRole 
       m_xkb(xkb_context_new(XKB_CONTEXT_NO_FLAGS)),
       m_clock(connection.Display(), [this] { CommitReadyFrames(); }),
       m_queue(m_clock, [this] { DeliverInput(); },
-              [this] { return m_session != nullptr && m_session->InPasswordDialog(); }) {}
+              [this] { return m_session != nullptr && m_session->InPasswordDialog(); },
+              [this] { return m_promptAnswered || m_layoutDue || m_clock.Lost(); }) {}
 
 WaylandShowWindow::~WaylandShowWindow() {
   m_connection.Watch(nullptr);
@@ -160,6 +162,7 @@ bool WaylandShowWindow::Run() {
 }
 
 bool WaylandShowWindow::Step(int milliseconds) {
+  if (m_clock.Lost()) return false;
   DeliverInput();
   if (m_layoutDue) {
     LayOut();
@@ -169,19 +172,29 @@ bool WaylandShowWindow::Step(int milliseconds) {
     m_restartDue = false;
     StartShow();
   }
-  // A tick that paints restarts the timer itself.
-  if (!m_closed && m_timer.TakeDue(Clock::now())) m_session->Tick();
+  // While an answered password is checked no picture comes: the answer
+  // waits on no transition. A tick that paints restarts the timer itself.
+  const bool ticks = !m_closed && !m_promptAnswered;
+  if (ticks && m_timer.TakeDue(Clock::now())) m_session->Tick();
   if (!m_closed) DrawFrameIfDue();
   CommitReadyFrames();
   // Outside any transition: the buffers the compositor gave back can go.
   for (auto& [name, surface] : m_surfaces) surface->DropSpares();
+  if (m_clock.Lost()) return false;
   if (m_closed) return true;
   int timeout = milliseconds;
-  for (const int until : {m_timer.WaitMilliseconds(Clock::now()), FrameWaitMilliseconds()}) {
+  for (const int until : {ticks ? m_timer.WaitMilliseconds(Clock::now()) : -1, FrameWaitMilliseconds()}) {
     if (until >= 0) timeout = timeout < 0 ? until : std::min(timeout, until);
   }
   if (!m_queue.Empty() || m_layoutDue) timeout = 0;
   return m_clock.Read(timeout);
+}
+
+void WaylandShowWindow::Wake() {
+  InputEvent key;
+  key.kind = InputEvent::Kind::KeyDown;
+  key.message = {fx::msg::kKeyDown, 0};
+  m_queue.Push(std::move(key));
 }
 
 namespace {
@@ -268,6 +281,18 @@ int WaylandShowWindow::Scale() const {
   const OutputSurface* primary = const_cast<WaylandShowWindow*>(this)->PrimarySurface();
   if (primary == nullptr || primary->Logical().width <= 0) return 1;
   return std::max(1, (primary->Area().Width() + primary->Logical().width - 1) / primary->Logical().width);
+}
+
+void WaylandShowWindow::SetFrame(const core::Image* frame) {
+  m_frame.Show(frame);
+  if (frame == nullptr) return;
+  // An output that cannot have a buffer cannot show the frame: the show
+  // meets it as memory refused for the frame itself, with its notice.
+  for (const auto& [name, surface] : m_surfaces) {
+    if (surface->Closed() || surface->HoldsABuffer()) continue;
+    m_frame.Show(nullptr);
+    throw std::bad_alloc();
+  }
 }
 
 void WaylandShowWindow::Fill(const fx::Rect& area, core::Colour colour) { m_screen.Fill(area, kOpaque | colour); }

@@ -44,6 +44,12 @@ class WaylandShowWindow final : public core::Screen,
   void SetCloseCheck(std::function<bool()> mayClose) { m_mayClose = std::move(mayClose); }
   // While set, input goes here instead of the show (the password prompt).
   void SetInputHandler(std::function<void(const InputEvent&)> handler) { m_inputHandler = std::move(handler); }
+  // The password prompt has its answer (or the call that asked for it has
+  // returned): no tick starts a transition meanwhile, and one that runs
+  // (its steps handling the prompt's keys) finishes at once.
+  void PromptAnswered(bool answered) { m_promptAnswered = answered; }
+  // A key that types nothing, as if pressed now: the show takes it as any key.
+  void Wake();
 
   // Makes a surface for every output and waits until the compositor has
   // given each its size. False when there is no output to show on.
@@ -67,7 +73,7 @@ class WaylandShowWindow final : public core::Screen,
   fx::Size Size() const override;
   core::MonitorSet Monitors() const override { return m_placement.Monitors(); }
   int Scale() const override;
-  void SetFrame(const core::Image* frame) override { m_frame.Show(frame); }
+  void SetFrame(const core::Image* frame) override;
   // The transitions read the frame itself: there is nothing to bring up to date.
   void FrameChanged(const fx::Rect&) override {}
   fx::Canvas& FrameCanvas() override { return m_frame; }
@@ -132,6 +138,7 @@ class WaylandShowWindow final : public core::Screen,
   bool m_started = false;
   bool m_closed = false;
   bool m_restartDue = false;
+  bool m_promptAnswered = false;
 };
 
 }  // namespace dalvane::wayland

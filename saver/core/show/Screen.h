@@ -47,7 +47,8 @@ class Screen : public DrawingSurface {
 
   // The show's composed frame, which stays where it is until the next call
   // (nothing: the show has none). A screen may read from it directly or
-  // keep a surface of its own.
+  // keep a surface of its own. A screen that cannot get the memory to show
+  // a frame of its size throws std::bad_alloc, as the frame's own would.
   virtual void SetFrame(const Image* frame) = 0;
   // An area of the frame has changed: a surface of the screen's own is
   // brought up to date there. The show calls it as often as it needs.
