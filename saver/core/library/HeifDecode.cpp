@@ -38,20 +38,19 @@ constexpr int kDecodingThreads = 1;
 // tiles overhang its canvas), never more than twice the largest picture taken.
 constexpr std::uint64_t kMaxClaimedPixels = 2 * kMaxDecodePixels;
 
-// The date taken from the file's EXIF block, which starts with the offset of
-// its TIFF structure. Its orientation is not used: libheif has already
+// The TIFF structure of the file's EXIF block (which starts with the offset
+// of it), or nothing. Its orientation is not used: libheif has already
 // turned the picture by the file's own transformations, which a phone writes
 // to agree with it, and turning again would turn twice.
-PhotoTags ReadTags(heif_image_handle* handle) {
+std::vector<std::uint8_t> ReadTiff(heif_image_handle* handle) {
   heif_item_id id = 0;
   if (heif_image_handle_get_list_of_metadata_block_IDs(handle, "Exif", &id, 1) != 1) return {};
   std::vector<std::uint8_t> block(heif_image_handle_get_metadata_size(handle, id));
   if (block.size() < 4 || heif_image_handle_get_metadata(handle, id, block.data()).code != heif_error_Ok) return {};
   const std::uint32_t offset = std::uint32_t{block[0]} << 24 | block[1] << 16 | block[2] << 8 | block[3];
   if (offset >= block.size() - 4) return {};
-  PhotoTags tags = ReadTiffTags(std::span(block).subspan(4 + offset));
-  tags.orientation = 1;
-  return tags;
+  block.erase(block.begin(), block.begin() + 4 + offset);
+  return block;
 }
 
 // libheif's RGBA bytes turned in place into Image's pixel layout, with
@@ -105,7 +104,9 @@ DecodedPhoto DecodeHeif(std::span<const std::uint8_t> data, const OtherFormatReq
   const int height = heif_image_handle_get_height(handle.get());
   const std::uint64_t pixels = std::uint64_t{static_cast<std::uint32_t>(width)} * static_cast<std::uint32_t>(height);
   if (width <= 0 || height <= 0 || pixels > std::min(request.maxPixels, kMaxDecodePixels)) return photo;
-  PhotoTags tags = ReadTags(handle.get());
+  std::vector<std::uint8_t> tiff = ReadTiff(handle.get());
+  PhotoTags tags = ReadTiffTags(tiff);
+  tags.orientation = 1;
 
   const std::unique_ptr<heif_decoding_options, decltype(&heif_decoding_options_free)> options(
       heif_decoding_options_alloc(), heif_decoding_options_free);
@@ -142,7 +143,9 @@ DecodedPhoto DecodeHeif(std::span<const std::uint8_t> data, const OtherFormatReq
     photo.status = PhotoStatus::Cancelled;
     return photo;
   }
-  return ReadyPhoto(std::move(*upright), std::move(tags));
+  DecodedPhoto ready = ReadyPhoto(std::move(*upright), std::move(tags));
+  ready.tiff = std::move(tiff);
+  return ready;
 }
 
 }  // namespace dalvane::core
