@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "saver/core/show/ShowPlatform.h"
+#include "effects/Geometry.h"
 #include "saver/wayland/PixelView.h"
 
 typedef struct FT_LibraryRec_* FT_Library;

@@ -13,7 +13,7 @@
 
 #include "saver/core/show/OutputPlacement.h"
 #include "saver/core/show/ShowPlatform.h"
-#include "saver/core/show/ShowSession.h"
+#include "saver/core/session/ShowSession.h"
 #include "saver/wayland/OutputSurface.h"
 #include "saver/wayland/SeatInput.h"
 #include "saver/wayland/TextRenderer.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "saver/core/show/ShowPlatform.h"
-#include "saver/core/show/ShowSession.h"
+#include "saver/core/session/ShowSession.h"
 #include "saver/core/startup/StartUp.h"
 #include "saver/win32/BaseWindow.h"
 #include "saver/win32/Win32Canvas.h"

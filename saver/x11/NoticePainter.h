@@ -2,7 +2,7 @@
 // functions, on our own window or on a host's.
 #pragma once
 
-#include "saver/core/show/ShowPlatform.h"
+#include "effects/Geometry.h"
 
 #include <optional>
 #include <string>

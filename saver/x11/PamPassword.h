@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "saver/core/show/PasswordProvider.h"
 #include "saver/posix/SettingsPassword.h"
 
 namespace dalvane::x11 {

@@ -5,7 +5,7 @@
 // Our own headers come before Xlib's: X.h defines macros such as None and
 // Below that would otherwise rewrite names in them.
 #include "saver/core/show/ShowPlatform.h"
-#include "saver/core/show/ShowSession.h"
+#include "saver/core/session/ShowSession.h"
 #include "saver/x11/NoticePainter.h"
 #include "saver/x11/X11Canvas.h"
 #include "saver/x11/X11EventQueue.h"

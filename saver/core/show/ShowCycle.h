@@ -18,6 +18,9 @@
 #include "saver/core/show/MonitorLayout.h"
 #include "saver/core/show/PictureFeed.h"
 #include "saver/core/show/PictureSupply.h"
+#include "saver/core/pictures/PictureSource.h"
+#include "saver/core/settings/LiveSettings.h"
+#include "saver/core/show/PasswordProvider.h"
 #include "saver/core/show/ShowPlatform.h"
 
 namespace dalvane::core {

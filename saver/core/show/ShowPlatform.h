@@ -9,7 +9,6 @@
 #include "effects/Canvas.h"
 #include "effects/EventQueue.h"
 #include "saver/core/pictures/Image.h"
-#include "saver/core/pictures/LoadPicture.h"
 #include "saver/core/show/MonitorLayout.h"
 
 namespace dalvane::core {
@@ -91,53 +90,6 @@ class ShowWindow {
   virtual void RaiseToTop() = 0;
   // Gives the window that was active at start its input and the focus back.
   virtual void RestoreHostWindow() = 0;
-};
-
-// Whether the user asks for a password before the show ends.
-enum class UsePassword {
-  SettingsMissing,  // the per-user settings cannot be opened: no check
-  ValueMissing,     // opened, but the value is absent or not a number: no check
-  No,
-  Yes,
-};
-
-enum class PasswordAnswer {
-  Verified,         // the show may end
-  Rejected,         // wrong password or cancelled: the show goes on
-  AccountRefused,   // right password, but the account may not log in now: the show goes on with a notice
-  ProviderMissing,  // the platform has no password provider: the show ends unchecked
-  Unavailable,      // a provider exists but failed: the show goes on with a notice
-};
-
-class PasswordProvider {
- public:
-  virtual ~PasswordProvider() = default;
-  virtual UsePassword ReadUsePassword() = 0;
-  // Shows the prompt owned by the show window; the show keeps running
-  // underneath (its ticks and paints go on) until the prompt closes.
-  virtual PasswordAnswer Verify() = 0;
-};
-
-// The settings the show reads live from the settings dialog's value holders.
-class LiveSettings {
- public:
-  virtual ~LiveSettings() = default;
-  virtual int DelaySeconds() const = 0;
-  virtual int Speed() const = 0;
-  virtual bool TransitionsOn() const = 0;
-  virtual bool CaptionsOn() const = 0;
-  virtual bool CaptionsVisible() const = 0;
-  virtual std::string ImageDir() const = 0;
-  virtual bool TestMode() const = 0;
-};
-
-// Reads and decodes pictures. `target` is the size the picture will be
-// stretched to, so a much larger picture may be scaled down while decoding.
-class PictureSource {
- public:
-  virtual ~PictureSource() = default;
-  virtual PictureLoad Load(const std::string& path, fx::Size target) = 0;
-  virtual Image Closing(fx::Size target) = 0;
 };
 
 }  // namespace dalvane::core

@@ -13,6 +13,9 @@
 
 #include "effects/RunEffect.h"
 #include "saver/core/pictures/PictureList.h"
+#include "saver/core/pictures/PictureSource.h"
+#include "saver/core/settings/LiveSettings.h"
+#include "saver/core/show/PasswordProvider.h"
 #include "saver/core/show/ShowPlatform.h"
 #include "testing/MemoryCanvas.h"
 #include "testing/QuietEventQueue.h"

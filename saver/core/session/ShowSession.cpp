@@ -1,5 +1,5 @@
 // Assembling the show and routing the window's events to it.
-#include "saver/core/show/ShowSession.h"
+#include "saver/core/session/ShowSession.h"
 
 #include <algorithm>
 #include <chrono>

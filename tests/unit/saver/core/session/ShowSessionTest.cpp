@@ -1,6 +1,6 @@
 // The show as the front ends drive it: assembled once, repainted in one
 // order, input held back while the password prompt is up.
-#include "saver/core/show/ShowSession.h"
+#include "saver/core/session/ShowSession.h"
 
 #include <gtest/gtest.h>
 

@@ -14,12 +14,15 @@
 #include <string_view>
 
 #include "effects/Random.h"
-#include "saver/core/dialog/DialogModel.h"
+#include "saver/core/settings/DialogModel.h"
 #include "saver/core/library/FolderWatch.h"
 #include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/show/PictureFeed.h"
-#include "saver/core/dialog/LiveDialogSettings.h"
+#include "saver/core/settings/LiveDialogSettings.h"
 #include "saver/core/show/ShowCycle.h"
+#include "saver/core/pictures/PictureSource.h"
+#include "saver/core/settings/LiveSettings.h"
+#include "saver/core/show/PasswordProvider.h"
 #include "saver/core/show/ShowPlatform.h"
 #include "saver/core/settings/TextStore.h"
 #include "saver/core/startup/DaemonOptions.h"
