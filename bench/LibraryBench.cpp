@@ -38,6 +38,7 @@
 #include "saver/core/pictures/LoadPicture.h"
 #include "saver/core/pictures/Stretch.h"
 #include "saver/core/library/FolderScan.h"
+#include "saver/core/library/FolderSource.h"
 #include "saver/core/library/LibraryFeed.h"
 #include "saver/core/library/OrderFile.h"
 #include "saver/core/library/OrderText.h"
@@ -139,8 +140,16 @@ void Scan(const fs::path& folder) {
               Milliseconds(best), Milliseconds(bestFind), Milliseconds(bestFind) / Milliseconds(best));
 }
 
+std::shared_ptr<core::PhotoSource> FolderOf(const fs::path& folder,
+                                            std::shared_ptr<core::FolderLister> lister =
+                                                std::make_shared<core::FileSystemLister>()) {
+  return std::make_shared<core::FolderSource>(
+      core::FolderSourceSetup{folder.string(), true, core::LibraryExtensions(), std::move(lister)});
+}
+
 std::unique_ptr<core::LibraryFeed> MakeFeed(const fs::path& folder) {
   core::LibraryServices services;
+  services.source = FolderOf(folder);
   services.seed = 7;
   return std::make_unique<core::LibraryFeed>(core::LibrarySettings{folder.string(), true, core::FitMode::Fit,
                                                                    core::CaptionMode::None},
@@ -250,11 +259,12 @@ struct ShowTimes {
 ShowTimes TimeShow(const fs::path& folder, bool slow) {
   core::LibraryServices services;
   services.seed = 11;
+  services.source = slow ? FolderOf(folder, std::make_shared<SlowLister>()) : FolderOf(folder);
   if (slow) {
-    services.lister = std::make_shared<SlowLister>();
-    services.prepare = [](const fs::path& path, fx::Size area, core::FitMode fit, const std::atomic<bool>* cancel) {
+    services.prepare = [folder](std::string_view key, fx::Size area, core::FitMode fit,
+                                const std::atomic<bool>* cancel) {
       std::this_thread::sleep_for(kSlowDiskDelay);
-      return core::PreparePhoto(path, area, fit, cancel);
+      return core::PreparePhoto(folder / core::PathFromUtf8(key), area, fit, cancel);
     };
   }
   ShowTimes times;

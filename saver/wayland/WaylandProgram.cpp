@@ -12,6 +12,7 @@
 #include "saver/core/pictures/FilePictureSource.h"
 #include "saver/core/startup/FrontEndChoice.h"
 #include "saver/core/show/SessionLockFlow.h"
+#include "saver/posix/DecoderProcess.h"
 #include "saver/posix/InotifyWatcher.h"
 #include "saver/posix/PictureFolder.h"
 #include "saver/posix/SettingsLocation.h"
@@ -56,7 +57,7 @@ WaylandProgram::WaylandProgram(core::DaemonOptions options)
       m_settingsPath(posix::SettingsFilePath()),
       m_settingsFile(posix::SettingsFileAt(m_settingsPath)),
       m_session({std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/', posix::StateFolderPath(),
-                 [] { return std::make_shared<posix::InotifyWatcher>(); }}) {}
+                 [] { return std::make_shared<posix::InotifyWatcher>(); }, std::make_shared<posix::DecoderProcess>()}) {}
 
 WaylandProgram::~WaylandProgram() = default;
 

@@ -18,6 +18,7 @@
 #include "saver/x11/HostWindow.h"
 #include "saver/x11/LibraryPage.h"
 #include "saver/posix/PamCheck.h"
+#include "saver/posix/DecoderProcess.h"
 #include "saver/posix/InotifyWatcher.h"
 #include "saver/x11/PamPassword.h"
 #include "saver/x11/PasswordChangeDialog.h"
@@ -49,7 +50,7 @@ X11Program::X11Program()
       m_settingsPath(posix::SettingsFilePath()),
       m_settingsFile(posix::SettingsFileAt(m_settingsPath)),
       m_session({std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/', posix::StateFolderPath(),
-                 [] { return std::make_shared<posix::InotifyWatcher>(); }}) {}
+                 [] { return std::make_shared<posix::InotifyWatcher>(); }, std::make_shared<posix::DecoderProcess>()}) {}
 
 X11Program::~X11Program() = default;
 

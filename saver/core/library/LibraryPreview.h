@@ -3,15 +3,22 @@
 #pragma once
 
 #include <cstddef>
+#include <atomic>
+#include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "saver/core/library/FolderScan.h"
-#include "saver/core/library/LibraryFeed.h"
+#include "saver/core/library/Photo.h"
 #include "saver/core/pictures/Image.h"
 #include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/settings/TextStore.h"
 
 namespace dalvane::core {
+
+// One picture file made into a frame.
+using PreparePhotoFunction =
+    std::function<PreparedPhoto(const std::filesystem::path&, fx::Size, FitMode, const std::atomic<bool>*)>;
 
 // The preview tries this many of the first pictures the walk finds, so a
 // folder of damaged files does not keep it searching.

@@ -16,6 +16,7 @@
 #include "effects/Random.h"
 #include "saver/core/settings/DialogModel.h"
 #include "saver/core/library/FolderWatch.h"
+#include "saver/core/library/PhotoDecoder.h"
 #include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/show/PictureFeed.h"
 #include "saver/core/settings/LiveDialogSettings.h"
@@ -49,6 +50,9 @@ struct ShowSessionSetup {
   std::optional<std::filesystem::path> libraryStateFolder = {};
   // Follows the library folder while a show runs; nothing: it is read once.
   WatcherFactory libraryWatcher = {};
+  // Decodes the library's pictures, kept across libraries (the platform's
+  // confined decoder process); nothing: in this process.
+  std::shared_ptr<PhotoDecoder> libraryDecoder = {};
   SeedSource seed = ClockSeed;
   // Nothing: the photo library itself. Tests give one of their own.
   LibraryFactory library = {};

@@ -72,8 +72,10 @@ TEST(DecoderProcess, HostileFilesAreSkippedAndCostTheShowNothing) {
   DecoderProcess decoder;
   const test::Bytes good = GoodHeic();
   ExpectGoodFrame(decoder.Prepare(good, kScreen, FitMode::Fit, nullptr));
+  // Made first: the encoders that make them take memory of their own.
+  const std::vector<test::HostileFile> files = test::HostileHeifFiles();
   const long before = PeakKb();
-  for (const test::HostileFile& file : test::HostileHeifFiles()) {
+  for (const test::HostileFile& file : files) {
     const Clock::time_point start = Clock::now();
     const core::PreparedPhoto photo = decoder.Prepare(file.bytes, kScreen, FitMode::Fit, nullptr);
     EXPECT_NE(photo.status, PhotoStatus::Ready) << file.name;

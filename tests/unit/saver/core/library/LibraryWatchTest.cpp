@@ -6,6 +6,7 @@
 #include <set>
 
 #include "LibraryFeedFixture.h"
+#include "saver/core/library/FolderWatch.h"
 #include "saver/core/library/OrderFile.h"
 #include "tests/unit/saver/core/Fixtures.h"
 
@@ -24,6 +25,7 @@ struct FakeWatcher final : FolderWatcher {
   bool interrupted = false;
   int waits = 0;           // Wait calls begun
   int deliveredAt = -1;    // the call that last handed changes over
+  std::optional<std::string> identity = "the library folder";
 
   bool Watch(const fs::path& folder) override {
     const std::lock_guard lock(mutex);
@@ -60,6 +62,14 @@ struct FakeWatcher final : FolderWatcher {
     std::unique_lock lock(mutex);
     const int until = waits + turns;
     ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return waits >= until; }));
+  }
+  std::optional<std::string> Identity(const fs::path&) override {
+    const std::lock_guard lock(mutex);
+    return identity;
+  }
+  void SetIdentity(std::optional<std::string> now) {
+    const std::lock_guard lock(mutex);
+    identity = std::move(now);
   }
   bool Watches(const fs::path& folder) {
     const std::lock_guard lock(mutex);
