@@ -4,14 +4,19 @@
 // tells of a hundred thousand pictures at once is taken in slices, so the
 // GUI thread's take never waits behind it.
 #include <algorithm>
+#include <functional>
+#include <thread>
 
 #include "saver/core/library/LibraryWork.h"
 
 namespace dalvane::core {
 namespace {
 
-// Pictures applied under one hold of the lock: about a millisecond's work.
+// Pictures applied, or places of the order looked through, under one hold
+// of the lock: well under a millisecond's work. Between holds the thread
+// steps aside, so the GUI thread's take, waiting for the lock, gets it.
 constexpr std::size_t kSlice = 2048;
+constexpr std::uint32_t kPlaceSlice = 16384;
 
 }  // namespace
 
@@ -38,25 +43,41 @@ void LibraryWork::AddPictures(std::vector<std::string>& keys, bool asNew) {
       if (asNew && !m_order.Exhausted()) m_empty = false;
     }
     m_wake.notify_all();
+    std::this_thread::yield();
   }
   keys.clear();
 }
 
-void LibraryWork::Removed(std::string_view keyOrFolder) {
-  {
-    const std::lock_guard lock(m_mutex);
-    m_order.Remove(keyOrFolder);
-    ForgetGoneFrames();
-    if (m_order.Exhausted()) m_empty = true;
+void LibraryWork::InSlices(const std::function<bool(PictureOrder::Slice)>& apply) {
+  PictureOrder::Slice slice{0, kPlaceSlice};
+  std::uint64_t compactions = 0;
+  for (bool done = false; !done;) {
+    {
+      const std::lock_guard lock(m_mutex);
+      // Renumbered since the last slice: from the first place again; what
+      // was done already is not done twice.
+      if (slice.from != 0 && m_order.Compactions() != compactions) slice.from = 0;
+      compactions = m_order.Compactions();
+      done = apply(slice);
+      ForgetGoneFrames();
+      if (m_order.Exhausted()) m_empty = true;
+    }
+    slice.from += kPlaceSlice;
+    std::this_thread::yield();
   }
+}
+
+void LibraryWork::Removed(std::string_view keyOrFolder) {
+  InSlices([&](PictureOrder::Slice slice) { return m_order.RemoveSlice(keyOrFolder, slice); });
   m_wake.notify_all();
   m_readied.notify_all();
 }
 
 void LibraryWork::Renamed(std::string_view from, std::string_view to, bool folder) {
-  {
-    const std::lock_guard lock(m_mutex);
-    const std::vector<PictureOrder::Moved> moved = m_order.Rename(from, to);
+  bool anyMoved = false;
+  InSlices([&](PictureOrder::Slice slice) {
+    std::vector<PictureOrder::Moved> moved;
+    const bool done = m_order.RenameSlice(from, to, slice, moved);
     for (const PictureOrder::Moved& picture : moved) {
       // Shown in this round under its old name: kept as shown under the new.
       if (picture.shown) m_kept.Shown(TextHash(picture.to));
@@ -64,10 +85,10 @@ void LibraryWork::Renamed(std::string_view from, std::string_view to, bool folde
         if (slot.key == picture.from) slot.key = picture.to;
       }
     }
-    ForgetGoneFrames();
-    if (m_order.Exhausted()) m_empty = true;
-    if (!moved.empty() || folder) return;
-  }
+    anyMoved = anyMoved || !moved.empty();
+    return done;
+  });
+  if (anyMoved || folder) return;
   // Not known under its old name (it came and went while the library
   // looked elsewhere): it is new.
   std::vector<std::string> found{std::string(to)};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <new>
+#include <thread>
 
 #include "saver/core/library/FolderScan.h"
 #include "saver/core/library/OrderFile.h"
@@ -75,7 +76,15 @@ void LibraryWork::SaveAtEnd() {
 FeedFrame LibraryWork::TakeNext(fx::Size area) {
   FeedFrame taken;
   {
-    const std::lock_guard lock(m_mutex);
+    // The GUI thread waits for the lock only briefly: held longer (a table
+    // of a few hundred thousand pictures growing), the frame is taken at
+    // the show's next look, as one still being made.
+    std::unique_lock lock(m_mutex, std::defer_lock);
+    const auto until = std::chrono::steady_clock::now() + kLongestTakeWait;
+    while (!lock.try_lock()) {
+      if (std::chrono::steady_clock::now() >= until) return taken;
+      std::this_thread::yield();
+    }
     Slot& slot = SlotFor(area);
     if (slot.ready) {
       taken = std::move(*slot.ready);

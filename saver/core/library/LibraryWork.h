@@ -27,6 +27,9 @@
 
 namespace dalvane::core {
 
+// The longest the GUI thread's take waits for the lock.
+inline constexpr std::chrono::milliseconds kLongestTakeWait{2};
+
 class LibraryWork final : private PhotoChanges {
  public:
   LibraryWork(LibrarySettings settings, LibraryServices services);
@@ -69,6 +72,9 @@ class LibraryWork final : private PhotoChanges {
   void Renamed(std::string_view from, std::string_view to, bool folder) override;
   void Relisted(std::vector<std::string>& keys) override;
   bool Waiting() const override { return m_decoderWantsPictures.load(); }
+  // Runs `apply` a slice of the order's places at a time, each under the
+  // lock, until it says it is done.
+  void InSlices(const std::function<bool(PictureOrder::Slice)>& apply);
   // Frames made of pictures that have gone are let go. Under the lock.
   void ForgetGoneFrames();
   void WorkerEnded();

@@ -18,7 +18,8 @@ void PictureOrder::Add(std::string key) {
   if (std::binary_search(m_restored.begin(), m_restored.end(), hash)) m_shown.insert(hash);
   m_keys.push_back(std::move(key));
   m_hashes.push_back(hash);
-  if (!m_shown.contains(hash)) m_pending.push_back(index);
+  m_pendingAt.push_back(kNotPending);
+  if (!m_shown.contains(hash)) PushPending(index);
 }
 
 void PictureOrder::ScanComplete() {
@@ -48,11 +49,26 @@ std::optional<std::string> PictureOrder::NextNew() {
 }
 
 bool PictureOrder::TakePending(std::uint32_t index) {
-  const auto it = std::find(m_pending.begin(), m_pending.end(), index);
-  if (it == m_pending.end()) return false;
-  *it = m_pending.back();
-  m_pending.pop_back();
+  if (m_pendingAt[index] == kNotPending) return false;
+  TakePendingAt(m_pendingAt[index]);
   return true;
+}
+
+void PictureOrder::PushPending(std::uint32_t index) {
+  m_pendingAt[index] = static_cast<std::uint32_t>(m_pending.size());
+  m_pending.push_back(index);
+}
+
+void PictureOrder::TakePendingAt(std::size_t at) {
+  m_pendingAt[m_pending[at]] = kNotPending;
+  m_pending[at] = m_pending.back();
+  m_pending.pop_back();
+  if (at < m_pending.size()) m_pendingAt[m_pending[at]] = static_cast<std::uint32_t>(at);
+}
+
+void PictureOrder::IndexPending() {
+  std::fill(m_pendingAt.begin(), m_pendingAt.end(), kNotPending);
+  for (std::size_t at = 0; at < m_pending.size(); ++at) m_pendingAt[m_pending[at]] = static_cast<std::uint32_t>(at);
 }
 
 std::optional<std::string> PictureOrder::Next() {
@@ -67,8 +83,7 @@ std::optional<std::string> PictureOrder::Next() {
     pick = (pick + 1) % m_pending.size();
   }
   const std::uint32_t index = m_pending[pick];
-  m_pending[pick] = m_pending.back();
-  m_pending.pop_back();
+  TakePendingAt(pick);
   m_last = m_hashes[index];
   return m_keys[index];
 }
@@ -82,6 +97,7 @@ void PictureOrder::StartRound() {
   m_new.clear();
   if (m_index.size() != m_keys.size()) {
     // Pictures have gone: their places are let go between rounds.
+    ++m_compactions;
     std::erase(m_keys, std::string());
     m_hashes.clear();
     m_index.clear();
@@ -92,14 +108,30 @@ void PictureOrder::StartRound() {
   }
   m_pending.resize(m_keys.size());
   for (std::uint32_t i = 0; i < m_pending.size(); ++i) m_pending[i] = i;
+  m_pendingAt.resize(m_keys.size());
+  IndexPending();
 }
 
-void PictureOrder::Remove(std::string_view keyOrFolder) {
-  if (const auto it = m_index.find(TextHash(keyOrFolder)); it != m_index.end()) return RemoveAt(it->second);
+void PictureOrder::Remove(std::string_view keyOrFolder) { RemoveSlice(keyOrFolder, {}); }
+
+bool PictureOrder::RemoveSlice(std::string_view keyOrFolder, Slice slice) {
+  if (slice.from == 0) {
+    if (const auto it = m_index.find(TextHash(keyOrFolder)); it != m_index.end()) {
+      RemoveAt(it->second);
+      return true;
+    }
+  }
   const std::string prefix = std::string(keyOrFolder) + '/';
-  for (std::uint32_t i = 0; i < m_keys.size(); ++i) {
+  const std::uint32_t end = SliceEnd(slice);
+  for (std::uint32_t i = slice.from; i < end; ++i) {
     if (m_keys[i].starts_with(prefix)) RemoveAt(i);
   }
+  return end == m_keys.size();
+}
+
+std::uint32_t PictureOrder::SliceEnd(Slice slice) const {
+  const auto places = static_cast<std::uint32_t>(m_keys.size());
+  return slice.from >= places || places - slice.from < slice.count ? places : slice.from + slice.count;
 }
 
 void PictureOrder::RemoveAt(std::uint32_t index) {
@@ -126,21 +158,29 @@ bool PictureOrder::MoveAt(std::uint32_t index, std::string to) {
 
 std::vector<PictureOrder::Moved> PictureOrder::Rename(std::string_view from, std::string_view to) {
   std::vector<Moved> moved;
+  RenameSlice(from, to, {}, moved);
+  return moved;
+}
+
+bool PictureOrder::RenameSlice(std::string_view from, std::string_view to, Slice slice, std::vector<Moved>& moved) {
   const auto moveOne = [&](std::uint32_t index, std::string newKey) {
     std::string oldKey = m_keys[index];
     if (MoveAt(index, newKey)) {
       moved.push_back(Moved{std::move(oldKey), std::move(newKey), m_shown.contains(m_hashes[index])});
     }
   };
-  if (const auto it = m_index.find(TextHash(from)); it != m_index.end()) {
-    moveOne(it->second, std::string(to));
-    return moved;
+  if (slice.from == 0) {
+    if (const auto it = m_index.find(TextHash(from)); it != m_index.end()) {
+      moveOne(it->second, std::string(to));
+      return true;
+    }
   }
   const std::string prefix = std::string(from) + '/';
-  for (std::uint32_t i = 0; i < m_keys.size(); ++i) {
+  const std::uint32_t end = SliceEnd(slice);
+  for (std::uint32_t i = slice.from; i < end; ++i) {
     if (m_keys[i].starts_with(prefix)) moveOne(i, std::string(to) + m_keys[i].substr(from.size()));
   }
-  return moved;
+  return end == m_keys.size();
 }
 
 void PictureOrder::Retain(const std::unordered_set<std::uint64_t>& present) {
@@ -152,7 +192,7 @@ void PictureOrder::Retain(const std::unordered_set<std::uint64_t>& present) {
 void PictureOrder::Retry(std::string_view key) {
   const auto it = m_index.find(TextHash(key));
   if (it == m_index.end() || m_shown.erase(it->first) == 0) return;
-  m_pending.push_back(it->second);
+  if (m_pendingAt[it->second] == kNotPending) PushPending(it->second);
   m_new.push_back(it->second);
 }
 
@@ -181,6 +221,7 @@ void PictureOrder::Merge(const SavedRound& saved) {
     m_restored.clear();
     m_pending.clear();
     for (const auto& [hash, index] : m_index) m_pending.push_back(index);
+    IndexPending();
     m_roundWhole = false;
   }
   const std::size_t restoredBefore = m_restored.size();
@@ -200,6 +241,7 @@ void PictureOrder::Merge(const SavedRound& saved) {
 
 void PictureOrder::DropShownFromPending() {
   std::erase_if(m_pending, [&](std::uint32_t index) { return m_shown.contains(m_hashes[index]); });
+  IndexPending();
 }
 
 }  // namespace dalvane::core
