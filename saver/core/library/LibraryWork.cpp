@@ -70,7 +70,7 @@ bool LibraryWork::WaitForWorkers(std::chrono::milliseconds limit) {
 
 void LibraryWork::SaveAtEnd() {
   std::unique_lock lock(m_mutex);
-  m_kept.Save(m_order, lock);
+  m_kept.SaveAtEnd(m_order, lock);
 }
 
 FeedFrame LibraryWork::TakeNext(fx::Size area) {
