@@ -1,5 +1,6 @@
 #include "testing/HostileHeif.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -74,15 +75,7 @@ struct CodedPicture {
   Bytes configuration;
 };
 
-CodedPicture RealPicture(HeifCodec codec) {
-  HeifImage image{64, 64, Bytes(64 * 64 * 4, 0)};
-  for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
-    image.rgba[i] = static_cast<std::uint8_t>(i / 4 % 64 * 4);
-    image.rgba[i + 1] = static_cast<std::uint8_t>(i / 256 * 4);
-    image.rgba[i + 3] = 255;
-  }
-  HeifOptions options;
-  options.codec = codec;
+CodedPicture Coded(const HeifImage& image, const HeifOptions& options) {
   const Bytes file = EncodeHeif({image}, options);
   const ByteSpan meta = Child(file, "meta").subspan(4);
   // The one item's one extent, in the file (construction method 0).
@@ -104,9 +97,21 @@ CodedPicture RealPicture(HeifCodec codec) {
   CodedPicture picture;
   picture.data.assign(file.begin() + static_cast<std::ptrdiff_t>(offset),
                       file.begin() + static_cast<std::ptrdiff_t>(offset + length));
-  const std::string_view configuration = codec == HeifCodec::Hevc ? "hvcC" : "av1C";
+  const std::string_view configuration = options.codec == HeifCodec::Hevc ? "hvcC" : "av1C";
   picture.configuration = Box(configuration, Child(Child(Child(meta, "iprp"), "ipco"), configuration));
   return picture;
+}
+
+CodedPicture RealPicture(HeifCodec codec) {
+  HeifImage image{64, 64, Bytes(64 * 64 * 4, 0)};
+  for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+    image.rgba[i] = static_cast<std::uint8_t>(i / 4 % 64 * 4);
+    image.rgba[i + 1] = static_cast<std::uint8_t>(i / 256 * 4);
+    image.rgba[i + 3] = 255;
+  }
+  HeifOptions options;
+  options.codec = codec;
+  return Coded(image, options);
 }
 
 // A HEIF file written from its parts. Items are numbered from 1 in order;
@@ -419,8 +424,8 @@ Bytes WithResizedSequenceHeaders(ByteSpan data, std::uint32_t width, std::uint32
   return out;
 }
 
-Bytes GridData(std::uint32_t width, std::uint32_t height) {
-  Bytes data{0, 1, 0, 0};  // 32-bit sides, one tile
+Bytes GridData(std::uint32_t width, std::uint32_t height, int rows = 1, int columns = 1) {
+  Bytes data{0, 1, static_cast<std::uint8_t>(rows - 1), static_cast<std::uint8_t>(columns - 1)};  // 32-bit sides
   Put(data, width, 4);
   Put(data, height, 4);
   return data;
@@ -464,6 +469,39 @@ Bytes HeicWithTwoItemDataBoxes() {
                                 {"grid", GridData(64, 64), true, {2}, {1}}};
   return Write("heic", items, {real.configuration, Spatial(64, 64)}, 2,
                {GridData(32000, 32000), GridData(64, 64)});
+}
+
+Bytes HeicGridOfTiles(const HeifImage& picture, int tile) {
+  const int columns = (picture.width + tile - 1) / tile, rows = (picture.height + tile - 1) / tile;
+  HeifOptions options;
+  options.fast = true;
+  std::vector<Item> items;
+  Bytes configuration;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      HeifImage part{tile, tile, Bytes(static_cast<std::size_t>(tile) * tile * 4, 0)};
+      for (int y = 0; y < tile; ++y) {
+        for (int x = 0; x < tile; ++x) {
+          const int sourceX = std::min(picture.width - 1, column * tile + x);
+          const int sourceY = std::min(picture.height - 1, row * tile + y);
+          std::copy_n(picture.rgba.begin() + (static_cast<std::ptrdiff_t>(sourceY) * picture.width + sourceX) * 4, 4,
+                      part.rgba.begin() + (static_cast<std::ptrdiff_t>(y) * tile + x) * 4);
+        }
+      }
+      CodedPicture coded = Coded(part, options);
+      // Tiles of one size and one encoder share their parameter sets.
+      if (configuration.empty()) configuration = coded.configuration;
+      items.push_back({"hvc1", std::move(coded.data), false, {1, 2}, {}});
+    }
+  }
+  std::vector<std::uint16_t> tiles;
+  for (std::size_t i = 1; i <= items.size(); ++i) tiles.push_back(static_cast<std::uint16_t>(i));
+  items.push_back({"grid", GridData(static_cast<std::uint32_t>(picture.width), static_cast<std::uint32_t>(picture.height), rows, columns),
+                   true, {3}, tiles});
+  return Write("heic", items,
+               {configuration, Spatial(static_cast<std::uint32_t>(tile), static_cast<std::uint32_t>(tile)),
+                Spatial(static_cast<std::uint32_t>(picture.width), static_cast<std::uint32_t>(picture.height))},
+               static_cast<std::uint16_t>(items.size()));
 }
 
 std::vector<HostileFile> HostileHeifFiles() {

@@ -28,6 +28,10 @@ Bytes AvifWithHugeSequenceHeader();
 // says 32000x32000; the last says 64x64.
 Bytes HeicWithTwoItemDataBoxes();
 
+// Not hostile: a picture as phones store it, a grid of `tile`-sized tiles
+// each coded on its own (libheif's encoder here writes no grids).
+Bytes HeicGridOfTiles(const HeifImage& picture, int tile);
+
 // All of them, named.
 std::vector<HostileFile> HostileHeifFiles();
 

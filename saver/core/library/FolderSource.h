@@ -28,7 +28,7 @@ struct FolderSourceSetup {
   std::span<const std::string_view> extensions;
   std::shared_ptr<FolderLister> lister = std::make_shared<FileSystemLister>();
   // Follows the folder while the show runs; none: it is read once.
-  std::shared_ptr<FolderWatcher> watcher;
+  std::shared_ptr<FolderWatcher> watcher = nullptr;
   // Where the system gives no more watches, the tree is looked over again
   // at most this often, and for at most a fifth of the time: each look is a
   // walk of its own, long for a large tree on a slow disk.

@@ -13,11 +13,9 @@ std::uint64_t TextHash(std::string_view text) {
 
 void PictureOrder::Add(std::string key) {
   const std::uint64_t hash = TextHash(key);
-  const auto index = static_cast<std::uint32_t>(m_keys.size());
-  if (!m_index.emplace(hash, index).second) return;
+  const KeyTable::Place index = m_table.Add(key, hash);
+  if (index == KeyTable::kNone) return;
   if (std::binary_search(m_restored.begin(), m_restored.end(), hash)) m_shown.insert(hash);
-  m_keys.push_back(std::move(key));
-  m_hashes.push_back(hash);
   m_pendingAt.push_back(kNotPending);
   if (!m_shown.contains(hash)) PushPending(index);
 }
@@ -42,8 +40,8 @@ std::optional<std::string> PictureOrder::NextNew() {
     m_new.pop_back();
     // Gone or shown meanwhile: no longer due.
     if (!TakePending(index)) continue;
-    m_last = m_hashes[index];
-    return m_keys[index];
+    m_last = m_table.Hash(index);
+    return std::string(m_table.Key(index));
   }
   return std::nullopt;
 }
@@ -74,18 +72,18 @@ void PictureOrder::IndexPending() {
 std::optional<std::string> PictureOrder::Next() {
   if (std::optional<std::string> fresh = NextNew()) return fresh;
   if (m_pending.empty()) {
-    if (!m_scanComplete || m_keys.empty()) return std::nullopt;
+    if (!m_scanComplete || m_table.Count() == 0) return std::nullopt;
     StartRound();
   }
   std::size_t pick = m_random.Below(static_cast<std::uint32_t>(m_pending.size()));
-  if (m_pending.size() > 1 && m_last == m_hashes[m_pending[pick]]) {
+  if (m_pending.size() > 1 && m_last == m_table.Hash(m_pending[pick])) {
     // The picture that closed the last round: take its neighbour instead.
     pick = (pick + 1) % m_pending.size();
   }
   const std::uint32_t index = m_pending[pick];
   TakePendingAt(pick);
-  m_last = m_hashes[index];
-  return m_keys[index];
+  m_last = m_table.Hash(index);
+  return std::string(m_table.Key(index));
 }
 
 void PictureOrder::MarkShown(std::string_view key) { m_shown.insert(TextHash(key)); }
@@ -95,20 +93,15 @@ void PictureOrder::StartRound() {
   m_roundWhole = true;
   m_shown.clear();
   m_new.clear();
-  if (m_index.size() != m_keys.size()) {
-    // Pictures have gone: their places are let go between rounds.
+  if (m_table.Sparse()) {
+    // Pictures have gone or moved: their places and old names are let go
+    // between rounds.
     ++m_compactions;
-    std::erase(m_keys, std::string());
-    m_hashes.clear();
-    m_index.clear();
-    for (std::uint32_t i = 0; i < m_keys.size(); ++i) {
-      m_hashes.push_back(TextHash(m_keys[i]));
-      m_index.emplace(m_hashes.back(), i);
-    }
+    m_table.Compact();
   }
-  m_pending.resize(m_keys.size());
+  m_pending.resize(m_table.Places());
   for (std::uint32_t i = 0; i < m_pending.size(); ++i) m_pending[i] = i;
-  m_pendingAt.resize(m_keys.size());
+  m_pendingAt.resize(m_table.Places());
   IndexPending();
 }
 
@@ -116,43 +109,38 @@ void PictureOrder::Remove(std::string_view keyOrFolder) { RemoveSlice(keyOrFolde
 
 bool PictureOrder::RemoveSlice(std::string_view keyOrFolder, Slice slice) {
   if (slice.from == 0) {
-    if (const auto it = m_index.find(TextHash(keyOrFolder)); it != m_index.end()) {
-      RemoveAt(it->second);
+    if (const KeyTable::Place place = m_table.Find(TextHash(keyOrFolder)); place != KeyTable::kNone) {
+      RemoveAt(place);
       return true;
     }
   }
   const std::string prefix = std::string(keyOrFolder) + '/';
   const std::uint32_t end = SliceEnd(slice);
   for (std::uint32_t i = slice.from; i < end; ++i) {
-    if (m_keys[i].starts_with(prefix)) RemoveAt(i);
+    if (m_table.Key(i).starts_with(prefix)) RemoveAt(i);
   }
-  return end == m_keys.size();
+  return end == m_table.Places();
 }
 
 std::uint32_t PictureOrder::SliceEnd(Slice slice) const {
-  const auto places = static_cast<std::uint32_t>(m_keys.size());
+  const auto places = static_cast<std::uint32_t>(m_table.Places());
   return slice.from >= places || places - slice.from < slice.count ? places : slice.from + slice.count;
 }
 
 void PictureOrder::RemoveAt(std::uint32_t index) {
-  const std::uint64_t hash = m_hashes[index];
-  m_index.erase(hash);
-  m_shown.erase(hash);
-  m_keys[index].clear();
+  m_shown.erase(m_table.Hash(index));
+  m_table.Erase(index);
   TakePending(index);
 }
 
-bool PictureOrder::MoveAt(std::uint32_t index, std::string to) {
+bool PictureOrder::MoveAt(std::uint32_t index, const std::string& to) {
   const std::uint64_t hash = TextHash(to);
-  if (m_index.contains(hash)) {
+  const std::uint64_t old = m_table.Hash(index);
+  if (!m_table.Rename(index, to, hash)) {
     RemoveAt(index);
     return false;
   }
-  m_index.erase(m_hashes[index]);
-  m_index.emplace(hash, index);
-  if (m_shown.erase(m_hashes[index]) > 0) m_shown.insert(hash);
-  m_keys[index] = std::move(to);
-  m_hashes[index] = hash;
+  if (old != hash && m_shown.erase(old) > 0) m_shown.insert(hash);
   return true;
 }
 
@@ -164,36 +152,37 @@ std::vector<PictureOrder::Moved> PictureOrder::Rename(std::string_view from, std
 
 bool PictureOrder::RenameSlice(std::string_view from, std::string_view to, Slice slice, std::vector<Moved>& moved) {
   const auto moveOne = [&](std::uint32_t index, std::string newKey) {
-    std::string oldKey = m_keys[index];
+    std::string oldKey(m_table.Key(index));
     if (MoveAt(index, newKey)) {
-      moved.push_back(Moved{std::move(oldKey), std::move(newKey), m_shown.contains(m_hashes[index])});
+      moved.push_back(Moved{std::move(oldKey), std::move(newKey), m_shown.contains(m_table.Hash(index))});
     }
   };
   if (slice.from == 0) {
-    if (const auto it = m_index.find(TextHash(from)); it != m_index.end()) {
-      moveOne(it->second, std::string(to));
+    if (const KeyTable::Place place = m_table.Find(TextHash(from)); place != KeyTable::kNone) {
+      moveOne(place, std::string(to));
       return true;
     }
   }
   const std::string prefix = std::string(from) + '/';
   const std::uint32_t end = SliceEnd(slice);
   for (std::uint32_t i = slice.from; i < end; ++i) {
-    if (m_keys[i].starts_with(prefix)) moveOne(i, std::string(to) + m_keys[i].substr(from.size()));
+    const std::string_view key = m_table.Key(i);
+    if (key.starts_with(prefix)) moveOne(i, std::string(to) + std::string(key.substr(from.size())));
   }
-  return end == m_keys.size();
+  return end == m_table.Places();
 }
 
 void PictureOrder::Retain(const std::unordered_set<std::uint64_t>& present) {
-  for (std::uint32_t i = 0; i < m_keys.size(); ++i) {
-    if (!m_keys[i].empty() && !present.contains(m_hashes[i])) RemoveAt(i);
+  for (std::uint32_t i = 0; i < m_table.Places(); ++i) {
+    if (!m_table.Erased(i) && !present.contains(m_table.Hash(i))) RemoveAt(i);
   }
 }
 
 void PictureOrder::Retry(std::string_view key) {
-  const auto it = m_index.find(TextHash(key));
-  if (it == m_index.end() || m_shown.erase(it->first) == 0) return;
-  if (m_pendingAt[it->second] == kNotPending) PushPending(it->second);
-  m_new.push_back(it->second);
+  const KeyTable::Place place = m_table.Find(TextHash(key));
+  if (place == KeyTable::kNone || m_shown.erase(m_table.Hash(place)) == 0) return;
+  if (m_pendingAt[place] == kNotPending) PushPending(place);
+  m_new.push_back(place);
 }
 
 void PictureOrder::Restore(const SavedRound& saved) {
@@ -220,13 +209,15 @@ void PictureOrder::Merge(const SavedRound& saved) {
     m_shown.clear();
     m_restored.clear();
     m_pending.clear();
-    for (const auto& [hash, index] : m_index) m_pending.push_back(index);
+    for (std::uint32_t i = 0; i < m_table.Places(); ++i) {
+      if (!m_table.Erased(i)) m_pending.push_back(i);
+    }
     IndexPending();
     m_roundWhole = false;
   }
   const std::size_t restoredBefore = m_restored.size();
   for (const std::uint64_t hash : saved.shown) {
-    if (m_index.contains(hash)) {
+    if (m_table.Find(hash) != KeyTable::kNone) {
       if (m_shown.insert(hash).second) m_roundWhole = false;
     } else if (!m_scanComplete) {
       m_restored.push_back(hash);  // the scan may yet find it
@@ -240,7 +231,7 @@ void PictureOrder::Merge(const SavedRound& saved) {
 }
 
 void PictureOrder::DropShownFromPending() {
-  std::erase_if(m_pending, [&](std::uint32_t index) { return m_shown.contains(m_hashes[index]); });
+  std::erase_if(m_pending, [&](std::uint32_t index) { return m_shown.contains(m_table.Hash(index)); });
   IndexPending();
 }
 

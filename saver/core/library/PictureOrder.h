@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "effects/Random.h"
+#include "saver/core/library/KeyTable.h"
 #include "saver/core/library/OrderText.h"
 
 namespace dalvane::core {
@@ -45,9 +46,9 @@ class PictureOrder {
   void MarkShown(std::string_view key);
 
   // Nothing found and the scan is complete: there will never be a picture.
-  bool Exhausted() const { return m_scanComplete && m_index.empty(); }
-  std::size_t Count() const { return m_index.size(); }
-  bool Contains(std::string_view key) const { return m_index.contains(TextHash(key)); }
+  bool Exhausted() const { return m_scanComplete && m_table.Count() == 0; }
+  std::size_t Count() const { return m_table.Count(); }
+  bool Contains(std::string_view key) const { return m_table.Find(TextHash(key)) != KeyTable::kNone; }
 
   // The folder changed while the show runs.
   // A picture that came meanwhile joins the current round, and comes
@@ -116,13 +117,11 @@ class PictureOrder {
   void IndexPending();
   std::optional<std::string> NextNew();
   // Moves one picture to a new key; false when that key is taken already.
-  bool MoveAt(std::uint32_t index, std::string to);
+  bool MoveAt(std::uint32_t index, const std::string& to);
 
   fx::Random& m_random;
-  std::vector<std::string> m_keys;                            // every picture found; empty: gone since
-  std::vector<std::uint64_t> m_hashes;                         // the hash of each
-  std::unordered_map<std::uint64_t, std::uint32_t> m_index;   // a key's hash -> its place in m_keys
-  std::vector<std::uint32_t> m_pending;                        // places in m_keys not yet shown this round
+  KeyTable m_table;                                             // every picture found, by place; erased: gone since
+  std::vector<std::uint32_t> m_pending;                        // places not yet shown this round
   static constexpr std::uint32_t kNotPending = UINT32_MAX;
   std::vector<std::uint32_t> m_pendingAt;                      // each place's position in m_pending, or kNotPending
   std::vector<std::uint32_t> m_new;                            // of those, the ones that came during the show
