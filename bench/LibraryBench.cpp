@@ -394,11 +394,13 @@ int ShowForMemory(const fs::path& folder, const char* what) {
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("VmHWM:", 0) == 0) peakMb = std::atof(line.c_str() + 6) / 1024.0;
   }
-  feed.reset();
-  decoder.reset();
-  rusage children{};
-  getrusage(RUSAGE_CHILDREN, &children);
-  const double decoderMb = children.ru_maxrss / 1024.0;
+  // Its own high-water mark: rusage's figure would carry this process's
+  // size at the spawn across the decoder's exec.
+  double decoderMb = 0;
+  std::ifstream decoderStatus("/proc/" + std::to_string(decoder->Process()) + "/status");
+  for (std::string line; std::getline(decoderStatus, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) decoderMb = std::atof(line.c_str() + 6) / 1024.0;
+  }
   std::printf("memory: peak resident %.1f MB for a show of %s at %dx%d, its decoder %.1f MB: %.1f MB together "
               "(target <= 80 MB)\n",
               peakMb, what, kScreen.width, kScreen.height, decoderMb, peakMb + decoderMb);
