@@ -10,6 +10,7 @@
 
 #include "saver/core/library/FolderScan.h"
 #include "saver/core/library/Photo.h"
+#include "saver/core/library/PhotoDecoder.h"
 #include "saver/core/pictures/Image.h"
 #include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/settings/TextStore.h"
@@ -30,7 +31,8 @@ inline constexpr std::size_t kPreviewCandidates = 8;
 std::optional<Image> LibraryPreviewPicture(const LibrarySettings& settings, fx::Size area, FolderLister& lister,
                                            const PreparePhotoFunction& prepare);
 
-// The same for the library the settings file names, from the file system.
-std::optional<Image> LibraryPreviewPicture(TextStore& settingsFile, fx::Size area);
+// The same for the library the settings file names, from the file system,
+// decoded by `decoder` (the platform's confined one); none: in this process.
+std::optional<Image> LibraryPreviewPicture(TextStore& settingsFile, fx::Size area, PhotoDecoder* decoder = nullptr);
 
 }  // namespace dalvane::core

@@ -111,5 +111,28 @@ TEST_F(DirectoryWatcherTest, InterruptEndsAWaitAtOnceAndEveryOneAfter) {
   EXPECT_TRUE(watcher.Wait(std::chrono::hours(1)).empty());
 }
 
+// The library folder deleted ends its watch, which says so; a folder made
+// anew in its place is another, and is watched again.
+TEST_F(DirectoryWatcherTest, TheLibraryFolderGoingEndsItsWatch) {
+  ASSERT_TRUE(watcher.Watch(root));
+  const std::optional<std::string> before = watcher.Identity(root);
+  ASSERT_TRUE(before);
+  fs::remove_all(root);
+  bool gone = false;
+  for (std::vector<core::FolderChange> changes = watcher.Wait(3s); !changes.empty() && !gone;
+       changes = watcher.Wait(300ms)) {
+    for (const core::FolderChange& change : changes) gone = gone || change.kind == Kind::Gone;
+  }
+  EXPECT_TRUE(gone);
+  EXPECT_FALSE(watcher.Identity(root));
+  fs::create_directories(root);
+  EXPECT_TRUE(watcher.Identity(root));
+  ASSERT_TRUE(watcher.Watch(root));
+  std::ofstream(root / "back.jpg") << "picture";
+  const std::vector<Seen> seen = Drain();
+  EXPECT_NE(std::find(seen.begin(), seen.end(), Seen{Kind::Added, "back.jpg", "", false}), seen.end())
+      << ::testing::PrintToString(seen);
+}
+
 }  // namespace
 }  // namespace dalvane::win32
