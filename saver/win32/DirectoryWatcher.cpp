@@ -16,6 +16,14 @@ bool IsFolder(const std::filesystem::path& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// Deleted while a handle (a watch) keeps it: the name stays until the last
+// handle goes, and no change says so.
+bool DeletePending(HANDLE folder) {
+  FILE_STANDARD_INFO information{};
+  return GetFileInformationByHandleEx(folder, FileStandardInfo, &information, sizeof information) != FALSE &&
+         information.DeletePending != FALSE;
+}
+
 bool Within(const std::filesystem::path& folder, const std::filesystem::path& root) {
   const auto [end, ignored] = std::mismatch(root.begin(), root.end(), folder.begin(), folder.end());
   return end == root.end();
@@ -30,6 +38,7 @@ struct DirectoryWatcher::Tree {
   OVERLAPPED overlapped{};
   std::vector<DWORD> buffer = std::vector<DWORD>(kBufferBytes / sizeof(DWORD));  // DWORD-aligned, as asked
   std::filesystem::path renamedFrom;  // an old name waiting for its new one
+  std::optional<std::string> identity;  // of the folder when its watch began
 
   bool Arm() {
     ResetEvent(event);
@@ -55,6 +64,11 @@ DirectoryWatcher::~DirectoryWatcher() {
 }
 
 bool DirectoryWatcher::Watch(const std::filesystem::path& folder) {
+  // A tree whose folder was deleted or moved away under its watch is let
+  // go, so the folder can go and one made in its place is watched.
+  std::erase_if(m_trees, [&](const std::unique_ptr<Tree>& tree) {
+    return tree->root == folder && (DeletePending(tree->folder) || Identity(folder) != tree->identity);
+  });
   for (const std::unique_ptr<Tree>& tree : m_trees) {
     if (Within(folder, tree->root)) return true;
   }
@@ -66,6 +80,7 @@ bool DirectoryWatcher::Watch(const std::filesystem::path& folder) {
                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
   // A folder that cannot be opened cannot be listed either.
   if (tree->folder == INVALID_HANDLE_VALUE) return true;
+  tree->identity = Identity(folder);
   tree->event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (tree->event == nullptr || !tree->Arm()) return false;
   m_trees.push_back(std::move(tree));
@@ -99,7 +114,7 @@ std::optional<std::string> DirectoryWatcher::Identity(const std::filesystem::pat
   if (opened == INVALID_HANDLE_VALUE) return std::nullopt;
   BY_HANDLE_FILE_INFORMATION information{};
   const bool known = GetFileInformationByHandle(opened, &information) != FALSE &&
-                     (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+                     (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !DeletePending(opened);
   CloseHandle(opened);
   if (!known) return std::nullopt;
   return std::to_string(information.dwVolumeSerialNumber) + ":" + std::to_string(information.nFileIndexHigh) + ":" +

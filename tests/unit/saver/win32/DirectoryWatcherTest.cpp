@@ -111,22 +111,20 @@ TEST_F(DirectoryWatcherTest, InterruptEndsAWaitAtOnceAndEveryOneAfter) {
   EXPECT_TRUE(watcher.Wait(std::chrono::hours(1)).empty());
 }
 
-// The library folder deleted ends its watch, which says so; a folder made
-// anew in its place is another, and is watched again.
-TEST_F(DirectoryWatcherTest, TheLibraryFolderGoingEndsItsWatch) {
+// The library folder moved away under its watch, and another made in its
+// place: that one is another folder, and the library's look over the tree
+// that follows watches it (the old watch would follow the folder moved away).
+TEST_F(DirectoryWatcherTest, AFolderMadeInThePlaceOfTheLibraryFolderIsWatched) {
   ASSERT_TRUE(watcher.Watch(root));
   const std::optional<std::string> before = watcher.Identity(root);
   ASSERT_TRUE(before);
-  fs::remove_all(root);
-  bool gone = false;
-  for (std::vector<core::FolderChange> changes = watcher.Wait(3s); !changes.empty() && !gone;
-       changes = watcher.Wait(300ms)) {
-    for (const core::FolderChange& change : changes) gone = gone || change.kind == Kind::Gone;
-  }
-  EXPECT_TRUE(gone);
+  const fs::path away = outside / "moved-away";
+  fs::rename(root, away);
+  (void)watcher.Wait(300ms);
   EXPECT_FALSE(watcher.Identity(root));
   fs::create_directories(root);
-  EXPECT_TRUE(watcher.Identity(root));
+  ASSERT_TRUE(watcher.Identity(root));
+  EXPECT_NE(watcher.Identity(root), before);
   ASSERT_TRUE(watcher.Watch(root));
   std::ofstream(root / "back.jpg") << "picture";
   const std::vector<Seen> seen = Drain();
