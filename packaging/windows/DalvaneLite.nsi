@@ -132,6 +132,8 @@ Section "${PRODUCT}" SectionMain
   !insertmacro InstallOwnFile "OrderForm.rtf"
   !insertmacro InstallOwnFile "Readme.doc"
   File "${SETUP}"
+  ; The photo library's pictures are decoded in a process of its own.
+  File "${DECODER}"
   ; Any user of the computer can make the saver theirs with it later.
   CreateShortCut "$INSTDIR\${MAKE_SAVER_LINK}" "$INSTDIR\dalvane-setup.exe" "/tx"
   SetOutPath "$WINDIR"
@@ -178,6 +180,7 @@ Section "Uninstall"
   !insertmacro RemoveOwnFile "OrderForm.rtf"
   !insertmacro RemoveOwnFile "Readme.doc"
   Delete "$INSTDIR\dalvane-setup.exe"
+  Delete "$INSTDIR\dalvane-decoder.exe"
   Delete "$INSTDIR\${MAKE_SAVER_LINK}"
   Delete "$INSTDIR\${UNINSTALLER}"
   ; Only empty folders go: pictures the user added stay where they were.
