@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -11,6 +12,10 @@
 
 namespace dalvane::common {
 namespace {
+
+struct Closer {
+  void operator()(DIR* listing) const { ::closedir(listing); }
+};
 
 ListedKind KindOf(const struct stat& info) {
   if (S_ISREG(info.st_mode)) return ListedKind::File;
@@ -21,8 +26,15 @@ ListedKind KindOf(const struct stat& info) {
 }  // namespace
 
 bool ListFolder(const std::filesystem::path& folder, const ListedEntry& entry) {
-  const std::unique_ptr<DIR, decltype(&closedir)> listing(::opendir(folder.c_str()), &closedir);
-  if (!listing) return false;
+  // Opened by open itself, so the descriptor is never handed to a program
+  // this one starts.
+  const int opened = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (opened < 0) return false;
+  const std::unique_ptr<DIR, Closer> listing(::fdopendir(opened));
+  if (!listing) {
+    ::close(opened);
+    return false;
+  }
   const int descriptor = ::dirfd(listing.get());
   while (const dirent* found = ::readdir(listing.get())) {
     const char* name = found->d_name;
