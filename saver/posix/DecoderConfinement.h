@@ -8,11 +8,12 @@
 namespace dalvane::posix {
 
 // What one picture's decode may use beyond the program's own mappings and
-// the picture's bytes and answer buffer: a 32-megapixel picture decoded
-// whole (128 MB) with libheif's colour planes and its codec's reference
-// pictures fits in it with room to spare; the hostile files met so far asked
-// for 3 to 7 GB.
-inline constexpr std::uint64_t kDecodeWorkBytes = 512ull * 1024 * 1024;
+// the picture's bytes and answer buffer: the largest progressive JPEG the
+// library takes (600 MB of coefficients, kMaxCoefficientBytes) fits, and so
+// does a 32-megapixel picture decoded whole (128 MB) with libheif's colour
+// planes and its codec's reference pictures; the hostile files met so far
+// asked for 2 to 7 GB.
+inline constexpr std::uint64_t kDecodeWorkBytes = 768ull * 1024 * 1024;
 // Processor time one picture may take, all decoding threads together: a
 // 48-tile phone HEIC takes under a second, a 200-megapixel JPEG about two;
 // grids nested thousands deep took minutes.

@@ -16,10 +16,10 @@
 
 namespace dalvane::win32 {
 
-// What the decoder may take: as on Linux, a 32-megapixel picture decoded
-// whole with the codec's buffers fits; the file's bytes and the frame come
-// on top.
-inline constexpr std::uint64_t kDecoderMemoryBytes = 512ull * 1024 * 1024;
+// What the decoder may take, as on Linux: the largest progressive JPEG the
+// library takes fits, and a 32-megapixel picture decoded whole with the
+// codec's buffers; the file's bytes and the frame come on top.
+inline constexpr std::uint64_t kDecoderMemoryBytes = 768ull * 1024 * 1024;
 inline constexpr unsigned kDecoderCpuSeconds = 10;
 inline constexpr std::chrono::seconds kDecodeWallLimit{30};
 
