@@ -82,7 +82,9 @@ TEST(DecoderProcess, HostileFilesAreSkippedAndCostTheShowNothing) {
     // the show aborted when its threads ran out, which here costs the
     // decoder alone (under the sanitizer, which bounds no address space,
     // it is even shown).
-    if (file.name != "chain-of-500-grids") EXPECT_NE(photo.status, PhotoStatus::Ready) << file.name;
+    if (file.name != "chain-of-500-grids") {
+      EXPECT_NE(photo.status, PhotoStatus::Ready) << file.name;
+    }
     EXPECT_LT(Clock::now() - start, 15s) << file.name;
     // The next picture comes as ever, from a new decoder if that one died.
     ExpectGoodFrame(decoder.Prepare(good, kScreen, FitMode::Fit, nullptr));
