@@ -24,7 +24,7 @@
 // DecoderConfinement.cpp): its allocator gives up at about the same bound
 // instead, and no leak check runs at the end, which the filter would stop.
 extern "C" const char* __asan_default_options() {
-  return "detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=512:hard_rss_limit_mb=1536";
+  return "detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=768:hard_rss_limit_mb=1536";
 }
 #endif
 
@@ -101,9 +101,17 @@ core::DecodeAnswer Decode(const core::AskedFor& asked, const Descriptors& receiv
   return core::AnswerQuestion(std::span(file.Bytes(), file.size), asked, std::span(buffer.Bytes(), buffer.size));
 }
 
+// Ends without exit handlers: nothing is left to flush but standard output,
+// and the sanitizer build's leak check at exit needs system calls the
+// filter refuses.
+[[noreturn]] void End(int status) {
+  std::fflush(stdout);
+  ::_exit(status);
+}
+
 // `--try-escape`: confined as for decoding, tries what a decoder taken
 // over would try, and says what the system allowed; the tests run it.
-int TryEscape() {
+[[noreturn]] void TryEscape() {
   const auto say = [](const char* what, bool allowed) { std::printf("%s %s\n", what, allowed ? "allowed" : "refused"); };
   const int file = ::open("/etc/passwd", O_RDONLY | O_CLOEXEC);
   say("open", file >= 0);
@@ -117,8 +125,7 @@ int TryEscape() {
   say("exec", false);
   void* code = ::mmap(nullptr, 4096, PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   say("code", code != MAP_FAILED);
-  std::fflush(stdout);
-  return 0;
+  End(0);
 }
 
 }  // namespace
@@ -128,17 +135,17 @@ int main(int argc, char** argv) {
   ::close_range(kChannel + 1, ~0U, 0);
   if (!posix::ConfineDecoder()) {
     std::fputs("dalvane-decoder: cannot confine the decoder\n", stderr);
-    return 1;
+    End(1);
   }
-  if (argc == 2 && std::string_view(argv[1]) == "--try-escape") return TryEscape();
+  if (argc == 2 && std::string_view(argv[1]) == "--try-escape") TryEscape();
   for (;;) {
     Descriptors received;
     bool ended = false;
     const std::optional<core::AskedFor> asked = Receive(received, ended);
-    if (ended) return 0;
+    if (ended) End(0);
     // A question that is not ours ends the exchange: the show starts anew.
-    if (!asked) return 1;
+    if (!asked) End(1);
     const core::DecodeAnswer answer = Decode(*asked, received);
-    if (::send(kChannel, &answer, sizeof answer, MSG_NOSIGNAL) != sizeof answer) return 1;
+    if (::send(kChannel, &answer, sizeof answer, MSG_NOSIGNAL) != sizeof answer) End(1);
   }
 }

@@ -135,7 +135,8 @@ TEST(DecoderProcess, ADecoderThatCannotStartOrAnswersNothingGivesDamagedPictures
 }
 
 TEST(DecoderProcess, TheDecoderReachesNoFileNetworkOrProgram) {
-  const std::string command = DecoderProgramPath() + " --try-escape";
+  // With no environment, as the show starts it.
+  const std::string command = "env -i " + DecoderProgramPath() + " --try-escape";
   std::unique_ptr<FILE, decltype(&pclose)> run(popen(command.c_str(), "r"), &pclose);
   ASSERT_TRUE(run);
   std::string said;
