@@ -78,7 +78,7 @@ class TimedSource final : public core::PhotoSource {
   void Follow(core::PhotoChanges& changes, const std::atomic<bool>& stop) override { m_folder.Follow(changes, stop); }
   void Interrupt() override { m_folder.Interrupt(); }
   core::PhotoBytes Read(std::string_view key) override { return m_folder.Read(key); }
-  std::string ModifiedDate(std::string_view key) override { return m_folder.ModifiedDate(key); }
+  std::optional<core::CivilTime> Modified(std::string_view key) override { return m_folder.Modified(key); }
   void WaitListed() {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [&] { return m_listed; });

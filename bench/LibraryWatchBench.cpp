@@ -63,7 +63,7 @@ class ScriptedSource final : public core::PhotoSource {
     m_changed.notify_all();
   }
   core::PhotoBytes Read(std::string_view) override { return {core::PhotoBytes::Status::Read, {1}}; }
-  std::string ModifiedDate(std::string_view) override { return {}; }
+  std::optional<core::CivilTime> Modified(std::string_view) override { return std::nullopt; }
 
   // Runs the change on the scanner thread; returns how long it took.
   Clock::duration Run(std::function<void(core::PhotoChanges&)> change) {

@@ -6,6 +6,7 @@
 #include "saver/core/pictures/FilePictureSource.h"
 #include "saver/posix/DecoderProcess.h"
 #include "saver/posix/InotifyWatcher.h"
+#include "saver/posix/PixmanViews.h"
 #include "saver/posix/SettingsLocation.h"
 
 namespace dalvane::posix {
@@ -14,8 +15,13 @@ LinuxProgramParts::LinuxProgramParts()
     : m_guard(std::make_unique<InstanceLock>(FindLockFile(getuid(), ProgramLockPlaces()))),
       m_settingsPath(SettingsFilePath()),
       m_settingsFile(SettingsFileAt(m_settingsPath)),
-      m_session({std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/', StateFolderPath(),
-                 [] { return std::make_shared<InotifyWatcher>(); }, std::make_shared<DecoderProcess>()}) {}
+      m_session([] {
+        core::ShowSessionSetup setup{std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/',
+                                     StateFolderPath(), [] { return std::make_shared<InotifyWatcher>(); },
+                                     std::make_shared<DecoderProcess>()};
+        setup.drawView = DrawViewWithPixman;
+        return setup;
+      }()) {}
 
 LinuxProgramParts::~LinuxProgramParts() = default;
 

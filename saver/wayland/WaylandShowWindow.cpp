@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "saver/wayland/PixelSurface.h"
+
 
 namespace dalvane::wayland {
 namespace {
@@ -156,16 +158,45 @@ bool WaylandShowWindow::Step(int milliseconds) {
   }
   // A tick that paints restarts the timer itself.
   if (!m_closed && m_timer.TakeDue(Clock::now())) m_session->Tick();
+  if (!m_closed) DrawFrameIfDue();
   CommitReadyFrames();
   // Outside any transition: the buffers the compositor gave back can go.
   for (auto& [name, surface] : m_surfaces) surface->DropSpares();
   if (m_closed) return true;
   int timeout = milliseconds;
-  if (const int untilTick = m_timer.WaitMilliseconds(Clock::now()); untilTick >= 0) {
-    timeout = timeout < 0 ? untilTick : std::min(timeout, untilTick);
+  for (const int until : {m_timer.WaitMilliseconds(Clock::now()), FrameWaitMilliseconds()}) {
+    if (until >= 0) timeout = timeout < 0 ? until : std::min(timeout, until);
   }
   if (!m_queue.Empty() || m_layoutDue) timeout = 0;
   return m_clock.Read(timeout);
+}
+
+namespace {
+// How long a frame that reached no output waits for the next: about one refresh.
+constexpr auto kFallbackFramePeriod = std::chrono::milliseconds(16);
+}  // namespace
+
+void WaylandShowWindow::DrawFrameIfDue() {
+  if (!m_framesWanted || !m_started) return;
+  for (const std::uint32_t name : m_framesShowing) {
+    const auto surface = m_surfaces.find(name);
+    if (surface != m_surfaces.end() && !surface->second->ReadyForFrame()) return;
+  }
+  const Clock::time_point now = Clock::now();
+  if (m_framesShowing.empty() && now < m_nextFrameAt) return;
+  m_session->FrameDue(now);
+  m_framesShowing.clear();
+  for (auto& [name, surface] : m_surfaces) {
+    if (surface->HasDrawing() && surface->ReadyForFrame()) m_framesShowing.insert(name);
+  }
+  m_nextFrameAt = now + kFallbackFramePeriod;
+}
+
+int WaylandShowWindow::FrameWaitMilliseconds() const {
+  // Waiting for frame callbacks: their arrival wakes the loop.
+  if (!m_framesWanted || !m_framesShowing.empty()) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_nextFrameAt - Clock::now()).count();
+  return static_cast<int>(std::max<long long>(0, left));
 }
 
 void WaylandShowWindow::DeliverInput() {
@@ -229,18 +260,13 @@ int WaylandShowWindow::Scale() const {
 void WaylandShowWindow::Fill(const fx::Rect& area, core::Colour colour) { m_screen.Fill(area, kOpaque | colour); }
 
 core::TextExtent WaylandShowWindow::MeasureText(std::string_view text, const core::Font& font) {
-  const TextMetrics metrics = m_text.Measure(text, StyleFor(font));
-  return {metrics.width, metrics.height, metrics.ascent};
+  return m_text.Measure(text, font);
 }
 
 void WaylandShowWindow::DrawTextAt(std::string_view text, const core::Font& font, fx::Point at, core::Colour colour) {
   if (!m_started) return;
-  const TextStyle style = StyleFor(font);
-  const TextMetrics metrics = m_text.Measure(text, style);
-  // A glyph's ink may reach a little past its advance and below the line.
-  const int slack = std::max(1, font.pixels / 4);
-  const fx::Rect area{at.x - slack, at.y, at.x + metrics.width + slack, at.y + metrics.height + slack};
-  m_screen.DrawOn(area, [&](const PixelView& view) { m_text.Draw(view, at, text, style, kOpaque | colour); });
+  const posix::TextBitmap bitmap = m_text.Render(text, font, colour);
+  m_screen.DrawOn(posix::InkArea(bitmap, at), [&](const PixelView& view) { BlendOnto(view, bitmap, at); });
 }
 
 void WaylandShowWindow::Close() {

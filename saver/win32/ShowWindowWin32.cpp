@@ -1,6 +1,7 @@
 #include "saver/win32/ShowWindowWin32.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "saver/win32/WindowClass.h"
 
@@ -9,6 +10,10 @@ namespace {
 
 constexpr const char* kClassName = "TScrnFrm";
 constexpr UINT_PTR kTickTimer = 1;
+// Frames of moving photos, at about the display's usual refresh: the core
+// draws each for its own moment, so the timer's coarseness shows no jump.
+constexpr UINT_PTR kFrameTimer = 2;
+constexpr UINT kFrameMilliseconds = 16;
 
 COLORREF ColourRef(core::Colour colour) { return RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF); }
 
@@ -80,6 +85,7 @@ LRESULT ShowWindowWin32::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_TIMER:
       if (wParam == kTickTimer) m_session->Tick();
+      if (wParam == kFrameTimer) m_session->FrameDue(std::chrono::steady_clock::now());
       return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -128,6 +134,11 @@ void ShowWindowWin32::Paint() {
   m_session->Repaint({area.left, area.top, area.right, area.bottom});
   EndPaint(m_hwnd, &paint);
   UseOwnDc();
+}
+
+void ShowWindowWin32::WantFrames(bool wanted) {
+  KillTimer(m_hwnd, kFrameTimer);
+  if (wanted) ::SetTimer(m_hwnd, kFrameTimer, kFrameMilliseconds, nullptr);
 }
 
 // The session has just painted all of the window.
@@ -255,6 +266,7 @@ void ShowWindowWin32::DrawTextAt(std::string_view text, const core::Font& font, 
 
 void ShowWindowWin32::Close() {
   KillTimer(m_hwnd, kTickTimer);
+  KillTimer(m_hwnd, kFrameTimer);
   ::ShowWindow(m_hwnd, SW_HIDE);
   m_session->Hidden();
   if (m_session->ClosingEndsProgram()) PostQuitMessage(0);

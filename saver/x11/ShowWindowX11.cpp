@@ -17,6 +17,9 @@ namespace dalvane::x11 {
 
 namespace {
 constexpr double kKeepOnTopSeconds = 0.5;
+// Frames of moving photos come at the display's usual refresh: the core
+// draws each for its own moment, so a late one shows no jump.
+constexpr double kFrameSeconds = 1.0 / 60;
 
 Cursor MakeBlankCursor(Display* display, Window window) {
   static const char kNoBits[1] = {0};
@@ -45,6 +48,7 @@ ShowWindowX11::ShowWindowX11(Display* display, Window hostWindow)
 ShowWindowX11::~ShowWindowX11() {
   Fl::remove_handler(OnScreenEvent);
   Fl::remove_timeout(OnTimer, this);
+  Fl::remove_timeout(OnFrame, this);
   Fl::remove_timeout(OnKeepOnTop, this);
   Ungrab();
   if (m_blankCursor != None) XFreeCursor(m_display, m_blankCursor);
@@ -201,10 +205,29 @@ void ShowWindowX11::SetTimer(std::optional<int> milliseconds) {
   Fl::add_timeout(m_timerSeconds, OnTimer, this);
 }
 
+void ShowWindowX11::WantFrames(bool wanted) {
+  if (wanted == m_framesWanted) return;
+  m_framesWanted = wanted;
+  Fl::remove_timeout(OnFrame, this);
+  if (wanted) Fl::add_timeout(kFrameSeconds, OnFrame, this);
+}
+
+void ShowWindowX11::OnFrame(void* self) {
+  auto* window = static_cast<ShowWindowX11*>(self);
+  if (!window->m_framesWanted) return;
+  Fl::repeat_timeout(kFrameSeconds, OnFrame, self);
+  if (window->m_session != nullptr && window->shown() && !window->m_closed) {
+    window->m_session->FrameDue(std::chrono::steady_clock::now());
+    XFlush(window->m_display);
+  }
+}
+
 void ShowWindowX11::OnTimer(void* self) {
   auto* window = static_cast<ShowWindowX11*>(self);
   // A tick that paints switches the timer off and on again itself.
   Fl::repeat_timeout(window->m_timerSeconds, OnTimer, self);
+  // While an answered password is checked, no picture comes: the answer waits on no transition.
+  if (window->m_queue.PromptAnswered()) return;
   window->m_session->Tick();
 }
 

@@ -203,8 +203,8 @@ PhotoBytes FolderSource::Read(std::string_view key) {
   return read;
 }
 
-std::string FolderSource::ModifiedDate(std::string_view key) {
-  return m_setup.modified ? m_setup.modified(PathOf(key)) : std::string();
+std::optional<CivilTime> FolderSource::Modified(std::string_view key) {
+  return m_setup.modified ? m_setup.modified(PathOf(key)) : std::nullopt;
 }
 
 }  // namespace dalvane::core

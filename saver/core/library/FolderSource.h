@@ -36,7 +36,7 @@ struct FolderSourceSetup {
   // How often the library folder itself is looked at: a folder made anew in
   // its place, or a disk mounted on it, sends no change.
   std::chrono::milliseconds rootLookPause = std::chrono::seconds(2);
-  ModifiedDate modified = FileModifiedDate;
+  ModifiedTime modified = FileModifiedTime;
 };
 
 class FolderSource final : public PhotoSource {
@@ -47,7 +47,7 @@ class FolderSource final : public PhotoSource {
   void Follow(PhotoChanges& changes, const std::atomic<bool>& stop) override;
   void Interrupt() override;
   PhotoBytes Read(std::string_view key) override;
-  std::string ModifiedDate(std::string_view key) override;
+  std::optional<CivilTime> Modified(std::string_view key) override;
 
  private:
   // Walks `folder` (the root, or a folder in it whose key is `prefix`),

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "saver/core/library/Photo.h"
+#include "saver/core/library/PhotoCaption.h"
 #include "saver/core/library/PhotoDecoder.h"
 #include "saver/core/library/PhotoSource.h"
 
@@ -28,6 +29,9 @@ struct LibraryServices {
   std::shared_ptr<PhotoDecoder> decoder = std::make_shared<InProcessDecoder>();
   // None: the source's bytes through the decoder. Tests make frames of their own.
   PreparePicture prepare;
+  // The user's words and the places for captions; the system's unless
+  // given. The file's date comes from the source, whatever `modified` says.
+  CaptionSources captions = {};
   std::uint64_t seed = 0;
 };
 

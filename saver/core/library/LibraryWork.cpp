@@ -10,10 +10,26 @@
 #include "saver/core/library/PhotoCaption.h"
 
 namespace dalvane::core {
+namespace {
+
+// The captions' sources with the file's date from the picture source: a
+// caption is asked for with the key as its path, and the key is what the
+// source knows the picture by.
+CaptionSources CaptionsFrom(const LibraryServices& services) {
+  CaptionSources sources = services.captions;
+  sources.modified = [source = services.source](const std::filesystem::path& key) {
+    const std::u8string text = key.generic_u8string();
+    return source->Modified(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+  };
+  return sources;
+}
+
+}  // namespace
 
 LibraryWork::LibraryWork(LibrarySettings settings, LibraryServices services)
     : m_settings(std::move(settings)),
       m_services(std::move(services)),
+      m_captions(m_settings.caption, CaptionsFrom(m_services)),
       m_random(m_services.seed),
       m_order(m_random),
       m_kept(m_services.stateFolder ? std::optional(OrderFilePath(*m_services.stateFolder, m_settings.folder))
@@ -217,9 +233,7 @@ void LibraryWork::Deliver(fx::Size area, const std::string& key, PreparedPhoto p
   lock.unlock();
   // The caption's name is the key's last part; its date, when the picture
   // has none of its own, the source's.
-  PhotoSource& source = *m_services.source;
-  std::string caption = PhotoCaption(m_settings.caption, PathFromUtf8(key), photo.tags,
-                                     [&](const std::filesystem::path&) { return source.ModifiedDate(key); });
+  std::string caption = m_captions.For(PathFromUtf8(key), photo.tags);
   lock.lock();
   // Gone while its caption was made: the removal has let go of the frames
   // made of it already, and this one must not come after.
@@ -233,8 +247,8 @@ void LibraryWork::Deliver(fx::Size area, const std::string& key, PreparedPhoto p
 }
 
 void LibraryWork::MarkShown(const std::string& key) {
-  m_order.MarkShown(key);
-  m_kept.Shown(TextHash(key));
+  // One shown in the round before is no line of this round's.
+  if (m_order.MarkShown(key)) m_kept.Shown(TextHash(key));
 }
 
 }  // namespace dalvane::core

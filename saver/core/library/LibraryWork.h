@@ -92,6 +92,7 @@ class LibraryWork final : private PhotoChanges {
 
   const LibrarySettings m_settings;
   const LibraryServices m_services;
+  PhotoCaptions m_captions;  // the decoder thread's own
   fx::SeededRandom m_random;
 
   std::mutex m_mutex;

@@ -8,9 +8,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "saver/core/library/CaptionSystem.h"
 
 namespace dalvane::core {
 
@@ -55,9 +58,8 @@ class PhotoSource {
   virtual void Interrupt() = 0;
   // A picture's bytes. May block on a slow disk; called off the GUI thread.
   virtual PhotoBytes Read(std::string_view key) = 0;
-  // When the picture last changed, as a caption shows it ("2024-05-01
-  // 18:30", local time); empty when unknown.
-  virtual std::string ModifiedDate(std::string_view key) = 0;
+  // When the picture last changed, local time; nothing when unknown.
+  virtual std::optional<CivilTime> Modified(std::string_view key) = 0;
 };
 
 }  // namespace dalvane::core

@@ -71,6 +71,8 @@ void ShowCycle::Deactivated() { m_services.host.RaiseToTop(); }
 
 void ShowCycle::FormClose() {
   ShowHost& host = m_services.host;
+  m_living.StopAll();
+  host.WantFrames(false);
   m_services.screen.SetFrame(nullptr);
   m_showing = false;
   m_frame = Image();

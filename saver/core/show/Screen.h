@@ -3,11 +3,13 @@
 // where each notice, caption and prompt stands is decided in core.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "effects/Canvas.h"
 #include "effects/Geometry.h"
+#include "saver/core/motion/PanZoom.h"
 #include "saver/core/pictures/Image.h"
 #include "saver/core/show/MonitorLayout.h"
 #include "saver/core/show/ScreenText.h"
@@ -57,6 +59,16 @@ class Screen : public DrawingSurface {
   // area, or frees it again (nothing). A surface the system clips already
   // may ignore it.
   virtual void Clip(std::optional<fx::Rect> area) = 0;
+
+  // A view of a moving photo drawn by the screen itself into its frame
+  // surface (scaled by its server, say, from a copy of the photo it keeps
+  // while the photo lives), opaque, bilinear, pixel centres on pixel
+  // centres. False: the screen cannot, and the show draws the view into the
+  // frame and hands that over as a changed area.
+  virtual bool DrawView(const std::shared_ptr<const Image>& /*photo*/, const ViewRect& /*view*/,
+                        const fx::Rect& /*place*/, const fx::Rect& /*clip*/) {
+    return false;
+  }
 };
 
 }  // namespace dalvane::core

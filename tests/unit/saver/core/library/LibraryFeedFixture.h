@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "CaptionFakes.h"
 #include "FakeTree.h"
 #include "saver/core/library/FolderSource.h"
 #include "saver/core/library/LibraryFeed.h"
@@ -116,6 +117,8 @@ class LibraryFeedTest : public ::testing::Test {
       return decoder.Prepare(key, area, cancel);
     };
     services.seed = seed;
+    services.captions.words = MakeIsoCaptionWords;
+    services.captions.places = [] { return std::optional<PlaceIndex>(); };
     return std::make_unique<LibraryFeed>(LibrarySettings{"/photos", true, FitMode::Fit, caption},
                                          std::move(services));
   }
@@ -134,6 +137,6 @@ class LibraryFeedTest : public ::testing::Test {
   std::chrono::milliseconds rescanPause{30000};
   std::chrono::milliseconds rootLookPause{30000};
   CaptionMode caption = CaptionMode::Name;
-  ModifiedDate modified;  // none: the file system's own dates
+  ModifiedTime modified;  // none: the file system's own dates
 };
 }  // namespace dalvane::core
