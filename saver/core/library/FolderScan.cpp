@@ -31,11 +31,11 @@ struct Walk {
     for (const FolderEntry& entry : *entries) {
       if (Done()) return;
       if (entry.name.empty() || entry.name.front() == '.') continue;
-      const std::string path = relative.empty() ? entry.name : relative + '/' + entry.name;
       if (entry.kind == EntryKind::File && HasPictureExtension(entry.name, options.extensions)) {
         ++count;
-        found(path);
+        found(relative.empty() ? entry.name : relative + '/' + entry.name);
       } else if (entry.kind == EntryKind::Folder && options.recursive) {
+        const std::string path = relative.empty() ? entry.name : relative + '/' + entry.name;
         Subfolder(folder / PathFromUtf8(entry.name), real, entry, path);
       }
     }

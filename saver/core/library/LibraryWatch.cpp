@@ -24,8 +24,10 @@ void LibraryWork::Found(std::vector<std::string>& keys, bool asNew) { AddPicture
 
 void LibraryWork::AddPictures(std::vector<std::string>& keys, bool asNew) {
   for (std::size_t from = 0; from < keys.size(); from += kSlice) {
+    bool wake = false;
     {
       const std::lock_guard lock(m_mutex);
+      const bool wasEmpty = m_empty;
       const std::size_t to = std::min(keys.size(), from + kSlice);
       for (std::size_t i = from; i < to; ++i) {
         std::string& key = keys[i];
@@ -41,8 +43,11 @@ void LibraryWork::AddPictures(std::vector<std::string>& keys, bool asNew) {
       }
       // A folder that had nothing to show has something now.
       if (asNew && !m_order.Exhausted()) m_empty = false;
+      // Only a decoder out of pictures waits for these: waking it for each
+      // batch of a long walk cost a tenth of the walk.
+      wake = m_decoderWantsPictures || wasEmpty != m_empty;
     }
-    m_wake.notify_all();
+    if (wake) m_wake.notify_all();
     std::this_thread::yield();
   }
   keys.clear();
