@@ -4,6 +4,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "saver/wayland/PixelSurface.h"
@@ -13,6 +14,18 @@ namespace dalvane::wayland {
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+// The keys a photo library's show may browse with; the others end it.
+core::ShowKey BrowseKeyOf(std::uint32_t keysym) {
+  constexpr std::pair<std::uint32_t, core::ShowKey> kKeys[] = {
+      {XKB_KEY_Right, core::ShowKey::Next}, {XKB_KEY_Left, core::ShowKey::Previous},
+      {XKB_KEY_space, core::ShowKey::Pause}, {XKB_KEY_i, core::ShowKey::Info}, {XKB_KEY_I, core::ShowKey::Info},
+  };
+  for (const auto& [code, meaning] : kKeys) {
+    if (code == keysym) return meaning;
+  }
+  return core::ShowKey::Other;
+}
 
 
 // How long the compositor may take to give the new surfaces their sizes.
@@ -210,7 +223,7 @@ void WaylandShowWindow::DeliverInput() {
     if (m_session == nullptr || !m_started || m_closed || m_role == SurfaceRole::Background) continue;
     switch (event.kind) {
       case InputEvent::Kind::KeyDown:
-        m_session->KeyDown();
+        m_session->KeyDown(BrowseKeyOf(event.keysym));
         break;
       case InputEvent::Kind::ButtonDown:
         m_session->MouseDown();

@@ -1,6 +1,7 @@
 #include "saver/win32/ShowWindowWin32.h"
 
 #include <algorithm>
+#include <utility>
 #include <chrono>
 
 #include "saver/win32/WindowClass.h"
@@ -14,6 +15,18 @@ constexpr UINT_PTR kTickTimer = 1;
 // draws each for its own moment, so the timer's coarseness shows no jump.
 constexpr UINT_PTR kFrameTimer = 2;
 constexpr UINT kFrameMilliseconds = 16;
+
+// The keys a photo library's show may browse with; the others end it.
+core::ShowKey BrowseKeyOf(WPARAM key) {
+  constexpr std::pair<WPARAM, core::ShowKey> kKeys[] = {
+      {VK_RIGHT, core::ShowKey::Next}, {VK_LEFT, core::ShowKey::Previous}, {VK_SPACE, core::ShowKey::Pause},
+      {'I', core::ShowKey::Info},
+  };
+  for (const auto& [code, meaning] : kKeys) {
+    if (code == key) return meaning;
+  }
+  return core::ShowKey::Other;
+}
 
 COLORREF ColourRef(core::Colour colour) { return RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF); }
 
@@ -89,7 +102,7 @@ LRESULT ShowWindowWin32::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      m_session->KeyDown();
+      m_session->KeyDown(message == WM_KEYDOWN ? BrowseKeyOf(wParam) : core::ShowKey::Other);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

@@ -7,6 +7,7 @@
 #include <X11/extensions/scrnsaver.h>
 
 #include <algorithm>
+#include <utility>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -20,6 +21,18 @@ constexpr double kKeepOnTopSeconds = 0.5;
 // Frames of moving photos come at the display's usual refresh: the core
 // draws each for its own moment, so a late one shows no jump.
 constexpr double kFrameSeconds = 1.0 / 60;
+
+// The keys a photo library's show may browse with; the others end it.
+core::ShowKey BrowseKeyOf(int key) {
+  constexpr std::pair<int, core::ShowKey> kKeys[] = {
+      {FL_Right, core::ShowKey::Next}, {FL_Left, core::ShowKey::Previous}, {' ', core::ShowKey::Pause},
+      {'i', core::ShowKey::Info},
+  };
+  for (const auto& [code, meaning] : kKeys) {
+    if (code == key) return meaning;
+  }
+  return core::ShowKey::Other;
+}
 
 Cursor MakeBlankCursor(Display* display, Window window) {
   static const char kNoBits[1] = {0};
@@ -137,7 +150,7 @@ int ShowWindowX11::handle(int event) {
   switch (event) {
     case FL_KEYDOWN:
     case FL_SHORTCUT:
-      m_session->KeyDown();
+      m_session->KeyDown(BrowseKeyOf(Fl::event_key()));
       return 1;
     case FL_PUSH:
       m_session->MouseDown();

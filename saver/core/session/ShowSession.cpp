@@ -92,6 +92,8 @@ bool ShowSession::PasswordRequired() {
 
 void ShowSession::Start() {
   m_cycle->SetFeed(LibraryFeed(), m_librarySettings.transition);
+  // Every key goes to the prompt when a password is asked for.
+  m_cycle->SetBrowsing(m_librarySettings.Enabled() && m_librarySettings.browse && !PasswordRequired());
   m_cycle->FormShow();
 }
 
@@ -148,8 +150,8 @@ void ShowSession::Tick() {
   ApplyPending();
 }
 
-void ShowSession::KeyDown() {
-  if (!InputGoesToPrompt()) m_cycle->KeyDown();
+void ShowSession::KeyDown(ShowKey key) {
+  if (!InputGoesToPrompt()) m_cycle->KeyDown(key);
 }
 
 void ShowSession::MouseDown() {

@@ -104,7 +104,7 @@ class ShowSession {
   // one paint at a time, never one inside another.
   void Repaint(const fx::Rect& area);
   void Tick();
-  void KeyDown();
+  void KeyDown(ShowKey key = ShowKey::Other);
   void MouseDown();
   void MouseMove(fx::Point position);
   void Activated();

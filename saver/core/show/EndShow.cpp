@@ -13,7 +13,13 @@ constexpr int kMoveTolerance = 10;
 constexpr int kMovesIgnoredAfterRequest = 2;
 }  // namespace
 
-void ShowCycle::KeyDown() { RequestClose(); }
+void ShowCycle::KeyDown(ShowKey key) {
+  if (m_browsing && key != ShowKey::Other) {
+    Browse(key);
+    return;
+  }
+  RequestClose();
+}
 
 void ShowCycle::MouseDown() { RequestClose(); }
 

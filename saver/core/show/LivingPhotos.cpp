@@ -62,6 +62,14 @@ void LivingPhotos::Arrived(std::size_t monitor, const Image& frame, const fx::Re
   m_monitors[monitor] = std::move(next);
 }
 
+void LivingPhotos::Delay(Clock::duration pause) {
+  for (auto& [monitor, living] : m_monitors) {
+    living.start += pause;
+    living.fadeStart += pause;
+    living.outgoingStart += pause;
+  }
+}
+
 bool LivingPhotos::Fading(std::size_t monitor) const {
   const auto found = m_monitors.find(monitor);
   return found != m_monitors.end() && found->second.fading;

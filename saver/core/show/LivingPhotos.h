@@ -50,6 +50,8 @@ class LivingPhotos {
   void StopAll() { m_monitors.clear(); }
 
   bool Fading(std::size_t monitor) const;
+  // Everything living waited this long (a pause): it goes on from where it stood.
+  void Delay(Clock::duration pause);
   // Whether any monitor needs frames drawn.
   bool WantsFrames() const { return !m_monitors.empty(); }
 

@@ -92,6 +92,9 @@ void ShowCycle::FormShow() {
   m_blockDelay = BlockDelayForSpeed(settings.Speed());
   m_pictures.StartShow(m_services.random);
   m_supply = &ChooseSupply();
+  // The browse keys are the photo library's alone.
+  m_browsing = m_browsingAsked && m_feedSupply && m_supply == &*m_feedSupply;
+  for (MonitorShow& monitor : m_monitors) monitor.history.Clear();
   m_supply->StartShow();
   // Every monitor starts with a picture of its own, the next in the order,
   // and its first paint is a plain copy.
@@ -111,6 +114,8 @@ void ShowCycle::FormShow() {
   m_clockText.reset();
   m_clockBox.reset();
   m_clockOn = m_services.clock && m_services.clock().has_value();
+  m_paused = false;
+  m_infoUntil.reset();
   host.WantFrames(WantsFrames());
 }
 
@@ -161,6 +166,7 @@ Supply ShowCycle::TakeTurn(MonitorShow& monitor) {
       monitor.caption = std::move(next.caption);
       monitor.captionStyle = next.captionStyle;
       monitor.moving = std::move(next.moving);
+      monitor.details = std::move(next.details);
       // The picture that replaces the notice paints over it.
       if (next.replacesNotice) m_notice.reset();
       break;
@@ -225,7 +231,7 @@ bool ShowCycle::TimeTheTurns(Supply answer) {
 }
 
 void ShowCycle::TimerTick() {
-  if (!m_showing) return;
+  if (!m_showing || m_paused) return;
   if (m_frame.Empty()) {
     if (!MakeFrame()) return;
     StartMonitors();
@@ -272,6 +278,8 @@ bool ShowCycle::FadesIn(const MonitorShow& monitor) const {
 
 void ShowCycle::StartLiving(MonitorShow& monitor, std::optional<Image> before) {
   ++monitor.turns;
+  m_lastShown = IndexOf(monitor);
+  if (m_browsing) Remember(monitor);
   // The path lasts through the picture's stand and the next one's fade.
   const auto travel = std::chrono::milliseconds(m_delayMilliseconds) + kCrossfadeTime;
   m_living.Arrived(IndexOf(monitor), m_frame, monitor.layout.area, std::move(monitor.moving), monitor.turns, travel,
@@ -285,7 +293,10 @@ void ShowCycle::FrameDue(LivingPhotos::Clock::time_point shownAt) {
   if (!m_showing || m_paintDepth > 0 || m_frame.Empty()) return;
   Screen& screen = m_services.screen;
   const bool shared = m_monitors.size() > 1;
-  for (const LivingPhotos::Drawn& drawn : m_living.Frame(m_frame, shownAt)) {
+  // Paused, nothing moves; only the I key's line goes in its time.
+  const std::vector<LivingPhotos::Drawn> drawnNow =
+      m_paused ? std::vector<LivingPhotos::Drawn>{} : m_living.Frame(m_frame, shownAt);
+  for (const LivingPhotos::Drawn& drawn : drawnNow) {
     if (drawn.monitor >= m_monitors.size()) continue;
     const MonitorShow& monitor = m_monitors[drawn.monitor];
     if (!drawn.drawnByScreen) screen.FrameChanged(drawn.area);
@@ -298,8 +309,133 @@ void ShowCycle::FrameDue(LivingPhotos::Clock::time_point shownAt) {
     if (drawn.fadeEnded) m_services.host.SetTimer(m_interval);
   }
   if (m_notice && !m_monitors.empty() && m_living.WantsFrames()) DrawNotice();
-  UpdateClock();
+  if (!m_paused) UpdateClock();
+  if (m_infoBox && !drawnNow.empty()) DrawInfo();
+  if (m_infoUntil && shownAt >= *m_infoUntil) {
+    HideInfo();
+    for (const MonitorShow& monitor : m_monitors) DrawCaption(monitor);
+    DrawClock();
+  }
   if (!WantsFrames()) m_services.host.WantFrames(false);
+}
+
+void ShowCycle::Remember(MonitorShow& monitor) {
+  monitor.history.Shown({CutArea(m_frame, monitor.layout.area), monitor.caption, monitor.captionStyle, monitor.moving,
+                         monitor.details});
+}
+
+void ShowCycle::Browse(ShowKey key) {
+  if (m_monitors.empty() || m_paintDepth > 0) return;
+  MonitorShow& monitor = m_monitors[std::min(m_lastShown, m_monitors.size() - 1)];
+  switch (key) {
+    case ShowKey::Next:
+      if (const ShownPicture* again = monitor.history.Forward()) {
+        ShowAtOnce(monitor, *again);
+        return;
+      }
+      {
+        // The next from the supply, plain; one not ready yet comes by the timer.
+        MonitorShow& next = m_monitors[NextTurn()];
+        next.plainNext = true;
+        const Supply answer = TakeTurn(next);
+        if (answer != Supply::Waiting) m_nextTurn = (IndexOf(next) + 1) % m_monitors.size();
+        TimeTheTurns(answer);
+        if (answer == Supply::Ready) {
+          m_services.screen.FrameChanged(next.layout.area);
+          PaintWithTimerOff(&next, std::nullopt);
+          StartLiving(next, std::nullopt);
+        } else {
+          m_services.host.SetTimer(m_interval);
+        }
+      }
+      break;
+    case ShowKey::Previous:
+      if (const ShownPicture* before = monitor.history.Back()) ShowAtOnce(monitor, *before);
+      break;
+    case ShowKey::Pause:
+      TogglePause();
+      return;
+    case ShowKey::Info:
+      ShowInfo();
+      return;
+    case ShowKey::Other:
+      return;
+  }
+  if (m_paused) m_services.host.SetTimer(std::nullopt);
+}
+
+void ShowCycle::ShowAtOnce(MonitorShow& monitor, const ShownPicture& shown) {
+  HideInfo();
+  ComposeInto(m_frame, shown.picture, monitor.layout.area);
+  monitor.caption = shown.caption;
+  monitor.captionStyle = shown.captionStyle;
+  monitor.details = shown.details;
+  monitor.moving = shown.moving;
+  monitor.skipPicture = false;
+  monitor.plainNext = true;
+  m_services.screen.FrameChanged(monitor.layout.area);
+  PaintWithTimerOff(&monitor, std::nullopt);
+  // Shown again, not newly: it stays where it stands in the history.
+  ++monitor.turns;
+  const auto travel = std::chrono::milliseconds(m_delayMilliseconds) + kCrossfadeTime;
+  m_living.Arrived(IndexOf(monitor), m_frame, monitor.layout.area, std::move(monitor.moving), monitor.turns, travel,
+                   std::nullopt, m_services.now());
+  monitor.moving.clear();
+  m_services.host.WantFrames(WantsFrames());
+}
+
+void ShowCycle::TogglePause() {
+  m_paused = !m_paused;
+  if (m_paused) {
+    m_pausedAt = m_services.now();
+    m_services.host.SetTimer(std::nullopt);
+    m_services.host.WantFrames(false);
+    return;
+  }
+  m_living.Delay(m_services.now() - m_pausedAt);
+  m_services.host.SetTimer(m_interval);
+  m_services.host.WantFrames(WantsFrames());
+}
+
+namespace {
+constexpr std::chrono::seconds kInfoTime{4};
+}  // namespace
+
+void ShowCycle::ShowInfo() {
+  if (m_monitors.empty()) return;
+  HideInfo();
+  m_infoMonitor = std::min(m_lastShown, m_monitors.size() - 1);
+  const MonitorShow& monitor = m_monitors[m_infoMonitor];
+  m_infoText = monitor.details.empty() ? monitor.caption : monitor.details;
+  if (m_infoText.empty()) return;
+  m_infoUntil = m_services.now() + kInfoTime;
+  DrawInfo();
+  m_services.host.WantFrames(WantsFrames());
+}
+
+// Above where the caption stands, a little larger than it.
+void ShowCycle::DrawInfo() {
+  if (!m_infoUntil || m_infoMonitor >= m_monitors.size()) return;
+  const fx::Rect& area = m_monitors[m_infoMonitor].layout.area;
+  const Font font{Face::PhotoCaption, PhotoCaptionPixels(fx::SizeOf(area)) * 3 / 2};
+  const int shadow = PhotoShadowOffset(font.pixels);
+  const std::string line = Elided(m_infoText, PhotoCaptionRoom(area), [&](const std::string& t) {
+    return m_services.screen.MeasureText(t, font).width + shadow;
+  });
+  const TextExtent extent = m_services.screen.MeasureText(line, font);
+  const fx::Point caption = PhotoCaptionAt(area);
+  const fx::Point at{caption.x, caption.y - extent.height - shadow * 2};
+  m_services.screen.DrawTextAt(line, font, {at.x + shadow, at.y + shadow}, kBlackColour);
+  m_services.screen.DrawTextAt(line, font, at, kWhiteColour);
+  m_infoBox = fx::Rect{at.x, at.y, at.x + extent.width + shadow, at.y + extent.height + shadow};
+}
+
+void ShowCycle::HideInfo() {
+  if (m_infoBox && !m_frame.Empty()) {
+    m_services.screen.Target().CopyRect(*m_infoBox, m_services.screen.FrameCanvas(), *m_infoBox);
+  }
+  m_infoBox.reset();
+  m_infoUntil.reset();
 }
 
 void ShowCycle::DrawOverlays() {

@@ -15,7 +15,9 @@
 #include "saver/core/pictures/PictureList.h"
 #include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/show/FeedSupply.h"
+#include "saver/core/show/BrowseHistory.h"
 #include "saver/core/show/ClockOverlay.h"
+#include "saver/core/show/ShowKeys.h"
 #include "saver/core/show/LivingPhotos.h"
 #include "saver/core/show/ListSupply.h"
 #include "saver/core/show/LowColourSupply.h"
@@ -89,7 +91,11 @@ class ShowCycle {
   // A frame of the moving photos and crossfades is due, to be seen at `shownAt`.
   void FrameDue(LivingPhotos::Clock::time_point shownAt);
 
-  void KeyDown();
+  void KeyDown(ShowKey key = ShowKey::Other);
+  // The browse keys work in the shows from the next start on (the photo
+  // library's, without a password): the arrows, the space bar and I browse
+  // rather than end the show.
+  void SetBrowsing(bool browsing) { m_browsingAsked = browsing; }
   void MouseDown();
   void MouseMove(fx::Point position);
   void RequestClose();
@@ -130,6 +136,8 @@ class ShowCycle {
     bool firstDue = true;      // no picture or notice has come since it started afresh
     std::vector<MovingPhoto> moving;  // the photos of the picture due to come, when they move
     unsigned turns = 0;        // pictures that have come since it started afresh
+    std::string details;       // the picture's name, date and place, for the I key
+    BrowseHistory history;     // while browsing: the pictures it showed last
   };
 
   // The supply for this show: the 256-colour notice on such a display,
@@ -169,7 +177,17 @@ class ShowCycle {
   // a new minute moves it on, and the picture under its old place comes back.
   void DrawClock();
   void UpdateClock();
-  bool WantsFrames() const { return m_living.WantsFrames() || m_clockOn; }
+  bool WantsFrames() const {
+    return (!m_paused && (m_living.WantsFrames() || m_clockOn)) || m_infoUntil.has_value();
+  }
+  // Browsing: a picture at once, plain, on the monitor that changed last.
+  void Browse(ShowKey key);
+  void ShowAtOnce(MonitorShow& monitor, const ShownPicture& shown);
+  void Remember(MonitorShow& monitor);
+  void TogglePause();
+  void ShowInfo();
+  void DrawInfo();
+  void HideInfo();
   std::optional<fx::Rect> CaptionBox(const MonitorShow& monitor);
   std::size_t IndexOf(const MonitorShow& monitor) const {
     return static_cast<std::size_t>(&monitor - m_monitors.data());
@@ -186,6 +204,15 @@ class ShowCycle {
   std::optional<ClockText> m_clockText;
   std::optional<fx::Rect> m_clockBox;  // where it stands on the screen
   unsigned m_clockMoves = 0;
+  bool m_browsingAsked = false;
+  bool m_browsing = false;  // this show takes the browse keys
+  std::size_t m_lastShown = 0;  // the monitor whose picture changed last
+  bool m_paused = false;
+  LivingPhotos::Clock::time_point m_pausedAt;
+  std::optional<LivingPhotos::Clock::time_point> m_infoUntil;  // the I key's line stands till then
+  std::optional<fx::Rect> m_infoBox;
+  std::string m_infoText;
+  std::size_t m_infoMonitor = 0;
   PictureSupply* m_supply = &m_listSupply;
 
   Image m_frame;
