@@ -234,6 +234,8 @@ void LibraryWork::Deliver(fx::Size area, const std::string& key, PreparedPhoto p
   // The caption's name is the key's last part; its date, when the picture
   // has none of its own, the source's.
   std::string caption = m_captions.For(PathFromUtf8(key), photo.tags);
+  // Only a show that can be browsed is ever asked for them.
+  std::string details = m_settings.browse ? m_captions.Details(PathFromUtf8(key), photo.tags) : std::string();
   lock.lock();
   // Gone while its caption was made: the removal has let go of the frames
   // made of it already, and this one must not come after.
@@ -241,7 +243,7 @@ void LibraryWork::Deliver(fx::Size area, const std::string& key, PreparedPhoto p
   // Released while it was being made: nobody of this size is left to show it.
   Slot* slot = FindSlot(area);
   if (slot == nullptr) return;
-  slot->ready = FeedFrame{FeedState::Ready, std::move(photo.frame), std::move(caption)};
+  slot->ready = FeedFrame{FeedState::Ready, std::move(photo.frame), std::move(caption), {}, std::move(details)};
   slot->key = key;
   m_readied.notify_all();
 }

@@ -119,8 +119,9 @@ class LibraryFeedTest : public ::testing::Test {
     services.seed = seed;
     services.captions.words = MakeIsoCaptionWords;
     services.captions.places = [] { return std::optional<PlaceIndex>(); };
-    return std::make_unique<LibraryFeed>(LibrarySettings{"/photos", true, FitMode::Fit, caption},
-                                         std::move(services));
+    LibrarySettings settings{"/photos", true, FitMode::Fit, caption};
+    settings.browse = browse;
+    return std::make_unique<LibraryFeed>(settings, std::move(services));
   }
   // The next frame's caption (its file name), once it is ready.
   static std::string Take(LibraryFeed& feed, fx::Size area) {
@@ -137,6 +138,7 @@ class LibraryFeedTest : public ::testing::Test {
   std::chrono::milliseconds rescanPause{30000};
   std::chrono::milliseconds rootLookPause{30000};
   CaptionMode caption = CaptionMode::Name;
+  bool browse = false;
   ModifiedTime modified;  // none: the file system's own dates
 };
 }  // namespace dalvane::core

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 
 #include "LibraryFeedFixture.h"
@@ -51,6 +52,26 @@ TEST_F(LibraryFeedTest, TickTakesAFramePreparedOnAnotherThread) {
   EXPECT_EQ(window.uploads, 3);
   const std::lock_guard lock(decoder.mutex);
   EXPECT_FALSE(decoder.threads.contains(std::this_thread::get_id())) << "a decode ran on the GUI thread";
+}
+
+// A show that can be browsed gets every photo's details with its frame,
+// whatever its caption says; one that cannot is spared making them.
+TEST_F(LibraryFeedTest, DetailsComeWithTheFrameOnlyWhenTheShowCanBeBrowsed) {
+  caption = CaptionMode::None;
+  for (const bool browsing : {false, true}) {
+    browse = browsing;
+    std::unique_ptr<LibraryFeed> feed = MakeFeed();
+    feed->Prepare({64, 48});
+    ASSERT_TRUE(feed->WaitUntilReady({64, 48}, 5s));
+    const FeedFrame frame = feed->TakeNext({64, 48});
+    ASSERT_EQ(frame.state, FeedState::Ready);
+    EXPECT_EQ(frame.caption, "");
+    if (browsing) {
+      EXPECT_TRUE(std::regex_match(frame.details, std::regex("[a-e]\\.jpg( \xC2\xB7 .+)?"))) << frame.details;
+    } else {
+      EXPECT_EQ(frame.details, "");
+    }
+  }
 }
 
 TEST_F(LibraryFeedTest, EndingMidDecodeStopsTheDecodeAndReturnsAtOnce) {
