@@ -34,6 +34,8 @@ enum ControlId : int {
   kIdRights,
   kIdAddress,
   kIdMyPictures,
+  kIdIdleEdit,
+  kIdIdleLabel,
 };
 
 enum class FontKind {

@@ -80,6 +80,7 @@ SettingsDialog::SettingsDialog(core::DialogModel& model, core::LiveDialogSetting
   BuildButtons();
   BuildTransitionGroup();
   BuildExtras();
+  BuildIdleRow();
   end();
   size_range(w(), h(), w(), h());
   callback([](Fl_Widget*, void* self) { static_cast<SettingsDialog*>(self)->m_actions.CancelClick(); }, this);
@@ -154,8 +155,20 @@ void SettingsDialog::BuildExtras() {
   m_lowColour->hide();
 }
 
+// The idle start's minutes: Linux has dalvane --idle, so the dialog keeps them.
+void SettingsDialog::BuildIdleRow() {
+  m_model.idleStartOffered = true;
+  m_idle = Make<SpinBox>(DialogControl::IdleMinutes, core::kIdleMinutesMin, core::kIdleMinutesMax);
+  m_idle->OnChange([this](const std::string& text) { m_model.spnIdle.SetText(text); });
+  const FontChoice font = FontOf(PlaceOf(DialogControl::IdleMinutes).font);
+  m_idle->Input().textfont(font.face);
+  m_idle->Input().textsize(font.pixels);
+  Label(DialogControl::IdleLabel);
+}
+
 void SettingsDialog::ShowModel() {
   m_delay->SetText(m_model.spnSpeed.Text());
+  m_idle->SetText(m_model.spnIdle.Text());
   m_speed->value(m_model.TrackSpeed().Position());
   m_effects->value(m_model.TrackEffect().checked ? 1 : 0);
   m_captions->value(m_model.Captions().checked ? 1 : 0);

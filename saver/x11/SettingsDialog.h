@@ -51,6 +51,7 @@ class SettingsDialog final : public Fl_Double_Window, public core::DialogFrame {
   void BuildButtons();
   void BuildTransitionGroup();
   void BuildExtras();
+  void BuildIdleRow();
   // Copies the model's values and enable state into the widgets.
   void ShowModel();
   void AttachToHost();
@@ -70,6 +71,7 @@ class SettingsDialog final : public Fl_Double_Window, public core::DialogFrame {
   GlyphButton* m_cancel = nullptr;
   GlyphButton* m_test = nullptr;
   SpinBox* m_delay = nullptr;
+  SpinBox* m_idle = nullptr;
   Fl_Slider* m_speed = nullptr;
   Fl_Check_Button* m_effects = nullptr;
   Fl_Box* m_speedNumber = nullptr;

@@ -30,6 +30,8 @@ enum class DialogControl {
   Web,
   DelayLabel,
   LowColourWarning,  // hidden but on a 256-colour display
+  IdleMinutes,       // the spin edit of the idle start's minutes (Linux only)
+  IdleLabel,
 };
 
 enum class DialogFont {
@@ -91,6 +93,11 @@ inline constexpr ControlPlace kSettingsLayout[] = {
     {DialogControl::DelayLabel, "Delay between pictures (seconds)", DesignBox(41, 185, 193, 15), DialogFont::Dialog,
      TextAlign::Right, true},
     {DialogControl::LowColourWarning, kLowColourWarning, DesignBox(2, 286, 417, 57), DialogFont::ArialBold11},
+    // A row of its own below the delay's, in the free place the hidden
+    // captions box leaves, so that no control of the design moves.
+    {DialogControl::IdleMinutes, "10", DesignBox(248, 214, 49, 24), DialogFont::Dialog},
+    {DialogControl::IdleLabel, "Start after idle time (minutes)", DesignBox(41, 218, 193, 15), DialogFont::Dialog,
+     TextAlign::Right, true},
 };
 
 constexpr bool EveryControlOnceInOrder() {
@@ -99,7 +106,7 @@ constexpr bool EveryControlOnceInOrder() {
   }
   return true;
 }
-static_assert(std::size(kSettingsLayout) == static_cast<std::size_t>(DialogControl::LowColourWarning) + 1 &&
+static_assert(std::size(kSettingsLayout) == static_cast<std::size_t>(DialogControl::IdleLabel) + 1 &&
                   EveryControlOnceInOrder(),
               "one row a control, in the enum's order, which is the tab order");
 
