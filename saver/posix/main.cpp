@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   const dalvane::core::CommandLine line = dalvane::core::ParseCommandLine(arguments, daemon);
   const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
   const dalvane::core::DesktopProbe desktop{waylandDisplay != nullptr && *waylandDisplay != '\0',
-                                            dalvane::wayland::CompositorOffersLayerShell};
+                                            dalvane::wayland::CompositorOffersShowShell};
   if (dalvane::core::ChooseFrontEnd(line, desktop) == dalvane::core::FrontEnd::Wayland) {
     dalvane::wayland::WaylandProgram program(line.daemon);
     return Run(line, program);

@@ -90,19 +90,25 @@ void WaylandProgram::RunMessageLoop() {
   if (!m_showIsMain || !Connected()) return;
   signal(SIGTERM, EndAtOnce);
   const bool required = posix::SettingsPassword(m_settingsPath).ReadUsePassword() == core::UsePassword::Yes;
-  switch (core::DecideWaylandShow(required, m_connection->Globals().sessionLock != nullptr)) {
+  const WaylandGlobals& globals = m_connection->Globals();
+  const core::WaylandShells shells{globals.layerShell != nullptr, globals.wmBase != nullptr,
+                                   globals.sessionLock != nullptr};
+  switch (core::DecideWaylandShow(required, shells)) {
     case core::WaylandShowKind::LayerShell:
-      return RunOverlay();
+      return RunOverlay(SurfaceRole::Overlay);
+    case core::WaylandShowKind::Fullscreen:
+      return RunOverlay(SurfaceRole::Fullscreen);
     case core::WaylandShowKind::SessionLock:
       return RunLocked();
     case core::WaylandShowKind::Refused:
-      return Fail(core::kNoSessionLockMessage);
+      return Fail(core::RefusalMessage(shells));
+    case core::WaylandShowKind::NoShell:
+      return Fail(core::kNoShellMessage);
   }
 }
 
-void WaylandProgram::RunOverlay() {
-  if (m_connection->Globals().layerShell == nullptr) return Fail(kNoLayerShell);
-  WaylandShowWindow window(*m_connection, SurfaceRole::Overlay);
+void WaylandProgram::RunOverlay(SurfaceRole role) {
+  WaylandShowWindow window(*m_connection, role);
   FixedPassword password(posix::SettingsPassword(m_settingsPath).ReadUsePassword());
   m_session.CreateShow(window, password);
   window.Attach(m_session);

@@ -12,6 +12,7 @@
 #include "saver/core/startup/StartUp.h"
 #include "saver/core/settings/TextStore.h"
 #include "saver/posix/InstanceLock.h"
+#include "saver/wayland/OutputSurface.h"
 #include "saver/wayland/WaylandConnection.h"
 
 namespace dalvane::wayland {
@@ -44,7 +45,8 @@ class WaylandProgram final : public core::DaemonStartUpPlatform {
  private:
   void LoadSettings(const core::DaemonOptions& options);
   bool Connected();
-  void RunOverlay();
+  // Above everything: on layer shell, or as a full-screen window where there is none.
+  void RunOverlay(SurfaceRole role);
   void RunLocked();
   void Fail(std::string_view message);
 
