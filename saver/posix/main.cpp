@@ -7,6 +7,8 @@
 #include "saver/core/startup/CommandLine.h"
 #include "saver/core/startup/FrontEndChoice.h"
 #include "saver/core/startup/StartUp.h"
+#include "saver/core/idle/IdleCommand.h"
+#include "saver/posix/IdleStartExec.h"
 #include "saver/wayland/WaylandGlobals.h"
 #include "saver/wayland/WaylandProgram.h"
 #include "saver/x11/X11Program.h"
@@ -23,6 +25,7 @@ int Run(const dalvane::core::CommandLine& line, Program& program) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (dalvane::core::IsIdleCommand(arguments)) return dalvane::posix::ExecIdleStart(arguments);
   // A screen saver daemon may start us with its own conventions, naming its window here.
   const char* daemonWindow = std::getenv("XSCREENSAVER_WINDOW");
   const dalvane::core::DaemonConventions daemon{daemonWindow != nullptr ? std::optional<std::string>(daemonWindow)
