@@ -15,12 +15,15 @@ packages_for() {
     # The Wayland show: libwayland-bin has wayland-scanner, which makes the
     # protocol code at build time from wayland-protocols' descriptions;
     # FreeType draws its text from the fonts fontconfig finds.
+    # The idle start: sd-bus (libsystemd-dev) for GNOME's idle monitor, and
+    # plasma-wayland-protocols for sway 1.7's org_kde_kwin_idle description.
     build) echo cmake ninja-build g++ \
                 libjpeg62-turbo-dev libfltk1.3-dev libpam0g-dev \
                 libx11-dev libxext-dev libxss-dev libxft-dev libfontconfig-dev libxinerama-dev \
                 libpng-dev libgif-dev \
                 pkg-config libwebp-dev libheif-dev \
-                libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libfreetype-dev ;;
+                libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libfreetype-dev \
+                libsystemd-dev plasma-wayland-protocols ;;
     # What the programs use at run time besides their libraries, and what
     # run.sh uses to show them without a display (Xvfb, xdpyinfo, import, xdotool).
     # fontconfig builds the cache the font look-ups read.
@@ -35,10 +38,15 @@ packages_for() {
     # sway, grim, wtype, swayidle: the Wayland tests' headless compositor,
     # its screenshots, its keys and its idle daemon (setpriv, which runs sway
     # as another user, is util-linux's, in every Debian system).
+    # The idle start's sessions: kwin-wayland (KWin's virtual backend),
+    # mutter and gnome-session-bin (GNOME's compositor, session manager and
+    # gnome-session-inhibit), dbus-daemon for their private buses; xdg-utils'
+    # xdg-screensaver with x11-utils' xprop and x11-xserver-utils' xset.
     test)  echo libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev \
                 desktop-file-utils libxml2-utils xscreensaver procps openbox \
                 clang libclang-rt-14-dev x11-xserver-utils libexif-dev \
-                sway grim wtype swayidle ;;
+                sway grim wtype swayidle \
+                kwin-wayland mutter gnome-session-bin dbus-daemon xdg-utils x11-utils ;;
     # CPack's Debian generator: dpkg-shlibdeps works out the Depends line and
     # needs file to tell the programs among the packaged files.
     package) echo dpkg-dev file ;;
