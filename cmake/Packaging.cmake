@@ -8,7 +8,7 @@ if(NOT WIN32)
   set(CPACK_PACKAGE_VENDOR "${DALVANE_PUBLISHER}")
   set(CPACK_PACKAGE_CONTACT "Trevanox <dalvane@trevanox.example.org>")
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "picture slide-show screen saver")
-  set(CPACK_PACKAGE_DESCRIPTION "Dalvane Lite shows the pictures of its picture folder full screen, each\nbrought onto the screen block by block in one of 36 transition patterns.\nIt runs under XScreenSaver; dalvane-setup /tx makes it the active saver.")
+  set(CPACK_PACKAGE_DESCRIPTION "Dalvane Lite shows the pictures of its picture folder full screen, each\nbrought onto the screen block by block in one of 36 transition patterns.\nIt runs under XScreenSaver, or starts itself when the session is idle\n(KDE Plasma, GNOME, sway and other Wayland desktops, plain X);\ndalvane-setup /tx makes it the saver of the desktop it runs in.")
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION x11)
@@ -24,8 +24,10 @@ if(NOT WIN32)
   # metrics); without the fonts fontconfig picks stand-ins.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver, xdg-utils, fonts-liberation, fonts-dejavu-core")
 
-  # The PAM service is the administrator's to change: dpkg keeps their edits.
-  file(WRITE ${PROJECT_BINARY_DIR}/packaging/conffiles "${DALVANE_PAM_DIR}/dalvane\n")
+  # The PAM service and the autostart entry are the administrator's to
+  # change: dpkg keeps their edits.
+  file(WRITE ${PROJECT_BINARY_DIR}/packaging/conffiles
+       "${DALVANE_PAM_DIR}/dalvane\n${DALVANE_AUTOSTART_DIR}/dalvane-idle.desktop\n")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/packaging/conffiles)
 
   include(CPack)

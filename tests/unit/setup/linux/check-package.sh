@@ -22,7 +22,7 @@ done
 [[ $(dpkg-deb -f "$deb" Package) == dalvane ]] || fail "wrong package name"
 
 conffiles=$(cd "$out" && dpkg-deb -e "$deb" control && cat control/conffiles)
-[[ $conffiles == /etc/pam.d/dalvane ]] || fail "conffiles: '$conffiles'"
+[[ $conffiles == $'/etc/pam.d/dalvane\n/etc/xdg/autostart/dalvane-idle.desktop' ]] || fail "conffiles: '$conffiles'"
 
 # Every file the package installs, and nothing else (a test helper or a
 # developer tool that slipped into an install rule shows up here).
@@ -30,8 +30,11 @@ root=$out/root
 dpkg-deb -x "$deb" "$root"
 expected="\
 644 etc/pam.d/dalvane
+644 etc/xdg/autostart/dalvane-idle.desktop
 755 usr/bin/dalvane
 755 usr/bin/dalvane-setup
+644 usr/lib/systemd/user/dalvane-idle.service
+755 usr/libexec/dalvane/dalvane-idle
 644 usr/share/applications/screensavers/dalvane.desktop
 644 usr/share/dalvane/pictures/OrderForm.rtf
 644 usr/share/dalvane/pictures/Readme.doc
@@ -50,12 +53,16 @@ for picture in "$root"/usr/share/dalvane/pictures/dalvane0?.jpg; do
   size=$(stat -c %s "$picture")
   (( size >= 40000 && size <= 200000 )) || fail "$(basename "$picture") is $size bytes"
 done
-for program in dalvane dalvane-setup; do
-  missing=$(ldd "$root/usr/bin/$program" | grep 'not found' || true)
+for program in bin/dalvane bin/dalvane-setup libexec/dalvane/dalvane-idle; do
+  missing=$(ldd "$root/usr/$program" | grep 'not found' || true)
   [[ -z $missing ]] || fail "$program lacks libraries: $missing"
 done
 
 pam=$(cat "$root/etc/pam.d/dalvane")
 grep -qx '@include common-auth' <<<"$pam" || fail "pam file lacks common-auth"
 grep -qx '@include common-account' <<<"$pam" || fail "pam file lacks common-account"
+# The idle start is off until the user chooses it, and found from the installed program.
+grep -qx 'Hidden=true' "$root/etc/xdg/autostart/dalvane-idle.desktop" || fail "the autostart entry is not off"
+grep -qx 'ExecStart=dalvane --idle' "$root/usr/lib/systemd/user/dalvane-idle.service" ||
+  fail "the user unit does not start dalvane --idle"
 echo "package ok: $(basename "$deb")"
