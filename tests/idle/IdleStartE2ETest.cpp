@@ -66,6 +66,18 @@ std::vector<pid_t> Children(pid_t pid) {
   return children;
 }
 
+// How often the process has been switched to, woken or not.
+long Switches(pid_t pid) {
+  std::istringstream status(ReadText("/proc/" + std::to_string(pid) + "/status"));
+  long switches = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:")) {
+      switches += std::stol(line.substr(line.find(':') + 1));
+    }
+  }
+  return switches;
+}
+
 std::string CommandLineOf(pid_t pid) {
   std::string line = ReadText("/proc/" + std::to_string(pid) + "/cmdline");
   std::replace(line.begin(), line.end(), '\0', ' ');
@@ -114,12 +126,13 @@ class IdleStartE2ETest : public ::testing::Test {
     }
   }
 
-  // Nothing but the idle time passes, and then a show starts.
-  void ExpectShowAfterTheIdleTime(SaverProcess& idle, const Session& session, const char* when) {
-    const auto from = Clock::now();
+  // Nothing but the idle time passes (from `from`), and then a show starts.
+  void ExpectShowAfterTheIdleTime(SaverProcess& idle, const Session& session, const char* when,
+                                  Clock::time_point from = Clock::now()) {
     ASSERT_TRUE(WaitForShow(idle, true, kIdleTime + kSlack)) << when << ": no show\n" << idle.Stderr();
     // The compositors round the time a little; a show at once would be far sooner.
     EXPECT_GE(Clock::now() - from, kIdleTime - 500ms) << when << ": the show came before the idle time";
+    EXPECT_LE(Clock::now() - from, kIdleTime + kSlack) << when << ": the show came late";
     EXPECT_TRUE(lastShow.starts_with(kShowProgram) && lastShow.ends_with(session.showArguments + " "))
         << when << ": " << lastShow;
     if (session.showVisible) {
@@ -130,15 +143,24 @@ class IdleStartE2ETest : public ::testing::Test {
   void EndTheShowWithAKey(SaverProcess& idle, const Session& session, const char* when) {
     // A key before the show's surfaces are up would meet whatever window was there.
     const std::vector<pid_t> shows = Children(idle.Pid());
-    if (!shows.empty()) EXPECT_EQ(WaitForQuiet(shows.front(), 10s), "") << when;
+    if (!shows.empty()) {
+      EXPECT_EQ(WaitForQuiet(shows.front(), 10s), "") << when;
+    }
     ASSERT_TRUE(session.input()) << when << ": the key could not be sent";
     EXPECT_TRUE(WaitForShow(idle, false, kSlack)) << when << ": the key did not end the show";
   }
 
   // The whole round a user lives through, with an inhibitor at the end.
   void RunRound(const Session& session, const std::string& program = kIdleProgram) {
+    const auto started = Clock::now();
     auto idle = StartIdle(session, program);
-    ExpectShowAfterTheIdleTime(*idle, session, "first idle time");
+    // Once it has asked for its watch, it sleeps until the watch fires: no
+    // timer of its own wakes it.
+    std::this_thread::sleep_for(800ms);
+    const long before = Switches(idle->Pid());
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_EQ(Switches(idle->Pid()), before) << "the idle start woke while it waited";
+    ExpectShowAfterTheIdleTime(*idle, session, "first idle time", started);
     EndTheShowWithAKey(*idle, session, "first show");
     ExpectShowAfterTheIdleTime(*idle, session, "next idle time");
     EndTheShowWithAKey(*idle, session, "second show");
