@@ -69,9 +69,9 @@ hacks=/usr/libexec/xscreensaver
 # after a slow start and keeps it for 30 s.
 declare -A label command window
 label[dalvane150]='`dalvane /s`, Speed 150'
-command[dalvane150]="env -u WAYLAND_DISPLAY XDG_CONFIG_HOME=$work/config150 $root/$build/saver/posix/dalvane /s"
+command[dalvane150]="env -u WAYLAND_DISPLAY XDG_CONFIG_HOME=$work/config150 $root/$build/saver/linux/dalvane /s"
 label[dalvane300]='`dalvane /s`, Speed 300'
-command[dalvane300]="env -u WAYLAND_DISPLAY XDG_CONFIG_HOME=$work/config300 $root/$build/saver/posix/dalvane /s"
+command[dalvane300]="env -u WAYLAND_DISPLAY XDG_CONFIG_HOME=$work/config300 $root/$build/saver/linux/dalvane /s"
 label[feh-zoom]='`feh -F -Z -D 5`'
 command[feh-zoom]="feh -F -Z -D 5 $pictures/dalvane01.jpg $pictures/dalvane02.jpg $pictures/dalvane03.jpg $pictures/dalvane04.jpg"
 label[feh]='`feh -F -D 5`'
@@ -82,7 +82,7 @@ label[glslideshow]='XScreenSaver `glslideshow` (software GL)'
 command[glslideshow]="env LIBGL_ALWAYS_SOFTWARE=1 $hacks/glslideshow -root"
 if [[ -n "$compare" ]]; then
   # Where the program lies in that tree: saver/posix, or saver/x11 in trees of before the Wayland show.
-  compare_program=$compare/saver/posix/dalvane
+  compare_program=$compare/saver/linux/dalvane
   [[ -x $compare_program ]] || compare_program=$compare/saver/x11/dalvane
   [[ -x $compare_program ]] || { echo "no dalvane program in $compare" >&2; exit 2; }
   label[compare150]="\`dalvane /s\`, Speed 150, from $compare"

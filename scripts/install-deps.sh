@@ -15,11 +15,14 @@ packages_for() {
     # The Wayland show: libwayland-bin has wayland-scanner, which makes the
     # protocol code at build time from wayland-protocols' descriptions;
     # FreeType draws its text from the fonts fontconfig finds.
+    # Pango shapes the show's text and cairo draws it, for both Linux
+    # screens; the X screen lays it over its windows with XRender.
     # The idle start: sd-bus (libsystemd-dev) for GNOME's idle monitor, and
     # plasma-wayland-protocols for sway 1.7's org_kde_kwin_idle description.
     build) echo cmake ninja-build g++ \
                 libjpeg62-turbo-dev libfltk1.3-dev libpam0g-dev \
                 libx11-dev libxext-dev libxss-dev libxft-dev libfontconfig-dev libxinerama-dev \
+                libpango1.0-dev libcairo2-dev libxrender-dev \
                 libpng-dev libgif-dev \
                 pkg-config libwebp-dev libheif-dev \
                 libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libfreetype-dev \
@@ -38,6 +41,8 @@ packages_for() {
     # sway, grim, wtype, swayidle: the Wayland tests' headless compositor,
     # its screenshots, its keys and its idle daemon (setpriv, which runs sway
     # as another user, is util-linux's, in every Debian system).
+    # fonts-wqy-microhei and fonts-noto-color-emoji: the Japanese, Chinese
+    # and emoji captions of the text tests (DejaVu Sans has the Arabic).
     # The idle start's sessions: kwin-wayland (KWin's virtual backend),
     # mutter and gnome-session-bin (GNOME's compositor, session manager and
     # gnome-session-inhibit), dbus-daemon for their private buses; xdg-utils'
@@ -46,6 +51,7 @@ packages_for() {
                 desktop-file-utils libxml2-utils xscreensaver procps openbox \
                 clang libclang-rt-14-dev x11-xserver-utils libexif-dev \
                 sway grim wtype swayidle \
+                fonts-wqy-microhei fonts-noto-color-emoji \
                 kwin-wayland mutter gnome-session-bin dbus-daemon xdg-utils x11-utils ;;
     # CPack's Debian generator: dpkg-shlibdeps works out the Depends line and
     # needs file to tell the programs among the packaged files.

@@ -8,11 +8,8 @@
 #include <string>
 
 #include "ext-session-lock-v1-client-protocol.h"
-#include "resources/Resources.h"
-#include "saver/core/pictures/FilePictureSource.h"
 #include "saver/core/startup/FrontEndChoice.h"
 #include "saver/core/show/SessionLockFlow.h"
-#include "saver/posix/InotifyWatcher.h"
 #include "saver/posix/PictureFolder.h"
 #include "saver/posix/SettingsLocation.h"
 #include "saver/posix/SettingsPassword.h"
@@ -50,13 +47,7 @@ struct LockAnswers {
 
 }  // namespace
 
-WaylandProgram::WaylandProgram(core::DaemonOptions options)
-    : m_options(std::move(options)),
-      m_guard(std::make_unique<posix::InstanceLock>(posix::FindLockFile(getuid(), posix::ProgramLockPlaces()))),
-      m_settingsPath(posix::SettingsFilePath()),
-      m_settingsFile(posix::SettingsFileAt(m_settingsPath)),
-      m_session({std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/', posix::StateFolderPath(),
-                 [] { return std::make_shared<posix::InotifyWatcher>(); }}) {}
+WaylandProgram::WaylandProgram(core::DaemonOptions options) : m_options(std::move(options)) {}
 
 WaylandProgram::~WaylandProgram() = default;
 
@@ -110,7 +101,7 @@ void WaylandProgram::RunMessageLoop() {
 void WaylandProgram::RunOverlay(SurfaceRole role) {
   WaylandShowWindow window(*m_connection, role);
   FixedPassword password(posix::SettingsPassword(m_settingsPath).ReadUsePassword());
-  m_session.CreateShow(window, password);
+  m_session.CreateShow(window, window, password);
   window.Attach(m_session);
   if (!window.Map()) return Fail(kNoOutput);
   if (!window.Run()) Fail(kConnectionLost);
@@ -124,7 +115,7 @@ void WaylandProgram::RunDaemonWindowShow(const core::DaemonOptions& options) {
   WaylandShowWindow window(*m_connection, SurfaceRole::Background);
   // Input never ends the background show, so no password is ever asked for.
   FixedPassword password(core::UsePassword::No);
-  m_session.CreateShow(window, password);
+  m_session.CreateShow(window, window, password);
   window.Attach(m_session);
   if (!window.Map()) return Fail(kNoOutput);
   if (!window.Run()) Fail(kConnectionLost);
@@ -140,7 +131,7 @@ void WaylandProgram::RunLocked() {
   WaylandShowWindow window(*m_connection, SurfaceRole::Lock, lock);
   answers.window = &window;
   LockPassword password(window, flow);
-  m_session.CreateShow(window, password);
+  m_session.CreateShow(window, window, password);
   window.Attach(m_session);
   window.SetCloseCheck([&] {
     if (flow.Closing() != Step::Unlock) return false;

@@ -11,14 +11,12 @@
 
 #include "common/ReadFile.h"
 #include "resources/Resources.h"
-#include "saver/core/pictures/FilePictureSource.h"
 #include "saver/core/library/LibraryPreview.h"
 #include "saver/x11/AboutBox.h"
 #include "saver/x11/DaemonWindowShow.h"
 #include "saver/x11/HostWindow.h"
 #include "saver/x11/LibraryPage.h"
 #include "saver/posix/PamCheck.h"
-#include "saver/posix/InotifyWatcher.h"
 #include "saver/x11/PamPassword.h"
 #include "saver/x11/PasswordChangeDialog.h"
 #include "saver/posix/PictureFolder.h"
@@ -44,12 +42,7 @@ std::optional<std::string> DaemonPreferences(const std::string& home) {
 
 }  // namespace
 
-X11Program::X11Program()
-    : m_guard(std::make_unique<posix::InstanceLock>(posix::FindLockFile(getuid(), posix::ProgramLockPlaces()))),
-      m_settingsPath(posix::SettingsFilePath()),
-      m_settingsFile(posix::SettingsFileAt(m_settingsPath)),
-      m_session({std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/', posix::StateFolderPath(),
-                 [] { return std::make_shared<posix::InotifyWatcher>(); }}) {}
+X11Program::X11Program() = default;
 
 X11Program::~X11Program() = default;
 
@@ -82,8 +75,6 @@ core::PasswordProviderState X11Program::OpenPasswordProvider() {
 void X11Program::ChangePassword(std::string_view, core::WindowId ownerWindow) {
   RunPasswordChangeDialog(static_cast<Window>(ownerWindow));
 }
-
-void X11Program::ClosePasswordProvider() {}
 
 void X11Program::InitialiseApplication() {
   // The show, the dialog and the preview all need one: nothing goes on without it.
@@ -118,14 +109,12 @@ void X11Program::RunDaemonWindowShow(const core::DaemonOptions& options) {
   m_exitStatus = x11::RunDaemonWindowShow(m_display, m_session, options);
 }
 
-void X11Program::SetApplicationTitle(std::string_view) {}
-
 void X11Program::CreateSlideShowForm(core::FormRole role) {
   // Made hidden either way: the message loop shows a main one, the dialog's
   // Test button a hidden one.
   m_showWindow = std::make_unique<ShowWindowX11>(m_display, m_hostWindow);
-  m_password = std::make_unique<PamPassword>(m_settingsPath, *m_showWindow);
-  m_session.CreateShow(*m_showWindow, *m_password, role);
+  m_password = std::make_unique<PamPassword>(m_settingsPath, *m_showWindow, m_showWindow->Screen());
+  m_session.CreateShow(m_showWindow->Screen(), *m_showWindow, *m_password, role);
   m_showWindow->Attach(m_session);
 }
 

@@ -63,7 +63,7 @@ class ShowCycleTest : public ::testing::Test {
   // Every draw 0: the show's orders are known (order, below).
   ScriptedRandom random{{}};
   const PictureList order = ShuffledList(ScriptedRandom({}));
-  ShowCycle cycle{ShowServices{window, settings, pictures, password, random, '/'}};
+  ShowCycle cycle{ShowServices{window, window, settings, pictures, password, random, '/'}};
 };
 
 void AllPicturesPresent(FakePictures& pictures) {
