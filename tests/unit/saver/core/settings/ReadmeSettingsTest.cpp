@@ -127,6 +127,9 @@ const std::map<std::string, MeaningCheck> kMeanings = {
     {"Library/Caption", [](const std::string& v, const ReadBack& r) {
        ExpectWord(v, ParseCaptionMode(v), r.library.caption);
      }},
+    {"Idle/Minutes", [](const std::string& v, const ReadBack& r) {
+       EXPECT_EQ(r.dialog.spnIdle.Value(), Number(v)) << "the idle time is clamped to 1..120";
+     }},
 };
 
 TEST(ReadmeSettingsExamples, ReadBackAsWritten) {
