@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "common/x11/XScreenSaverDaemon.h"
 
 namespace dalvane::idle {

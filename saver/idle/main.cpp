@@ -3,14 +3,16 @@
 // service; when the session has been idle for the idle time it starts the
 // show, and after the show has ended it waits for the next idle time.
 // Started as: dalvane-idle SAVER_PROGRAM --idle [--idle-after SECONDS]
+#include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
-#include <poll.h>
 #include <string>
 #include <vector>
 
