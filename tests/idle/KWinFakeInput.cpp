@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   wl_display* display = wl_display_connect(nullptr);
   if (display == nullptr) return 1;
   static const wl_registry_listener kListener{OnGlobal, OnGlobalRemove};
-  wl_registry_add_listener(wl_display_get_registry(display), &kListener, nullptr);
+  wl_registry* registry = wl_display_get_registry(display);
+  wl_registry_add_listener(registry, &kListener, nullptr);
   wl_display_roundtrip(display);
   if (g_input == nullptr) {
     std::fprintf(stderr, "no org_kde_kwin_fake_input for this program (is its desktop file there?)\n");
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   wl_display_roundtrip(display);
+  // Everything given back, so that the sanitizer build's leak check ends it with 0.
+  org_kde_kwin_fake_input_destroy(g_input);
+  wl_registry_destroy(registry);
   wl_display_disconnect(display);
   return 0;
 }
