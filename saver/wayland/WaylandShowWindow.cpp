@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "saver/wayland/PixelSurface.h"
+
 
 namespace dalvane::wayland {
 namespace {
@@ -229,18 +231,13 @@ int WaylandShowWindow::Scale() const {
 void WaylandShowWindow::Fill(const fx::Rect& area, core::Colour colour) { m_screen.Fill(area, kOpaque | colour); }
 
 core::TextExtent WaylandShowWindow::MeasureText(std::string_view text, const core::Font& font) {
-  const TextMetrics metrics = m_text.Measure(text, StyleFor(font));
-  return {metrics.width, metrics.height, metrics.ascent};
+  return m_text.Measure(text, font);
 }
 
 void WaylandShowWindow::DrawTextAt(std::string_view text, const core::Font& font, fx::Point at, core::Colour colour) {
   if (!m_started) return;
-  const TextStyle style = StyleFor(font);
-  const TextMetrics metrics = m_text.Measure(text, style);
-  // A glyph's ink may reach a little past its advance and below the line.
-  const int slack = std::max(1, font.pixels / 4);
-  const fx::Rect area{at.x - slack, at.y, at.x + metrics.width + slack, at.y + metrics.height + slack};
-  m_screen.DrawOn(area, [&](const PixelView& view) { m_text.Draw(view, at, text, style, kOpaque | colour); });
+  const posix::TextBitmap bitmap = m_text.Render(text, font, colour);
+  m_screen.DrawOn(posix::InkArea(bitmap, at), [&](const PixelView& view) { BlendOnto(view, bitmap, at); });
 }
 
 void WaylandShowWindow::Close() {

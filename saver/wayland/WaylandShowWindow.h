@@ -14,11 +14,11 @@
 #include "saver/core/show/OutputPlacement.h"
 #include "saver/core/show/DueTimer.h"
 #include "saver/core/show/Screen.h"
+#include "saver/posix/TextRasterizer.h"
 #include "saver/core/show/ShowHost.h"
 #include "saver/core/session/ShowSession.h"
 #include "saver/wayland/OutputSurface.h"
 #include "saver/wayland/SeatInput.h"
-#include "saver/wayland/TextRenderer.h"
 #include "saver/wayland/WaylandCanvas.h"
 #include "saver/wayland/WaylandConnection.h"
 #include "saver/wayland/WaylandEventQueue.h"
@@ -60,7 +60,7 @@ class WaylandShowWindow final : public core::Screen,
 
   // For the prompt: the primary output's surface and its area in the frame.
   OutputSurface* PrimarySurface();
-  TextRenderer& Text() { return m_text; }
+  posix::TextRasterizer& Text() { return m_text; }
   const WaylandGlobals& Globals() const { return m_connection.Globals(); }
 
   // core::Screen
@@ -117,7 +117,7 @@ class WaylandShowWindow final : public core::Screen,
   WaylandEventQueue m_queue;
   FrameView m_frame;
   OutputsCanvas m_screen;
-  TextRenderer m_text;
+  posix::TextRasterizer m_text;
   core::DueTimer m_timer;
   bool m_started = false;
   bool m_closed = false;

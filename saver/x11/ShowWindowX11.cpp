@@ -205,6 +205,8 @@ void ShowWindowX11::OnTimer(void* self) {
   auto* window = static_cast<ShowWindowX11*>(self);
   // A tick that paints switches the timer off and on again itself.
   Fl::repeat_timeout(window->m_timerSeconds, OnTimer, self);
+  // While an answered password is checked, no picture comes: the answer waits on no transition.
+  if (window->m_queue.PromptAnswered()) return;
   window->m_session->Tick();
 }
 

@@ -39,6 +39,10 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowHost {
 
   // The screen the show draws on: this window and its frame.
   X11Screen& Screen() { return m_screen; }
+  // The password prompt over the show has its answer (or the call that
+  // asked it has returned): no tick starts a transition meanwhile, and one
+  // that runs finishes at once.
+  void PromptAnswered(bool answered) { m_queue.SetPromptAnswered(answered); }
 
   // core::ShowHost
   fx::EventQueue& Queue() override { return m_queue; }

@@ -31,7 +31,7 @@ X11Screen::X11Screen(Display* display, fx::Size size, bool monitors)
 X11Screen::~X11Screen() = default;
 
 void X11Screen::Show(Window window, fx::Size size) {
-  if (!m_window || m_window->Target() != window) m_window = std::make_unique<X11Surface>(m_display, window, size);
+  if (!m_window || m_window->Target() != window) m_window = std::make_unique<X11Surface>(m_display, window, size, m_text);
   m_window->SetShown(true);
   Resize(size);
 }
@@ -93,7 +93,7 @@ void X11Screen::Fill(const fx::Rect& area, core::Colour colour) {
 }
 
 core::TextExtent X11Screen::MeasureText(std::string_view text, const core::Font& font) {
-  return X11Surface::Measure(text, font);
+  return m_text.Measure(text, font);
 }
 
 void X11Screen::DrawTextAt(std::string_view text, const core::Font& font, fx::Point at, core::Colour colour) {

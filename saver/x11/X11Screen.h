@@ -31,6 +31,8 @@ class X11Screen final : public core::Screen {
     if (m_window) m_window->SetShown(false);
   }
   void Resize(fx::Size size);
+  // The text renderer, which the prompt over the show shares.
+  posix::TextRasterizer& Text() { return m_text; }
 
   // core::Screen
   fx::Size Size() const override { return m_size; }
@@ -50,6 +52,7 @@ class X11Screen final : public core::Screen {
   Display* m_display;
   fx::Size m_size;
   bool m_monitors;
+  posix::TextRasterizer m_text;
   std::unique_ptr<X11Surface> m_window;
   std::unique_ptr<FramePixmap> m_frame;
   const core::Image* m_image = nullptr;
