@@ -230,6 +230,10 @@ INSTANTIATE_TEST_SUITE_P(Table, SetupToolSwitchTest,
                                            CommandLineCase{"WebThenInstall", {"/wb", "/tx"}, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An X session's DISPLAY that no server of this machine answers: the end-to-end
+// tests' Xvfb servers, running beside these, take the low numbers.
+const std::string kNoServer = "DISPLAY=:64999";
+
 // The desktop sessions where the saver's own idle start makes it the saver.
 class SetupIdleStartTest : public SetupToolFixture {
  protected:
@@ -250,7 +254,7 @@ class SetupIdleStartTest : public SetupToolFixture {
 };
 
 TEST_F(SetupIdleStartTest, AWaylandSessionGetsTheIdleStartAtLoginAndNow) {
-  Run({"/tx"}, {"WAYLAND_DISPLAY=wayland-9", "DISPLAY=:9"});
+  Run({"/tx"}, {"WAYLAND_DISPLAY=wayland-9", kNoServer});
   EXPECT_EQ(testing::ReadFile(UserEntry("dalvane-idle.desktop")), IdleEntryText());
   EXPECT_EQ(Record("dalvane"), Args{"--idle"});
   // Nothing of XScreenSaver's: under Wayland its daemon would not see the user's input.
@@ -261,14 +265,14 @@ TEST_F(SetupIdleStartTest, AWaylandSessionGetsTheIdleStartAtLoginAndNow) {
 
 TEST_F(SetupIdleStartTest, AnXSessionWithoutXScreenSaverGetsItInItsConfigFolder) {
   const std::string config = m_dir.Path() + "/config";
-  Run({"/tx"}, {"DISPLAY=:9", "XDG_CONFIG_HOME=" + config});
+  Run({"/tx"}, {kNoServer, "XDG_CONFIG_HOME=" + config});
   EXPECT_EQ(testing::ReadFile(UserEntry("dalvane-idle.desktop", config)), IdleEntryText());
   EXPECT_FALSE(testing::Exists(UserEntry("dalvane-idle.desktop")));
   EXPECT_EQ(Record("dalvane"), Args{"--idle"});
   // Once more: the entry is there as it should be, and is left as it is.
   const auto before = fs::last_write_time(UserEntry("dalvane-idle.desktop", config));
   std::this_thread::sleep_for(20ms);
-  Run({"/tx"}, {"DISPLAY=:9", "XDG_CONFIG_HOME=" + config});
+  Run({"/tx"}, {kNoServer, "XDG_CONFIG_HOME=" + config});
   EXPECT_EQ(fs::last_write_time(UserEntry("dalvane-idle.desktop", config)), before);
 }
 
@@ -290,7 +294,7 @@ class SetupDaemonTest : public SetupToolFixture {
     AddStandIn("xscreensaver");
     fs::create_directories(m_systemConfig + "/autostart");
   }
-  void RunInX() const { Run({"/tx"}, {"DISPLAY=:9", "XDG_CONFIG_DIRS=" + m_systemConfig}); }
+  void RunInX() const { Run({"/tx"}, {kNoServer, "XDG_CONFIG_DIRS=" + m_systemConfig}); }
   std::string DaemonEntry() const { return m_home + "/.config/autostart/xscreensaver.desktop"; }
   const std::string m_systemConfig = m_dir.Path() + "/xdg";
 };
