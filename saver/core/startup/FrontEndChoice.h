@@ -52,7 +52,7 @@ inline constexpr std::string_view kNoSessionLockMessage =
 inline constexpr std::string_view kWindowCannotLockMessage =
     "a password is required to end the show, but this compositor offers no session lock "
     "(ext_session_lock_v1) and an ordinary window cannot hold the session, so the show does not start; "
-    "let the desktop's own lock screen lock it (GNOME: Settings, Privacy, Screen Lock)";
+    "let the desktop's own lock screen lock it (GNOME: Settings, Privacy, Screen, Automatic Screen Lock)";
 inline constexpr std::string_view kNoShellMessage =
     "the compositor offers neither layer shell (zwlr_layer_shell_v1) nor windows (xdg_wm_base) to show on";
 
