@@ -27,7 +27,7 @@ packages_for() {
                 libpango1.0-dev libcairo2-dev libxrender-dev \
                 libpng-dev libgif-dev \
                 pkg-config libwebp-dev libheif-dev \
-                libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libfreetype-dev \
+                libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libfreetype-dev libpixman-1-dev \
                 libicu-dev iso-codes \
                 libsystemd-dev plasma-wayland-protocols ;;
     # What the programs use at run time besides their libraries, and what
@@ -48,7 +48,9 @@ packages_for() {
     # AppStream description the package installs.
     # sway, grim, wtype, swayidle: the Wayland tests' headless compositor,
     # its screenshots, its keys and its idle daemon (setpriv, which runs sway
-    # as another user, is util-linux's, in every Debian system).
+    # as another user, is util-linux's, in every Debian system); swaybg: the
+    # wallpaper the background show must lie above; swaylock: the README's
+    # locker for sway 1.7, over the show.
     # fonts-wqy-microhei and fonts-noto-color-emoji: the Japanese, Chinese
     # and emoji captions of the text tests (DejaVu Sans has the Arabic).
     # locales: the definitions the tests' German locale is generated from.
@@ -59,7 +61,7 @@ packages_for() {
     test)  echo libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev locales \
                 desktop-file-utils libxml2-utils xscreensaver procps openbox \
                 clang libclang-rt-14-dev x11-xserver-utils libexif-dev \
-                sway grim wtype swayidle appstream \
+                sway grim wtype swayidle swaybg swaylock appstream \
                 fonts-wqy-microhei fonts-noto-color-emoji \
                 kwin-wayland mutter gnome-session-bin dbus-daemon xdg-utils x11-utils ;;
     # CPack's Debian generator: dpkg-shlibdeps works out the Depends line and

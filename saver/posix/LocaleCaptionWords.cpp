@@ -37,6 +37,30 @@ double WallClockMilliseconds(const core::CivilTime& when) {
   return static_cast<double>(duration_cast<milliseconds>(at.time_since_epoch()).count());
 }
 
+// A formatted moment as UTF-8; nothing when ICU fails.
+std::string Formatted(UDateFormat* format, const core::CivilTime& when) {
+  if (format == nullptr) return {};
+  UChar text[128];
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length = udat_format(format, WallClockMilliseconds(when), text, 128, nullptr, &status);
+  char utf8[512];
+  int32_t utf8Length = 0;
+  if (U_SUCCESS(status)) u_strToUTF8(utf8, sizeof utf8, &utf8Length, text, length, &status);
+  if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING) return {};
+  return std::string(utf8, static_cast<std::size_t>(utf8Length));
+}
+
+UDateFormat* OpenFormat(UDateFormatStyle time, UDateFormatStyle date, const std::string& locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  static constexpr UChar kUtc[] = u"UTC";
+  UDateFormat* format = udat_open(time, date, locale.c_str(), kUtc, -1, nullptr, 0, &status);
+  if (U_FAILURE(status)) {
+    if (format != nullptr) udat_close(format);
+    return nullptr;
+  }
+  return format;
+}
+
 std::string Iso(const core::CivilTime& when) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", when.year, when.month, when.day, when.hour,
@@ -54,13 +78,10 @@ std::string IcuLocaleName(std::string_view posixName) {
 
 LocaleCaptionWords::LocaleCaptionWords(const EnvironmentLookup& environment) {
   const std::string timeLocale = IcuLocaleName(LocaleFor(environment, "LC_TIME"));
-  UErrorCode status = U_ZERO_ERROR;
-  static constexpr UChar kUtc[] = u"UTC";
-  m_dates = udat_open(UDAT_SHORT, UDAT_LONG, timeLocale.c_str(), kUtc, -1, nullptr, 0, &status);
-  if (U_FAILURE(status)) {
-    if (m_dates != nullptr) udat_close(m_dates);
-    m_dates = nullptr;
-  }
+  m_dates = OpenFormat(UDAT_SHORT, UDAT_LONG, timeLocale);
+  // The clock: the time alone, and the day with its weekday.
+  m_clockTime = OpenFormat(UDAT_SHORT, UDAT_NONE, timeLocale);
+  m_clockDate = OpenFormat(UDAT_NONE, UDAT_FULL, timeLocale);
   // A locale the system has not generated cannot be opened; C.UTF-8 always
   // can, and under it gettext still follows LANGUAGE.
   const std::string messages = LocaleFor(environment, "LC_MESSAGES");
@@ -71,20 +92,21 @@ LocaleCaptionWords::LocaleCaptionWords(const EnvironmentLookup& environment) {
 }
 
 LocaleCaptionWords::~LocaleCaptionWords() {
-  if (m_dates != nullptr) udat_close(m_dates);
+  for (UDateFormat* format : {m_dates, m_clockTime, m_clockDate}) {
+    if (format != nullptr) udat_close(format);
+  }
   if (m_messages != nullptr) freelocale(m_messages);
 }
 
 std::string LocaleCaptionWords::DayAndTime(const core::CivilTime& when) {
-  if (m_dates == nullptr) return Iso(when);
-  UChar text[128];
-  UErrorCode status = U_ZERO_ERROR;
-  const int32_t length = udat_format(m_dates, WallClockMilliseconds(when), text, 128, nullptr, &status);
-  char utf8[512];
-  int32_t utf8Length = 0;
-  if (U_SUCCESS(status)) u_strToUTF8(utf8, sizeof utf8, &utf8Length, text, length, &status);
-  if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING) return Iso(when);
-  return std::string(utf8, static_cast<std::size_t>(utf8Length));
+  const std::string text = Formatted(m_dates, when);
+  return text.empty() ? Iso(when) : text;
+}
+
+core::ClockText LocaleCaptionWords::Clock(const core::CivilTime& now) {
+  core::ClockText text{Formatted(m_clockTime, now), Formatted(m_clockDate, now)};
+  if (text.time.empty() || text.date.empty()) return CaptionWords::Clock(now);
+  return text;
 }
 
 std::string LocaleCaptionWords::CountryName(std::string_view code, std::string_view english) {

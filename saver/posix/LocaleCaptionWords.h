@@ -28,10 +28,13 @@ class LocaleCaptionWords final : public core::CaptionWords {
   LocaleCaptionWords& operator=(const LocaleCaptionWords&) = delete;
 
   std::string DayAndTime(const core::CivilTime& when) override;
+  core::ClockText Clock(const core::CivilTime& now) override;
   std::string CountryName(std::string_view code, std::string_view english) override;
 
  private:
   UDateFormat* m_dates = nullptr;  // null: ICU could not open the locale's formats
+  UDateFormat* m_clockTime = nullptr;
+  UDateFormat* m_clockDate = nullptr;
   locale_t m_messages = nullptr;
 };
 

@@ -32,7 +32,8 @@ Win32CaptionWords::Win32CaptionWords(std::wstring locale) : m_locale(std::move(l
   }
 }
 
-std::string Win32CaptionWords::DayAndTime(const core::CivilTime& when) {
+namespace {
+SYSTEMTIME SystemTimeOf(const core::CivilTime& when) {
   using namespace std::chrono;
   const sys_days day{year{when.year} / month{static_cast<unsigned>(when.month)} /
                      std::chrono::day{static_cast<unsigned>(when.day)}};
@@ -43,6 +44,12 @@ std::string Win32CaptionWords::DayAndTime(const core::CivilTime& when) {
   time.wDayOfWeek = static_cast<WORD>(weekday{day}.c_encoding());
   time.wHour = static_cast<WORD>(when.hour);
   time.wMinute = static_cast<WORD>(when.minute);
+  return time;
+}
+}  // namespace
+
+std::string Win32CaptionWords::DayAndTime(const core::CivilTime& when) {
+  const SYSTEMTIME time = SystemTimeOf(when);
   const wchar_t* locale = m_locale.empty() ? LOCALE_NAME_USER_DEFAULT : m_locale.c_str();
   wchar_t date[128], clock[64];
   if (GetDateFormatEx(locale, DATE_LONGDATE, &time, nullptr, date, 128, nullptr) == 0 ||
@@ -50,6 +57,17 @@ std::string Win32CaptionWords::DayAndTime(const core::CivilTime& when) {
     return Iso(when);
   }
   return Utf8(date) + " " + Utf8(clock);
+}
+
+core::ClockText Win32CaptionWords::Clock(const core::CivilTime& now) {
+  const SYSTEMTIME time = SystemTimeOf(now);
+  const wchar_t* locale = m_locale.empty() ? LOCALE_NAME_USER_DEFAULT : m_locale.c_str();
+  wchar_t date[128], clock[64];
+  if (GetDateFormatEx(locale, DATE_LONGDATE, &time, nullptr, date, 128, nullptr) == 0 ||
+      GetTimeFormatEx(locale, TIME_NOSECONDS, &time, nullptr, clock, 64) == 0) {
+    return CaptionWords::Clock(now);
+  }
+  return {Utf8(clock), Utf8(date)};
 }
 
 std::string Win32CaptionWords::CountryName(std::string_view code, std::string_view english) {

@@ -20,6 +20,7 @@ class Win32CaptionWords final : public core::CaptionWords {
   explicit Win32CaptionWords(std::wstring locale = {});
 
   std::string DayAndTime(const core::CivilTime& when) override;
+  core::ClockText Clock(const core::CivilTime& now) override;
   std::string CountryName(std::string_view code, std::string_view english) override;
 
  private:

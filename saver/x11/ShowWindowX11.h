@@ -53,11 +53,13 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowHost {
   void SetScreenSaverRunning(bool running) override;
   void Maximise() override;
   void ForgetPendingRepaints() override;
+  void WantFrames(bool wanted) override;
   void RaiseToTop() override;
   void RestoreHostWindow() override;
 
  private:
   static void OnTimer(void* self);
+  static void OnFrame(void* self);
   static void OnKeepOnTop(void* self);
   // FLTK passes on the server's screen change (RandR) to global handlers only.
   static int OnScreenEvent(int event);
@@ -74,6 +76,7 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowHost {
   Cursor m_blankCursor = None;
   int m_cursorCount = 0;
   double m_timerSeconds = 8.0;
+  bool m_framesWanted = false;
   bool m_grabbed = false;
   bool m_closed = false;
 };

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "saver/core/places/PlaceIndex.h"
+#include "saver/core/show/ClockText.h"
 
 namespace dalvane::core {
 
@@ -28,6 +29,9 @@ struct CivilTime {
 class CaptionWords {
  public:
   virtual ~CaptionWords() = default;
+  // The time and the date as the user's settings write them, in the user's
+  // language; without them, as ISO 8601 writes them.
+  virtual ClockText Clock(const CivilTime& now);
   // The day and time as the user's settings write them (Linux: LC_TIME;
   // Windows: the user's locale), in the user's language.
   virtual std::string DayAndTime(const CivilTime& when) = 0;

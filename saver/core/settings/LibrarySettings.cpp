@@ -30,6 +30,8 @@ LibrarySettings ReadLibrarySettings(const IniFile& ini) {
   settings.background = ValueNamed(kBackgroundModeNames, ini.ReadString(kLibrarySection, "Background", "Black").text)
                             .value_or(BackgroundMode::Black);
   settings.pairs = ini.ReadString(kLibrarySection, "Pairs", "False").text == "True";
+  settings.clock = ini.ReadString(kLibrarySection, "Clock", "False").text == "True";
+  settings.browse = ini.ReadString(kLibrarySection, "Browse", "False").text == "True";
   return settings;
 }
 
@@ -52,6 +54,8 @@ bool WriteLibrarySettings(IniFile& ini, const LibrarySettings& settings, bool ke
   liveKey("Transition", NameOf(kTransitionModeNames, settings.transition), settings.transition == defaults.transition);
   liveKey("Background", NameOf(kBackgroundModeNames, settings.background), settings.background == defaults.background);
   liveKey("Pairs", settings.pairs ? "True" : "False", settings.pairs == defaults.pairs);
+  liveKey("Clock", settings.clock ? "True" : "False", settings.clock == defaults.clock);
+  liveKey("Browse", settings.browse ? "True" : "False", settings.browse == defaults.browse);
   return ini.WriteStrings(kLibrarySection, keys);
 }
 

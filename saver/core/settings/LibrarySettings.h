@@ -53,6 +53,11 @@ struct LibrarySettings {
   BackgroundMode background = BackgroundMode::Black;
   // Two portrait photos side by side on a landscape monitor.
   bool pairs = false;
+  // The time and date over the photos.
+  bool clock = false;
+  // The arrows, the space bar and I browse the photos rather than end the
+  // show (never while a password is asked for).
+  bool browse = false;
 
   bool Enabled() const { return !folder.empty(); }
   friend bool operator==(const LibrarySettings&, const LibrarySettings&) = default;

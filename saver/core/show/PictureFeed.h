@@ -33,6 +33,9 @@ struct FeedFrame {
   // With motion: each photo of the frame (two for a pair of portraits),
   // to be drawn over its place as it moves; none without motion.
   std::vector<MovingPhoto> moving = {};
+  // The photo's name, date and place, whatever the caption shows, for the
+  // moment the viewer asks (the I key).
+  std::string details = {};
 };
 
 // Serves any number of consumers (one per monitor), each by its frame size,

@@ -40,6 +40,8 @@ struct Supplied {
   // Ready: the photos that move while the picture stands, their places in
   // the area's coordinates; none for a still picture.
   std::vector<MovingPhoto> moving = {};
+  // Ready: the picture's name, date and place, when the supply knows them.
+  std::string details = {};
 };
 
 class PictureSupply {

@@ -41,6 +41,17 @@ TEST(LocaleCaptionWords, DaysAndTimesInTheLanguageAndFormatOfLcTime) {
   EXPECT_EQ(german.DayAndTime({2024, 2, 29, 0, 0}), "29. Februar 2024 um 00:00");
 }
 
+// The clock's time and date, as each locale writes them.
+TEST(LocaleCaptionWords, TheClockInTheUsersFormat) {
+  const core::CivilTime when{2023, 7, 14, 18, 32};
+  LocaleCaptionWords german(Environment({{"LC_TIME", "de_DE.UTF-8"}}));
+  EXPECT_EQ(german.Clock(when), (core::ClockText{"18:32", "Freitag, 14. Juli 2023"}));
+  LocaleCaptionWords english(Environment({{"LC_TIME", "en_US.UTF-8"}}));
+  const core::ClockText american = english.Clock(when);
+  EXPECT_EQ(american.time.substr(0, 4), "6:32") << american.time;  // "6:32 PM", ICU's space may be a narrow one
+  EXPECT_EQ(american.date, "Friday, July 14, 2023");
+}
+
 TEST(LocaleCaptionWords, IcuNamesOfPosixLocales) {
   const std::pair<const char*, const char*> cases[] = {
       {"de_DE.UTF-8", "de_DE"}, {"de_DE.UTF-8@euro", "de_DE"}, {"sr_RS@latin", "sr_RS"},
