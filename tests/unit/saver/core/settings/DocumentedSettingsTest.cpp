@@ -142,6 +142,9 @@ const std::map<std::string, MeaningCheck> kMeanings = {
     {"Library/Caption", [](const std::string& v, const ReadBack& r) {
        ExpectWord(v, ParseCaptionMode(v), r.library.caption);
      }},
+    {"Idle/Minutes", [](const std::string& v, const ReadBack& r) {
+       EXPECT_EQ(r.dialog.spnIdle.Value(), Number(v)) << "the idle time is clamped to 1..120";
+     }},
 };
 
 // One example, line by line, against what the program reads from it.
