@@ -13,9 +13,10 @@ Dalvane Lite is a screen saver that shows your own photos, or the four
 pictures it comes with, full screen, one every few seconds, each brought
 onto the screen block by block in one of 36 transition patterns.
 
-It runs under XScreenSaver and MATE's screen saver on X11 (dalvane-setup /tx
-makes it XScreenSaver's saver), and natively on Wayland desktops with layer
-shell such as sway, Hyprland and KDE Plasma, started by their idle daemons.
+It runs under XScreenSaver and MATE's screen saver on X11, and natively on
+Wayland desktops (a full-screen window on GNOME); where no daemon starts it,
+its own idle start does (KDE Plasma, GNOME, sway, plain X). dalvane-setup
+/tx makes it the saver of the desktop it runs in.
 The settings dialog (Dalvane Lite Settings in the menu) chooses the delay,
 the transitions and the folder of your photos: JPEG, PNG, WebP, HEIC and
 AVIF, turned upright and shown in a round that does not repeat. The show
@@ -46,8 +47,10 @@ can ask for the user's password (PAM) before it ends.]=])
       "xscreensaver, xdg-utils, fonts-liberation, fonts-dejavu-core, fonts-noto-cjk | fonts-wqy-microhei, libgtk2.0-0 | libgtk-3-0, libtimezonemap-data, iso-codes")
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-color-emoji, fonts-noto-core")
 
-  # The PAM service is the administrator's to change: dpkg keeps their edits.
-  file(WRITE ${PROJECT_BINARY_DIR}/packaging/conffiles "${DALVANE_PAM_DIR}/dalvane\n")
+  # The PAM service and the autostart entry are the administrator's to
+  # change: dpkg keeps their edits.
+  file(WRITE ${PROJECT_BINARY_DIR}/packaging/conffiles
+       "${DALVANE_PAM_DIR}/dalvane\n${DALVANE_AUTOSTART_DIR}/dalvane-idle.desktop\n")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/packaging/conffiles)
 
   include(CPack)

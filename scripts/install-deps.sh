@@ -11,7 +11,8 @@ set -euo pipefail
 packages_for() {
   case "$1" in
     # Compilers and the libraries the programs link.
-    # PNG and GIF: dalvane-tool; PNG, WebP, HEIF: the photo library.
+    # PNG and GIF: dalvane-tool; PNG, WebP, HEIF: the photo library, whose
+    # decoder process is confined with libseccomp.
     # The Wayland show: libwayland-bin has wayland-scanner, which makes the
     # protocol code at build time from wayland-protocols' descriptions;
     # FreeType draws its text from the fonts fontconfig finds.
@@ -19,14 +20,17 @@ packages_for() {
     # screens; the X screen lays it over its windows with XRender.
     # Captions: ICU writes dates in the user's language; iso-codes' list of
     # countries becomes the table its translations are looked up by.
+    # The idle start: sd-bus (libsystemd-dev) for GNOME's idle monitor, and
+    # plasma-wayland-protocols for sway 1.7's org_kde_kwin_idle description.
     build) echo cmake ninja-build g++ \
                 libjpeg62-turbo-dev libfltk1.3-dev libpam0g-dev \
                 libx11-dev libxext-dev libxss-dev libxft-dev libfontconfig-dev libxinerama-dev \
                 libpango1.0-dev libcairo2-dev libxrender-dev \
                 libpng-dev libgif-dev \
-                pkg-config libwebp-dev libheif-dev \
+                pkg-config libwebp-dev libheif-dev libseccomp-dev \
                 libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libfreetype-dev libpixman-1-dev \
-                libicu-dev iso-codes ;;
+                libicu-dev iso-codes \
+                libsystemd-dev plasma-wayland-protocols ;;
     # What the programs use at run time besides their libraries, and what
     # run.sh uses to show them without a display (Xvfb, xdpyinfo, import, xdotool).
     # fontconfig builds the cache the font look-ups read.
@@ -51,11 +55,16 @@ packages_for() {
     # fonts-wqy-microhei and fonts-noto-color-emoji: the Japanese, Chinese
     # and emoji captions of the text tests (DejaVu Sans has the Arabic).
     # locales: the definitions the tests' German locale is generated from.
+    # The idle start's sessions: kwin-wayland (KWin's virtual backend),
+    # mutter and gnome-session-bin (GNOME's compositor, session manager and
+    # gnome-session-inhibit), dbus-daemon for their private buses; xdg-utils'
+    # xdg-screensaver with x11-utils' xprop and x11-xserver-utils' xset.
     test)  echo libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev locales \
                 desktop-file-utils libxml2-utils xscreensaver procps openbox \
                 clang libclang-rt-14-dev x11-xserver-utils libexif-dev \
                 sway grim wtype swayidle swaybg swaylock appstream \
-                fonts-wqy-microhei fonts-noto-color-emoji ;;
+                fonts-wqy-microhei fonts-noto-color-emoji \
+                kwin-wayland mutter gnome-session-bin dbus-daemon xdg-utils x11-utils ;;
     # CPack's Debian generator: dpkg-shlibdeps works out the Depends line and
     # needs file to tell the programs among the packaged files.
     package) echo dpkg-dev file ;;

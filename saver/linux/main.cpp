@@ -9,6 +9,8 @@
 #include "saver/core/startup/FrontEndChoice.h"
 #include "saver/core/startup/ProgramQuestions.h"
 #include "saver/core/startup/StartUp.h"
+#include "saver/core/idle/IdleCommand.h"
+#include "saver/posix/IdleStartExec.h"
 #include "saver/wayland/WaylandGlobals.h"
 #include "saver/wayland/WaylandProgram.h"
 #include "saver/x11/X11Program.h"
@@ -25,6 +27,7 @@ int Run(const dalvane::core::CommandLine& line, Program& program) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (dalvane::core::IsIdleCommand(arguments)) return dalvane::posix::ExecIdleStart(arguments);
   // A screen saver daemon may start us with its own conventions, naming its window here.
   const char* daemonWindow = std::getenv("XSCREENSAVER_WINDOW");
   const dalvane::core::DaemonConventions daemon{daemonWindow != nullptr ? std::optional<std::string>(daemonWindow)
@@ -34,7 +37,7 @@ int main(int argc, char** argv) {
   if (const auto status = dalvane::core::AnswerProgramQuestions(line, std::cout, std::cerr)) return *status;
   const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
   const dalvane::core::DesktopProbe desktop{waylandDisplay != nullptr && *waylandDisplay != '\0',
-                                            dalvane::wayland::CompositorOffersLayerShell};
+                                            dalvane::wayland::CompositorOffersShowShell};
   if (dalvane::core::ChooseFrontEnd(line, desktop) == dalvane::core::FrontEnd::Wayland) {
     dalvane::wayland::WaylandProgram program(line.daemon);
     return Run(line, program);

@@ -9,6 +9,7 @@
 #include "fractional-scale-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
 
 namespace dalvane::wayland {
 namespace {
@@ -18,8 +19,9 @@ constexpr std::uint32_t kAllEdges = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYE
 // How long drawing waits for the compositor to give a buffer back before it
 // makes a third: about a frame.
 constexpr int kReleaseWaitMilliseconds = 20;
-// The namespace a compositor's rules can name the show by.
+// The namespace a compositor's rules can name the show by, and the window's app id.
 constexpr const char* kNamespace = "dalvane";
+constexpr const char* kWindowTitle = "Dalvane Lite";
 
 }  // namespace
 
@@ -40,6 +42,10 @@ OutputSurface::OutputSurface(const WaylandGlobals& globals, wl_output* output, S
     m_lockSurface = ext_session_lock_v1_get_lock_surface(lock, m_surface, output);
     static const ext_session_lock_surface_v1_listener kLockListener{OnLockConfigure};
     ext_session_lock_surface_v1_add_listener(m_lockSurface, &kLockListener, this);
+    return;
+  }
+  if (role == SurfaceRole::Fullscreen) {
+    MakeWindow(output);
     return;
   }
   const bool overlay = role == SurfaceRole::Overlay;
@@ -66,8 +72,26 @@ OutputSurface::OutputSurface(const WaylandGlobals& globals, wl_output* output, S
   wl_surface_commit(m_surface);
 }
 
+// The compositor gives a full-screen window the whole output and stacks it
+// above the others while it has the focus; input reaches it as any window's.
+void OutputSurface::MakeWindow(wl_output* output) {
+  m_window = xdg_wm_base_get_xdg_surface(m_globals.wmBase, m_surface);
+  static const xdg_surface_listener kWindowListener{OnWindowConfigure};
+  xdg_surface_add_listener(m_window, &kWindowListener, this);
+  m_toplevel = xdg_surface_get_toplevel(m_window);
+  // Bound at version 1: the later events never come.
+  static const xdg_toplevel_listener kToplevelListener{OnToplevelConfigure, OnToplevelClose, nullptr, nullptr};
+  xdg_toplevel_add_listener(m_toplevel, &kToplevelListener, this);
+  xdg_toplevel_set_title(m_toplevel, kWindowTitle);
+  xdg_toplevel_set_app_id(m_toplevel, kNamespace);
+  xdg_toplevel_set_fullscreen(m_toplevel, output);
+  wl_surface_commit(m_surface);
+}
+
 OutputSurface::~OutputSurface() {
   if (m_frameCallback != nullptr) wl_callback_destroy(m_frameCallback);
+  if (m_toplevel != nullptr) xdg_toplevel_destroy(m_toplevel);
+  if (m_window != nullptr) xdg_surface_destroy(m_window);
   if (m_layer != nullptr) zwlr_layer_surface_v1_destroy(m_layer);
   if (m_lockSurface != nullptr) ext_session_lock_surface_v1_destroy(m_lockSurface);
   if (m_fractionalScale != nullptr) wp_fractional_scale_v1_destroy(m_fractionalScale);
@@ -92,6 +116,25 @@ void OutputSurface::OnLockConfigure(void* data, ext_session_lock_surface_v1* sur
                                     uint32_t height) {
   ext_session_lock_surface_v1_ack_configure(surface, serial);
   static_cast<OutputSurface*>(data)->Configure({static_cast<int>(width), static_cast<int>(height)});
+}
+
+void OutputSurface::OnToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
+  static_cast<OutputSurface*>(data)->m_toplevelSize = {width, height};
+}
+
+void OutputSurface::OnWindowConfigure(void* data, xdg_surface* window, uint32_t serial) {
+  auto* self = static_cast<OutputSurface*>(data);
+  xdg_surface_ack_configure(window, serial);
+  fx::Size size = self->m_toplevelSize;
+  // No size is the compositor leaving it to us: the output's, as placed.
+  if (size.width <= 0 || size.height <= 0) size = {self->m_area.Width(), self->m_area.Height()};
+  if (size.width > 0 && size.height > 0) self->Configure(size);
+}
+
+void OutputSurface::OnToplevelClose(void* data, xdg_toplevel*) {
+  auto* self = static_cast<OutputSurface*>(data);
+  self->m_closed = true;
+  self->m_changed();
 }
 
 void OutputSurface::OnPreferredScale(void*, wp_fractional_scale_v1*, uint32_t) {}

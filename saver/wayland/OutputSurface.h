@@ -1,5 +1,5 @@
-// The show's surface on one output: a layer surface (overlay or background)
-// or a lock surface, its buffers, and the one commit per frame that brings
+// The show's surface on one output: a layer surface (overlay or background),
+// a full-screen window or a lock surface, its buffers, and the one commit per frame that brings
 // what was drawn into them onto the screen.
 #pragma once
 
@@ -22,6 +22,9 @@ struct wp_fractional_scale_v1;
 struct zwlr_layer_surface_v1;
 struct ext_session_lock_v1;
 struct ext_session_lock_surface_v1;
+struct xdg_surface;
+struct xdg_toplevel;
+struct wl_array;
 
 namespace dalvane::wayland {
 
@@ -29,6 +32,7 @@ enum class SurfaceRole {
   Overlay,     // above everything, all the keys
   Background,  // above the wallpaper, below every window, no input
   Lock,        // the session's lock
+  Fullscreen,  // a full-screen window, where there is no layer shell (GNOME)
 };
 
 class OutputSurface {
@@ -75,6 +79,10 @@ class OutputSurface {
   static void OnLayerConfigure(void*, zwlr_layer_surface_v1*, uint32_t serial, uint32_t width, uint32_t height);
   static void OnLayerClosed(void*, zwlr_layer_surface_v1*);
   static void OnLockConfigure(void*, ext_session_lock_surface_v1*, uint32_t serial, uint32_t width, uint32_t height);
+  static void OnWindowConfigure(void*, xdg_surface*, uint32_t serial);
+  static void OnToplevelConfigure(void*, xdg_toplevel*, int32_t width, int32_t height, wl_array*);
+  static void OnToplevelClose(void*, xdg_toplevel*);
+  void MakeWindow(wl_output* output);
   static void OnFrameDone(void*, wl_callback*, uint32_t);
   static void OnPreferredScale(void*, wp_fractional_scale_v1*, uint32_t scale);
   void Configure(fx::Size logical);
@@ -91,6 +99,9 @@ class OutputSurface {
   wl_surface* m_surface = nullptr;
   zwlr_layer_surface_v1* m_layer = nullptr;
   ext_session_lock_surface_v1* m_lockSurface = nullptr;
+  xdg_surface* m_window = nullptr;
+  xdg_toplevel* m_toplevel = nullptr;
+  fx::Size m_toplevelSize;  // the window's size as last configured, until the configure is done
   wp_viewport* m_viewport = nullptr;
   wp_fractional_scale_v1* m_fractionalScale = nullptr;
   wl_callback* m_frameCallback = nullptr;

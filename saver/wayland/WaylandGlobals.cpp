@@ -10,6 +10,7 @@
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
 
 namespace dalvane::wayland {
 namespace {
@@ -19,6 +20,9 @@ void BindTo(T*& slot, wl_registry* registry, std::uint32_t name, const wl_interf
             std::uint32_t wanted) {
   if (slot == nullptr) slot = static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
 }
+
+// A client that does not answer is marked as hanging (and its windows greyed).
+void AnswerPing(void*, xdg_wm_base* base, std::uint32_t serial) { xdg_wm_base_pong(base, serial); }
 
 }  // namespace
 
@@ -40,6 +44,11 @@ bool WaylandGlobals::Bind(wl_registry* registry, std::uint32_t name, const char*
     BindTo(fractionalScale, registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
   } else if (is(ext_session_lock_manager_v1_interface)) {
     BindTo(sessionLock, registry, name, &ext_session_lock_manager_v1_interface, version, 1);
+  } else if (is(xdg_wm_base_interface)) {
+    if (wmBase != nullptr) return true;
+    BindTo(wmBase, registry, name, &xdg_wm_base_interface, version, 1);
+    static const xdg_wm_base_listener kPingListener{AnswerPing};
+    xdg_wm_base_add_listener(wmBase, &kPingListener, nullptr);
   } else {
     return false;
   }
@@ -47,6 +56,7 @@ bool WaylandGlobals::Bind(wl_registry* registry, std::uint32_t name, const char*
 }
 
 void WaylandGlobals::Destroy() {
+  if (wmBase != nullptr) xdg_wm_base_destroy(wmBase);
   if (sessionLock != nullptr) ext_session_lock_manager_v1_destroy(sessionLock);
   if (fractionalScale != nullptr) wp_fractional_scale_manager_v1_destroy(fractionalScale);
   if (viewporter != nullptr) wp_viewporter_destroy(viewporter);
@@ -61,20 +71,23 @@ void WaylandGlobals::Destroy() {
 
 namespace {
 
-void NoteLayerShell(void* data, wl_registry*, std::uint32_t, const char* interface, std::uint32_t) {
-  if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) *static_cast<bool*>(data) = true;
+void NoteShowShell(void* data, wl_registry*, std::uint32_t, const char* interface, std::uint32_t) {
+  if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0 ||
+      std::strcmp(interface, xdg_wm_base_interface.name) == 0) {
+    *static_cast<bool*>(data) = true;
+  }
 }
 
 void IgnoreRemoval(void*, wl_registry*, std::uint32_t) {}
 
 }  // namespace
 
-bool CompositorOffersLayerShell() {
+bool CompositorOffersShowShell() {
   wl_display* display = wl_display_connect(nullptr);
   if (display == nullptr) return false;
   bool offered = false;
   wl_registry* registry = wl_display_get_registry(display);
-  static const wl_registry_listener kListener{NoteLayerShell, IgnoreRemoval};
+  static const wl_registry_listener kListener{NoteShowShell, IgnoreRemoval};
   wl_registry_add_listener(registry, &kListener, &offered);
   wl_display_roundtrip(display);
   wl_registry_destroy(registry);

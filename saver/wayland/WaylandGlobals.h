@@ -13,6 +13,7 @@ struct zxdg_output_manager_v1;
 struct wp_viewporter;
 struct wp_fractional_scale_manager_v1;
 struct ext_session_lock_manager_v1;
+struct xdg_wm_base;
 
 namespace dalvane::wayland {
 
@@ -26,14 +27,17 @@ struct WaylandGlobals {
   wp_viewporter* viewporter = nullptr;
   wp_fractional_scale_manager_v1* fractionalScale = nullptr;
   ext_session_lock_manager_v1* sessionLock = nullptr;
+  // Windows, for the full-screen show where there is no layer shell; its pings are answered.
+  xdg_wm_base* wmBase = nullptr;
 
   // Binds the global if it is one of these; false otherwise.
   bool Bind(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);
   void Destroy();
 };
 
-// Whether the compositor on WAYLAND_DISPLAY offers layer shell; false when
-// there is no compositor to ask.
-bool CompositorOffersLayerShell();
+// Whether the compositor on WAYLAND_DISPLAY offers a shell the show can use
+// (layer shell, or windows it can make full screen); false when there is no
+// compositor to ask.
+bool CompositorOffersShowShell();
 
 }  // namespace dalvane::wayland

@@ -69,13 +69,20 @@ void WaylandProgram::RunMessageLoop() {
   if (!m_showIsMain || !Connected()) return;
   EndBySigterm();
   const bool required = posix::SettingsPassword(m_settingsPath).ReadUsePassword() == core::UsePassword::Yes;
-  switch (core::DecideWaylandShow(required, SessionLock::Offered(m_connection->Globals()))) {
+  const WaylandGlobals& globals = m_connection->Globals();
+  const core::WaylandShells shells{globals.layerShell != nullptr, globals.wmBase != nullptr,
+                                   SessionLock::Offered(globals)};
+  switch (core::DecideWaylandShow(required, shells)) {
     case core::WaylandShowKind::LayerShell:
-      return Guarded([this] { RunOverlay(); });
+      return Guarded([this] { RunOverlay(SurfaceRole::Overlay); });
+    case core::WaylandShowKind::Fullscreen:
+      return Guarded([this] { RunOverlay(SurfaceRole::Fullscreen); });
     case core::WaylandShowKind::SessionLock:
       return Guarded([this] { RunLocked(); });
     case core::WaylandShowKind::Refused:
-      return Fail(core::kNoSessionLockMessage);
+      return Fail(core::RefusalMessage(shells));
+    case core::WaylandShowKind::NoShell:
+      return Fail(core::kNoShellMessage);
   }
 }
 
@@ -89,9 +96,8 @@ void WaylandProgram::Guarded(const std::function<void()>& show) {
   }
 }
 
-void WaylandProgram::RunOverlay() {
-  if (m_connection->Globals().layerShell == nullptr) return Fail(kNoLayerShell);
-  WaylandShowWindow window(*m_connection, SurfaceRole::Overlay);
+void WaylandProgram::RunOverlay(SurfaceRole role) {
+  WaylandShowWindow window(*m_connection, role);
   FixedPassword password(posix::SettingsPassword(m_settingsPath).ReadUsePassword());
   m_session.CreateShow(window, window, password);
   window.Attach(m_session);

@@ -14,6 +14,7 @@
 #include "saver/core/settings/TextStore.h"
 #include "saver/posix/InstanceLock.h"
 #include "saver/posix/LinuxProgramParts.h"
+#include "saver/wayland/OutputSurface.h"
 #include "saver/wayland/WaylandConnection.h"
 
 namespace dalvane::wayland {
@@ -39,7 +40,8 @@ class WaylandProgram final : public core::DaemonStartUpPlatform, private posix::
  private:
   void LoadSettings(const core::DaemonOptions& options);
   bool Connected();
-  void RunOverlay();
+  // Above everything: on layer shell, or as a full-screen window where there is none.
+  void RunOverlay(SurfaceRole role);
   void RunLocked();
   void Fail(std::string_view message);
   // Runs a show; what it throws becomes a failure with its message.

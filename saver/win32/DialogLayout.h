@@ -37,6 +37,8 @@ enum ControlId : int {
   kIdAddress,
   kIdMyPictures,
   kIdPlacesCredit,
+  kIdIdleEdit,
+  kIdIdleLabel,
 };
 
 enum class FontKind {

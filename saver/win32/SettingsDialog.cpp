@@ -50,6 +50,10 @@ constexpr Win32Control kWin32Controls[] = {
     {DialogControl::Web, kIdWeb, "BUTTON", BS_OWNERDRAW | WS_TABSTOP},
     {DialogControl::DelayLabel, kIdDelayLabel, "STATIC", SS_RIGHT},
     {DialogControl::LowColourWarning, kIdWarning, "STATIC", SS_LEFT},
+    // Windows starts the saver at the wait time of its own settings: there
+    // is no idle start of ours to time, so the row stays hidden.
+    {DialogControl::IdleMinutes, kIdIdleEdit, "EDIT", ES_NUMBER | WS_BORDER},
+    {DialogControl::IdleLabel, kIdIdleLabel, "STATIC", SS_RIGHT},
 };
 static_assert(std::size(kWin32Controls) == std::size(core::kSettingsLayout), "one Win32 control a row of the table");
 
@@ -125,6 +129,7 @@ SettingsDialog::SettingsDialog(HINSTANCE instance, HWND host, HWND applicationWi
   SendMessageA(Control(kIdTrackSpeed), TBM_SETLINESIZE, 0, 1);
   SendMessageA(Control(kIdTrackSpeed), TBM_SETPAGESIZE, 0, m_model.TrackSpeed().PageSize());
   ShowWindow(Control(kIdCaptions), SW_HIDE);
+  for (const ControlId idle : {kIdIdleEdit, kIdIdleLabel}) ShowWindow(Control(idle), SW_HIDE);
   ShowWindow(Control(kIdWarning), SW_HIDE);
   FromModel();
   // The host stays disabled while the dialog is open.

@@ -16,7 +16,27 @@
 namespace dalvane::x11 {
 namespace {
 
-// The core's box in a window of its own; its keys and clicks go to the box.
+}  // namespace
+
+core::PasswordPrompt::Key PromptKeyOf(int key) {
+  switch (key) {
+    case FL_Enter:
+    case FL_KP_Enter:
+      return core::PasswordPrompt::Key::Enter;
+    case FL_Escape:
+      return core::PasswordPrompt::Key::Escape;
+    case FL_BackSpace:
+      return core::PasswordPrompt::Key::Erase;
+    default:
+      return core::PasswordPrompt::Key::Other;
+  }
+}
+
+namespace {
+
+// The core's box in a window of its own. Its clicks come to it; its keys
+// come through the show window, which keeps the keyboard's focus, so that no
+// key is ever sent to a box on its way out.
 class PromptWindow final : public Fl_Window {
  public:
   PromptWindow(int x, int y, int scale, posix::TextRasterizer& text, const std::function<void()>& answered)
@@ -33,8 +53,7 @@ class PromptWindow final : public Fl_Window {
     switch (event) {
       case FL_KEYBOARD:
       case FL_SHORTCUT:
-        prompt.Press(KeyOf(Fl::event_key()), std::string_view(Fl::event_text(), Fl::event_length()));
-        AnswerSeen();
+        Key(Fl::event_key(), std::string_view(Fl::event_text(), Fl::event_length()));
         return 1;
       case FL_PUSH:
         prompt.Click({Fl::event_x(), Fl::event_y()});
@@ -49,6 +68,11 @@ class PromptWindow final : public Fl_Window {
   }
 
   void draw() override { Paint(); }
+
+  void Key(int key, std::string_view text) {
+    prompt.Press(PromptKeyOf(key), text);
+    AnswerSeen();
+  }
 
   // Draws the box now, on its own surface: not behind the show's own repaint
   // (the prompt's mapping exposes the show under it, and that repaint is a
@@ -70,26 +94,19 @@ class PromptWindow final : public Fl_Window {
       Paint();
       return;
     }
-    if (state == core::PasswordPrompt::State::Cancelled) hide();
+    // Unmapped behind the toolkit's back: it still takes the keys sent to its
+    // window until it goes (they are the next prompt's), where a hidden one
+    // would lose them.
+    if (state == core::PasswordPrompt::State::Cancelled) {
+      XUnmapWindow(fl_display, fl_xid(this));
+      XFlush(fl_display);
+    }
     m_answered();
   }
 
   posix::TextRasterizer& m_text;
   const std::function<void()>& m_answered;
 
-  static core::PasswordPrompt::Key KeyOf(int key) {
-    switch (key) {
-      case FL_Enter:
-      case FL_KP_Enter:
-        return core::PasswordPrompt::Key::Enter;
-      case FL_Escape:
-        return core::PasswordPrompt::Key::Escape;
-      case FL_BackSpace:
-        return core::PasswordPrompt::Key::Erase;
-      default:
-        return core::PasswordPrompt::Key::Other;
-    }
-  }
 };
 
 // Puts the prompt inside the owner's window, above its drawing and out of
@@ -99,7 +116,6 @@ void PlaceInside(Fl_Window& prompt, Fl_Window& owner) {
   XReparentWindow(fl_display, fl_xid(&prompt), fl_xid(&owner), prompt.x() - owner.x(), prompt.y() - owner.y());
   XMapRaised(fl_display, fl_xid(&prompt));
   XSync(fl_display, False);
-  XSetInputFocus(fl_display, fl_xid(&prompt), RevertToParent, CurrentTime);
   trap.Failed();
 }
 
@@ -135,18 +151,28 @@ posix::PamOutcome CheckInBackground(const PasswordCheck& check, std::string& pas
 }  // namespace
 
 std::optional<posix::PamOutcome> RunPasswordPrompt(Fl_Window& owner, int scale, posix::TextRasterizer& text,
-                                                   const std::function<void()>& answered, const PasswordCheck& check) {
+                                                   const std::function<void()>& answered, const PasswordCheck& check,
+                                                   std::vector<core::PasswordPrompt::KeptKey>& kept, PromptKeys& keys) {
   const fx::Size size = core::PasswordPrompt::Size(scale);
   PromptWindow window(owner.x() + (owner.w() - size.width) / 2, owner.y() + (owner.h() - size.height) / 2, scale,
                       text, answered);
   core::PasswordPrompt& prompt = window.prompt;
+  // What was typed while the last answer was on its way is this prompt's.
+  prompt.PressKept(std::move(kept));
+  kept.clear();
   window.show();
   PlaceInside(window, owner);
   window.Paint();
-  Fl::focus(&window);
+  // The show window's keys are the box's while it is up.
+  keys.toPrompt = [&window](int key, std::string_view typed) { window.Key(key, typed); };
+  struct Unroute {
+    PromptKeys& keys;
+    ~Unroute() { keys.toPrompt = nullptr; }
+  } unroute{keys};
   while (prompt.Answer() == core::PasswordPrompt::State::Waiting && window.shown() && owner.shown()) Fl::wait();
   if (prompt.Answer() != core::PasswordPrompt::State::Submitted) {
     prompt.Clear();
+    kept = prompt.TakeKeptKeys();
     return std::nullopt;
   }
   std::string password = prompt.TakePassword();
@@ -154,6 +180,7 @@ std::optional<posix::PamOutcome> RunPasswordPrompt(Fl_Window& owner, int scale, 
   window.Paint();
   const posix::PamOutcome outcome = CheckInBackground(check, password);
   explicit_bzero(password.data(), password.size());
+  kept = prompt.TakeKeptKeys();
   return outcome;
 }
 

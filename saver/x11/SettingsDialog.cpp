@@ -83,6 +83,7 @@ SettingsDialog::SettingsDialog(core::DialogModel& model, core::LiveDialogSetting
   BuildButtons();
   BuildTransitionGroup();
   BuildExtras();
+  BuildIdleRow();
   end();
   ArrangeTabOrder();
   size_range(w(), h(), w(), h());
@@ -169,6 +170,18 @@ void SettingsDialog::BuildExtras() {
   m_lowColour->hide();
 }
 
+// The idle start's minutes: Linux has dalvane --idle, so the dialog keeps them.
+void SettingsDialog::BuildIdleRow() {
+  m_model.idleStartOffered = true;
+  m_idle = Keep(DialogControl::IdleMinutes,
+                Make<SpinBox>(DialogControl::IdleMinutes, core::kIdleMinutesMin, core::kIdleMinutesMax));
+  m_idle->OnChange([this](const std::string& text) { m_model.spnIdle.SetText(text); });
+  const FontChoice font = FontOf(PlaceOf(DialogControl::IdleMinutes).font);
+  m_idle->Input().textfont(font.face);
+  m_idle->Input().textsize(font.pixels);
+  Label(DialogControl::IdleLabel);
+}
+
 void SettingsDialog::ArrangeTabOrder() {
   // FLTK's Tab follows the order of a group's children: the window's first,
   // the transition group's within it.
@@ -186,6 +199,7 @@ void SettingsDialog::ArrangeTabOrder() {
 
 void SettingsDialog::ShowModel() {
   m_delay->SetText(m_model.spnSpeed.Text());
+  m_idle->SetText(m_model.spnIdle.Text());
   m_speed->value(m_model.TrackSpeed().Position());
   m_effects->value(m_model.TrackEffect().checked ? 1 : 0);
   m_captions->value(m_model.Captions().checked ? 1 : 0);

@@ -53,6 +53,7 @@ class SettingsDialog final : public Fl_Double_Window, public core::DialogFrame {
   void BuildButtons();
   void BuildTransitionGroup();
   void BuildExtras();
+  void BuildIdleRow();
   // A control Tab visits, kept for ArrangeTabOrder.
   template <typename Widget>
   Widget* Keep(core::DialogControl control, Widget* widget) {
@@ -79,6 +80,7 @@ class SettingsDialog final : public Fl_Double_Window, public core::DialogFrame {
   GlyphButton* m_cancel = nullptr;
   GlyphButton* m_test = nullptr;
   SpinBox* m_delay = nullptr;
+  SpinBox* m_idle = nullptr;
   KeyedSlider* m_speed = nullptr;
   GroupBox* m_group = nullptr;
   std::map<core::DialogControl, Fl_Widget*> m_tabStops;

@@ -150,6 +150,10 @@ int ShowWindowX11::handle(int event) {
   switch (event) {
     case FL_KEYDOWN:
     case FL_SHORTCUT:
+      if (m_keysWhileAsking) {
+        m_keysWhileAsking(Fl::event_key(), std::string_view(Fl::event_text(), Fl::event_length()));
+        return 1;
+      }
       m_session->KeyDown(BrowseKeyOf(Fl::event_key()));
       return 1;
     case FL_PUSH:

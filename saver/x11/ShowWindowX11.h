@@ -13,7 +13,9 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <string>
 
 namespace dalvane::x11 {
@@ -43,6 +45,12 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowHost {
   // asked it has returned): no tick starts a transition meanwhile, and one
   // that runs finishes at once.
   void PromptAnswered(bool answered) { m_queue.SetPromptAnswered(answered); }
+  // While set, the keys that reach the show window (between two prompts, or
+  // once a prompt has gone but not yet answered) go here rather than be
+  // lost: they are the password prompt's.
+  void SetKeysWhileAsking(std::function<void(int key, std::string_view text)> keys) {
+    m_keysWhileAsking = std::move(keys);
+  }
 
   // core::ShowHost
   fx::EventQueue& Queue() override { return m_queue; }
@@ -77,6 +85,7 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowHost {
   int m_cursorCount = 0;
   double m_timerSeconds = 8.0;
   bool m_framesWanted = false;
+  std::function<void(int key, std::string_view text)> m_keysWhileAsking;
   bool m_grabbed = false;
   bool m_closed = false;
 };

@@ -10,6 +10,22 @@
 
 namespace dalvane::setup {
 
+// What makes the saver the desktop's saver where the tool runs.
+enum class SaverHost {
+  SystemSaver,   // the system's saver entry: Windows, or no desktop session to ask (a console)
+  XScreenSaver,  // an X session with XScreenSaver: its entry, and its daemon started at login
+  IdleStart,     // a Wayland session, or X without XScreenSaver: the saver's own idle start
+};
+
+// What the session the tool runs in is.
+struct DesktopFacts {
+  bool waylandSession = false;         // WAYLAND_DISPLAY, or XDG_SESSION_TYPE=wayland
+  bool xDisplay = false;               // DISPLAY
+  bool xscreensaverInstalled = false;  // the xscreensaver daemon on PATH
+};
+
+SaverHost DecideSaverHost(const DesktopFacts& facts);
+
 class SetupSystem {
  public:
   virtual ~SetupSystem() = default;
@@ -24,6 +40,13 @@ class SetupSystem {
   virtual void OpenSaverSettings() = 0;
   // Opens an address in the user's browser without waiting for it.
   virtual void OpenAddress(const std::string& address) = 0;
+
+  // Linux: the desktop the tool runs in, and its two ways to the saver.
+  virtual SaverHost Host() { return SaverHost::SystemSaver; }
+  // Starts the XScreenSaver daemon at each login, where nothing starts it yet.
+  virtual void AddDaemonAutostart() {}
+  // Turns the saver's idle start on for the user's next logins and starts it now.
+  virtual void EnableIdleStart(const std::string& saver) { (void)saver; }
 };
 
 // Runs one action. Failures of the operations are not reported: the tool

@@ -1,8 +1,9 @@
 // XGetScreenSaver / XSetScreenSaver on the default display.
 #include "setup/linux/X11ServerSaver.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include "common/x11/XScreenSaverDaemon.h"
 
 namespace dalvane::setup {
 
@@ -21,34 +22,7 @@ std::optional<ServerSaverValues> X11ServerSaver::Get() {
   return values;
 }
 
-// The daemon marks one top-level window with this property; its own command
-// tool finds it the same way.
-bool X11ServerSaver::DaemonRunning() {
-  if (m_display == nullptr) return false;
-  const Atom version = XInternAtom(m_display, "_SCREENSAVER_VERSION", True);
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (version == None || !XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) {
-    return false;
-  }
-  bool found = false;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_display, children[i], version, 0, 0, False, XA_STRING, &type, &format, &items,
-                           &remaining, &data) == Success) {
-      found = type != None;
-    }
-    if (data != nullptr) XFree(data);
-  }
-  if (children != nullptr) XFree(children);
-  return found;
-}
+bool X11ServerSaver::DaemonRunning() { return common::XScreenSaverDaemonRuns(m_display); }
 
 void X11ServerSaver::Set(const ServerSaverValues& values) {
   if (m_display == nullptr) return;

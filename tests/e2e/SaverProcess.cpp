@@ -79,10 +79,16 @@ SaverProcess::SaverProcess(const std::string& program, const std::vector<std::st
   std::filesystem::create_directories(runtime);
   std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
   std::vector<std::string> env;
+  // What `extra` names is its alone: the first of two entries is the one a program reads.
+  const auto setByExtra = [&](const std::string& text) {
+    return std::any_of(extra.begin(), extra.end(), [&](const std::string& entry) {
+      return text.compare(0, entry.find('=') + 1, entry, 0, entry.find('=') + 1) == 0;
+    });
+  };
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
     if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("HOME=", 0) == 0 || text.rfind("XDG_", 0) == 0 ||
-        text.rfind("DALVANE_TEST_LOCK_ROOT=", 0) == 0 || text.rfind("WAYLAND_DISPLAY=", 0) == 0) {
+        text.rfind("DALVANE_TEST_LOCK_ROOT=", 0) == 0 || text.rfind("WAYLAND_DISPLAY=", 0) == 0 || setByExtra(text)) {
       continue;
     }
     env.push_back(text);

@@ -31,6 +31,8 @@ enum class DialogControl {
   Web,
   DelayLabel,
   LowColourWarning,  // hidden but on a 256-colour display
+  IdleMinutes,       // the spin edit of the idle start's minutes (Linux only)
+  IdleLabel,
 };
 
 enum class DialogFont {
@@ -92,6 +94,11 @@ inline constexpr ControlPlace kSettingsLayout[] = {
     {DialogControl::DelayLabel, "Delay between pictures (seconds)", DesignBox(41, 185, 193, 15), DialogFont::Dialog,
      TextAlign::Right, true},
     {DialogControl::LowColourWarning, kLowColourWarning, DesignBox(2, 286, 417, 57), DialogFont::ArialBold11},
+    // A row of its own below the delay's, in the free place the hidden
+    // captions box leaves, so that no control of the design moves.
+    {DialogControl::IdleMinutes, "10", DesignBox(248, 214, 49, 24), DialogFont::Dialog},
+    {DialogControl::IdleLabel, "Start after idle time (minutes)", DesignBox(41, 218, 193, 15), DialogFont::Dialog,
+     TextAlign::Right, true},
 };
 
 constexpr bool EveryControlOnceInOrder() {
@@ -100,7 +107,7 @@ constexpr bool EveryControlOnceInOrder() {
   }
   return true;
 }
-static_assert(std::size(kSettingsLayout) == static_cast<std::size_t>(DialogControl::LowColourWarning) + 1 &&
+static_assert(std::size(kSettingsLayout) == static_cast<std::size_t>(DialogControl::IdleLabel) + 1 &&
                   EveryControlOnceInOrder(),
               "one row a control, in the enum's order");
 
@@ -110,11 +117,12 @@ constexpr const ControlPlace& PlaceOf(DialogControl control) {
 
 // The controls Tab visits, as a reader meets them: top to bottom, and left
 // to right along a row; the transition group's two controls where the group
-// stands, the switch above the speed.
+// stands, the switch above the speed. The idle minutes only where the
+// platform shows them (Linux); a hidden control is passed over.
 inline constexpr DialogControl kSettingsTabOrder[] = {
-    DialogControl::Web,     DialogControl::TrackEffect, DialogControl::TrackSpeed, DialogControl::About,
-    DialogControl::Readme,  DialogControl::Delay,       DialogControl::OrderForm,  DialogControl::MyPictures,
-    DialogControl::Save,    DialogControl::Cancel,      DialogControl::Test,
+    DialogControl::Web,     DialogControl::TrackEffect, DialogControl::TrackSpeed,  DialogControl::About,
+    DialogControl::Readme,  DialogControl::Delay,       DialogControl::OrderForm,   DialogControl::IdleMinutes,
+    DialogControl::MyPictures, DialogControl::Save,     DialogControl::Cancel,      DialogControl::Test,
 };
 
 }  // namespace dalvane::core

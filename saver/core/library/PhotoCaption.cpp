@@ -52,10 +52,8 @@ std::string PhotoCaptions::For(const std::filesystem::path& path, const PhotoTag
   switch (m_mode) {
     case CaptionMode::None:
       return {};
-    case CaptionMode::Name: {
-      const std::u8string name = path.filename().u8string();
-      return std::string(name.begin(), name.end());
-    }
+    case CaptionMode::Name:
+      return Name(path);
     case CaptionMode::Date:
       return Date(path, tags);
     case CaptionMode::Place:
@@ -68,6 +66,19 @@ std::string PhotoCaptions::For(const std::filesystem::path& path, const PhotoTag
     }
   }
   return {};
+}
+
+std::string PhotoCaptions::Details(const std::filesystem::path& path, const PhotoTags& tags) {
+  std::string details = Name(path);
+  for (const std::string& part : {Date(path, tags), Place(tags)}) {
+    if (!part.empty()) details.append(kCaptionSeparator).append(part);
+  }
+  return details;
+}
+
+std::string PhotoCaptions::Name(const std::filesystem::path& path) {
+  const std::u8string name = path.filename().u8string();
+  return std::string(name.begin(), name.end());
 }
 
 std::string PhotoCaptions::Date(const std::filesystem::path& path, const PhotoTags& tags) {

@@ -45,8 +45,13 @@ class PhotoCaptions {
   // the place of the GPS position, nothing without one. DatePlace: both,
   // or whichever there is.
   std::string For(const std::filesystem::path& path, const PhotoTags& tags);
+  // Everything known of the photo, whatever the caption shows: its name,
+  // then its date and its place where there are any, for the moment the
+  // viewer asks.
+  std::string Details(const std::filesystem::path& path, const PhotoTags& tags);
 
  private:
+  static std::string Name(const std::filesystem::path& path);
   std::string Date(const std::filesystem::path& path, const PhotoTags& tags);
   std::string Place(const PhotoTags& tags);
   CaptionWords* Words();

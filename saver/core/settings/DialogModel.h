@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "saver/core/settings/IdleSettings.h"
 #include "saver/core/settings/SettingsControls.h"
 
 namespace dalvane::core {
@@ -15,6 +16,11 @@ class DialogModel {
 
   // The delay in seconds (the spin box is named for speed but holds the delay).
   SpinEdit spnSpeed{kDelayMin, kDelayMax, kDelayDesign};
+  // The minutes of idleness before the idle start begins the show, where
+  // the platform has one (Linux: dalvane --idle); Windows starts its saver
+  // at its own time, so its dialog neither shows nor saves them.
+  SpinEdit spnIdle{kIdleMinutesMin, kIdleMinutesMax, kIdleMinutesDefault};
+  bool idleStartOffered = false;
   const TrackBar& TrackSpeed() const { return m_trackSpeed; }
   const CheckBox& TrackEffect() const { return m_trackEffect; }
   const CheckBox& Captions() const { return m_captions; }

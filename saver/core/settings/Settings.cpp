@@ -30,6 +30,7 @@ void LoadSettings(DialogModel& dialog, const IniFile& ini, std::string_view defa
   TextValue imageDir = ini.ReadString(kSettingsSection, "ImageDir", defaultImageDir);
   dialog.imageDir = std::move(imageDir.text);
   dialog.imageDirCut = imageDir.cut;
+  dialog.spnIdle.SetValue(ReadIdleMinutes(ini));
   dialog.TrackSpeedChange();
   // Only the exact text counts as yes.
   dialog.SetTrackEffect(dialog.effectsValue == kTrue);
@@ -57,7 +58,8 @@ std::optional<std::string> SaveSettings(DialogModel& dialog, IniFile& ini) {
       ini.WriteString(kSettingsSection, "Effects", dialog.effectsValue) &&
       ini.WriteInteger(kSettingsSection, "Speed", dialog.TrackSpeed().Position()) &&
       (!dialog.Captions().visible || ini.WriteString(kSettingsSection, "Captions", dialog.captionsValue)) &&
-      SaveImageDir(dialog, ini);
+      SaveImageDir(dialog, ini) &&
+      (!dialog.idleStartOffered || ini.WriteInteger(kIdleSection, kIdleMinutesKey, dialog.spnIdle.Value()));
   if (saved) return std::nullopt;
   return ini.WriteErrorMessage();
 }

@@ -51,8 +51,32 @@ fx::Rect PasswordPrompt::Scaled(const fx::Rect& r) const {
   return {r.left * m_scale, r.top * m_scale, r.right * m_scale, r.bottom * m_scale};
 }
 
+PasswordPrompt::~PasswordPrompt() { ForgetKeptKeys(m_kept); }
+
+void ForgetKeptKeys(std::vector<PasswordPrompt::KeptKey>& keys) {
+  for (PasswordPrompt::KeptKey& kept : keys) {
+    volatile char* bytes = kept.text.data();
+    for (std::size_t i = 0; i < kept.text.size(); ++i) bytes[i] = 0;
+  }
+  keys.clear();
+}
+
+std::vector<PasswordPrompt::KeptKey> PasswordPrompt::TakeKeptKeys() {
+  std::vector<KeptKey> kept;
+  kept.swap(m_kept);
+  return kept;
+}
+
+void PasswordPrompt::PressKept(std::vector<KeptKey> keys) {
+  for (const KeptKey& kept : keys) Press(kept.key, kept.text);
+  ForgetKeptKeys(keys);
+}
+
 void PasswordPrompt::Press(Key key, std::string_view text) {
-  if (m_state != State::Waiting) return;
+  if (m_state != State::Waiting) {
+    m_kept.push_back({key, std::string(text)});
+    return;
+  }
   switch (key) {
     case Key::Enter:
       m_state = State::Submitted;

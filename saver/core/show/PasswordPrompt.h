@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "effects/Geometry.h"
 #include "saver/core/show/PasswordEntry.h"
@@ -26,11 +27,26 @@ class PasswordPrompt {
   // The box's size in device pixels at this scale.
   static fx::Size Size(int scale);
 
+  // A key pressed after the prompt had its answer (while its password was
+  // checked, or before the box went): the next prompt's.
+  struct KeptKey {
+    Key key;
+    std::string text;
+  };
+
   explicit PasswordPrompt(int scale = 1) : m_scale(scale < 1 ? 1 : scale) {}
+  ~PasswordPrompt();
+  PasswordPrompt(const PasswordPrompt&) = delete;
+  PasswordPrompt& operator=(const PasswordPrompt&) = delete;
 
   // Enter submits, Escape cancels, Erase takes back the last character;
   // any other key types the text it gives (nothing for keys that give none).
+  // Once answered, keys are kept rather than lost.
   void Press(Key key, std::string_view text);
+  // The keys kept since the answer, the prompt keeping no copy.
+  std::vector<KeptKey> TakeKeptKeys();
+  // Presses keys kept by the prompt before this one.
+  void PressKept(std::vector<KeptKey> keys);
   // A click at a point of the box (its own device pixels): OK submits,
   // Cancel cancels, elsewhere nothing.
   void Click(fx::Point at);
@@ -52,6 +68,10 @@ class PasswordPrompt {
   PasswordEntry m_entry;
   State m_state = State::Waiting;
   std::string m_status;
+  std::vector<KeptKey> m_kept;
 };
+
+// Wipes the kept keys' text (a password may be among them) and lets them go.
+void ForgetKeptKeys(std::vector<PasswordPrompt::KeptKey>& keys);
 
 }  // namespace dalvane::core

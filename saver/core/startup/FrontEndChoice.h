@@ -1,5 +1,6 @@
-// Which display system a Linux show runs on, and how a Wayland show that must
-// ask for a password is kept from ending unchecked.
+// Which display system a Linux show runs on, what it shows as on a Wayland
+// compositor, and how a Wayland show that must ask for a password is kept
+// from ending unchecked.
 #pragma once
 
 #include <functional>
@@ -14,28 +15,48 @@ enum class FrontEnd { X11, Wayland };
 // What the desktop offers; the compositor is asked only when the choice
 // depends on it.
 struct DesktopProbe {
-  bool waylandDisplay = false;                 // WAYLAND_DISPLAY is set
-  std::function<bool()> offersLayerShell = {};  // the compositor has zwlr_layer_shell_v1
+  bool waylandDisplay = false;                // WAYLAND_DISPLAY is set
+  std::function<bool()> offersShowShell = {};  // layer shell, or xdg-shell windows to make full screen
 };
 
 // --x11 and --wayland decide; "/s" alone takes Wayland where the compositor
-// offers layer shell, X11 elsewhere (GNOME, Xwayland without a compositor we
-// can use, a plain X session). Every other mode is X11's: the settings
-// dialog, the preview and the daemon's window live there.
+// has a shell the show can use (layer shell, else a full-screen window, as
+// on GNOME), X11 elsewhere (Xwayland without a compositor we can use, a
+// plain X session). Every other mode is X11's: the settings dialog, the
+// preview and the daemon's window live there.
 FrontEnd ChooseFrontEnd(const CommandLine& line, const DesktopProbe& desktop);
+
+// The compositor's globals the full-screen show can be made of.
+struct WaylandShells {
+  bool layerShell = false;   // zwlr_layer_shell_v1
+  bool xdgShell = false;     // xdg_wm_base
+  bool sessionLock = false;  // ext_session_lock_v1
+};
 
 // How the full-screen Wayland show runs.
 enum class WaylandShowKind {
   LayerShell,   // overlay surfaces; input ends the show
+  Fullscreen,   // a full-screen window on each output (no layer shell: GNOME, weston, cage); input ends it
   SessionLock,  // lock surfaces; only the password ends it
   Refused,      // a password is required and nothing could hold the session
+  NoShell,      // nothing to show on at all
 };
 
-WaylandShowKind DecideWaylandShow(bool passwordRequired, bool sessionLockOffered);
+WaylandShowKind DecideWaylandShow(bool passwordRequired, const WaylandShells& shells);
 
 // Said on stderr when the show refuses, so that the idle daemon's own locker can take over.
 inline constexpr std::string_view kNoSessionLockMessage =
     "a password is required to end the show, but this compositor offers no session lock "
     "(ext_session_lock_v1), so the show does not start";
+// The same where the show would be an ordinary window (GNOME): the desktop's own lock locks there.
+inline constexpr std::string_view kWindowCannotLockMessage =
+    "a password is required to end the show, but this compositor offers no session lock "
+    "(ext_session_lock_v1) and an ordinary window cannot hold the session, so the show does not start; "
+    "let the desktop's own lock screen lock it (GNOME: Settings, Privacy, Screen, Automatic Screen Lock)";
+inline constexpr std::string_view kNoShellMessage =
+    "the compositor offers neither layer shell (zwlr_layer_shell_v1) nor windows (xdg_wm_base) to show on";
+
+// What a refused show says, by what the compositor offered.
+std::string_view RefusalMessage(const WaylandShells& shells);
 
 }  // namespace dalvane::core

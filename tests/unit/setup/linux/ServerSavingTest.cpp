@@ -103,6 +103,9 @@ TEST_P(ServerSavingTest, InstallTurnsSavingOnUnlessSetOrServedByTheDaemon) {
   ASSERT_TRUE(before.has_value());
 
   testing::TempDir dir;
+  // XScreenSaver is installed, so the X session's saver is its (without it
+  // the idle start would be, and the server's saving would stay as it is).
+  testing::WriteFile(dir.Path() + "/xscreensaver", "#!/bin/sh\nexit 0\n", 0755);
   const std::string output = dir.Path() + "/output";
   EXPECT_EQ(testing::RunAndWait({DALVANE_SETUP_PROGRAM, "/tx"},
                                 {"HOME=" + dir.Path(), "PATH=" + dir.Path(), "DISPLAY=" + server.Display()},

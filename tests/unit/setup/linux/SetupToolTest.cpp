@@ -50,12 +50,15 @@ class SetupToolFixture : public ::testing::Test {
     for (const char* name : {"xscreensaver-settings", "xscreensaver-demo", "xdg-open"}) AddStandIn(name);
   }
 
-  // Runs the tool without a display; it must say nothing and end with 0.
-  void Run(const std::vector<std::string>& args) const {
+  // Runs the tool without a display (or in the session `session` names);
+  // it must say nothing and end with 0.
+  void Run(const std::vector<std::string>& args, const std::vector<std::string>& session = {}) const {
     std::vector<std::string> argv = {m_tool};
     argv.insert(argv.end(), args.begin(), args.end());
     const std::string output = m_dir.Path() + "/output";
-    EXPECT_EQ(testing::RunAndWait(argv, {"HOME=" + m_home, "PATH=" + m_stubs}, output), 0);
+    std::vector<std::string> environment = {"HOME=" + m_home, "PATH=" + m_stubs};
+    environment.insert(environment.end(), session.begin(), session.end());
+    EXPECT_EQ(testing::RunAndWait(argv, environment, output), 0);
     EXPECT_EQ(testing::ReadFile(output), "");
   }
 
@@ -226,6 +229,99 @@ INSTANTIATE_TEST_SUITE_P(Table, SetupToolSwitchTest,
                                            CommandLineCase{"InstallThenWeb", {"/tx", "/wb"}, true, false},
                                            CommandLineCase{"WebThenInstall", {"/wb", "/tx"}, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An X session's DISPLAY that no server of this machine answers: the end-to-end
+// tests' Xvfb servers, running beside these, take the low numbers.
+const std::string kNoServer = "DISPLAY=:64999";
+
+// The desktop sessions where the saver's own idle start makes it the saver.
+class SetupIdleStartTest : public SetupToolFixture {
+ protected:
+  void SetUp() override {
+    SetupToolFixture::SetUp();
+    // The saver stand-in records how the idle start is started now.
+    testing::WriteRecorder(m_bin, "dalvane", m_records + "/dalvane");
+    AddAllStandIns();
+  }
+  std::string UserEntry(const std::string& name, const std::string& configHome = "") const {
+    return (configHome.empty() ? m_home + "/.config" : configHome) + "/autostart/" + name;
+  }
+  std::string IdleEntryText() const {
+    return "[Desktop Entry]\nType=Application\nName=Dalvane Lite idle start\n"
+           "Comment=Starts the Dalvane Lite slide show when the session has been idle\n"
+           "Exec=" + Saver() + " --idle\nTerminal=false\nNoDisplay=true\n";
+  }
+};
+
+TEST_F(SetupIdleStartTest, AWaylandSessionGetsTheIdleStartAtLoginAndNow) {
+  Run({"/tx"}, {"WAYLAND_DISPLAY=wayland-9", kNoServer});
+  EXPECT_EQ(testing::ReadFile(UserEntry("dalvane-idle.desktop")), IdleEntryText());
+  EXPECT_EQ(Record("dalvane"), Args{"--idle"});
+  // Nothing of XScreenSaver's: under Wayland its daemon would not see the user's input.
+  EXPECT_FALSE(testing::Exists(PrefsPath()));
+  EXPECT_FALSE(testing::Exists(UserEntry("xscreensaver.desktop")));
+  EXPECT_EQ(Record("xscreensaver-settings", 300ms), std::nullopt);
+}
+
+TEST_F(SetupIdleStartTest, AnXSessionWithoutXScreenSaverGetsItInItsConfigFolder) {
+  const std::string config = m_dir.Path() + "/config";
+  Run({"/tx"}, {kNoServer, "XDG_CONFIG_HOME=" + config});
+  EXPECT_EQ(testing::ReadFile(UserEntry("dalvane-idle.desktop", config)), IdleEntryText());
+  EXPECT_FALSE(testing::Exists(UserEntry("dalvane-idle.desktop")));
+  EXPECT_EQ(Record("dalvane"), Args{"--idle"});
+  // Once more: the entry is there as it should be, and is left as it is.
+  const auto before = fs::last_write_time(UserEntry("dalvane-idle.desktop", config));
+  std::this_thread::sleep_for(20ms);
+  Run({"/tx"}, {kNoServer, "XDG_CONFIG_HOME=" + config});
+  EXPECT_EQ(fs::last_write_time(UserEntry("dalvane-idle.desktop", config)), before);
+}
+
+TEST_F(SetupIdleStartTest, WithoutTheSaverNothingIsWrittenOrStarted) {
+  fs::remove(Saver());
+  Run({"/tx"}, {"WAYLAND_DISPLAY=wayland-9"});
+  EXPECT_FALSE(testing::Exists(UserEntry("dalvane-idle.desktop")));
+  EXPECT_FALSE(testing::Exists(PrefsPath()));
+}
+
+// Under X with XScreenSaver, as before, and the daemon from the next login on
+// unless something starts it already.
+class SetupDaemonTest : public SetupToolFixture {
+ protected:
+  void SetUp() override {
+    SetupToolFixture::SetUp();
+    AddSaver();
+    AddAllStandIns();
+    AddStandIn("xscreensaver");
+    fs::create_directories(m_systemConfig + "/autostart");
+  }
+  void RunInX() const { Run({"/tx"}, {kNoServer, "XDG_CONFIG_DIRS=" + m_systemConfig}); }
+  std::string DaemonEntry() const { return m_home + "/.config/autostart/xscreensaver.desktop"; }
+  const std::string m_systemConfig = m_dir.Path() + "/xdg";
+};
+
+TEST_F(SetupDaemonTest, TheDaemonIsStartedAtLoginWhereNothingStartsIt) {
+  RunInX();
+  EXPECT_NE(Prefs().find(Entry()), std::string::npos);
+  EXPECT_NE(testing::ReadFile(DaemonEntry()).find("\nExec=xscreensaver -no-splash\n"), std::string::npos);
+  EXPECT_EQ(Record("xscreensaver-settings"), kNoArgs);
+}
+
+TEST_F(SetupDaemonTest, AnEntryOfTheSystemsThatStartsItAlreadyIsEnough) {
+  testing::WriteFile(m_systemConfig + "/autostart/screensaver.desktop",
+                     "[Desktop Entry]\nType=Application\nExec=/usr/bin/xscreensaver -nosplash\n");
+  RunInX();
+  EXPECT_FALSE(testing::Exists(DaemonEntry()));
+  EXPECT_NE(Prefs().find(Entry()), std::string::npos);
+}
+
+TEST_F(SetupDaemonTest, TheUsersOwnEntryOfThatNameIsNeverReplaced) {
+  // The user turned a system entry off on purpose.
+  const std::string off = "[Desktop Entry]\nType=Application\nExec=xscreensaver\nHidden=true\n";
+  fs::create_directories(fs::path(DaemonEntry()).parent_path());
+  testing::WriteFile(DaemonEntry(), off);
+  RunInX();
+  EXPECT_EQ(testing::ReadFile(DaemonEntry()), off);
+}
 
 }  // namespace
 }  // namespace dalvane::setup

@@ -67,6 +67,9 @@ constexpr DesignedControl kDesigned[] = {
     // The photo library's button, the one control the design does not have,
     // in the free place below Order Form.
     {DialogControl::MyPictures, "&My Pictures...", 331, 214, 81, 25, DialogFont::Dialog},
+    // The idle start's minutes (Linux), a row below the delay's, lined up with it.
+    {DialogControl::IdleMinutes, "10", 248, 214, 49, 24, DialogFont::Dialog},
+    {DialogControl::IdleLabel, "Start after idle time (minutes)", 41, 218, 193, 15, DialogFont::Dialog},
 };
 
 TEST(DialogLayout, EveryControlHasItsDesignedTextBoxAndFont) {
@@ -82,6 +85,19 @@ TEST(DialogLayout, EveryControlHasItsDesignedTextBoxAndFont) {
   // The speed's label is centred; the delay's is right-aligned; the rest keep their side.
   EXPECT_EQ(PlaceOf(DialogControl::TrackLabel).align, TextAlign::Centre);
   EXPECT_EQ(PlaceOf(DialogControl::DelayLabel).align, TextAlign::Right);
+  EXPECT_EQ(PlaceOf(DialogControl::IdleLabel).align, TextAlign::Right);
+}
+
+// The idle row was added to a finished design: it may overlap only the
+// captions box, which this edition never shows.
+TEST(DialogLayout, TheIdleRowOverlapsNoControlThatShows) {
+  for (DialogControl idle : {DialogControl::IdleMinutes, DialogControl::IdleLabel}) {
+    for (const ControlPlace& place : kSettingsLayout) {
+      if (place.control == idle || place.control == DialogControl::Captions) continue;
+      if (place.control == DialogControl::IdleMinutes || place.control == DialogControl::IdleLabel) continue;
+      EXPECT_TRUE(fx::Intersection(PlaceOf(idle).box, place.box).Empty()) << PlaceOf(idle).text << " / " << place.text;
+    }
+  }
 }
 
 // Tab goes as one reads: each control of the order starts lower than the one
@@ -112,7 +128,7 @@ TEST(DialogLayout, TabVisitsEveryControlOneCanUseOnce) {
   const std::set<DialogControl> usable = {
       DialogControl::Save,      DialogControl::Cancel,     DialogControl::Test,   DialogControl::Delay,
       DialogControl::TrackSpeed, DialogControl::TrackEffect, DialogControl::About, DialogControl::OrderForm,
-      DialogControl::Readme,    DialogControl::MyPictures, DialogControl::Web};
+      DialogControl::Readme,    DialogControl::MyPictures, DialogControl::Web, DialogControl::IdleMinutes};
   const std::set<DialogControl> visited(std::begin(kSettingsTabOrder), std::end(kSettingsTabOrder));
   EXPECT_EQ(visited, usable);
   EXPECT_EQ(std::size(kSettingsTabOrder), usable.size());

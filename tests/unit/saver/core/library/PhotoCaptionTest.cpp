@@ -88,6 +88,33 @@ TEST(PhotoCaptions, EachMode) {
   }
 }
 
+// The I key's details hold all there is, whatever the caption shows, and
+// leave out what is not known rather than leaving a gap.
+TEST(PhotoCaptions, DetailsHoldTheNameAndWhateverElseIsKnown) {
+  const std::filesystem::path path = "/photos/IMG_0042.JPG";
+  const GeoPosition weil{47.5933, 7.6208};
+  const std::string separator(kCaptionSeparator);
+  const std::string place = "Weil am Rhein, Baden-W\xC3\xBCrttemberg, Deutschland";
+  const struct {
+    PhotoTags tags;
+    std::optional<CivilTime> modified;
+    std::string details;
+  } cases[] = {
+      {{1, "2023:07:14 18:32:05", weil}, std::nullopt, "IMG_0042.JPG" + separator + "2023-07-14 18:32" + separator + place},
+      {{1, "", weil}, std::nullopt, "IMG_0042.JPG" + separator + place},
+      {{1, "", std::nullopt}, CivilTime{2020, 1, 2, 3, 4}, "IMG_0042.JPG" + separator + "2020-01-02 03:04"},
+      {{1, "", std::nullopt}, std::nullopt, "IMG_0042.JPG"},
+  };
+  for (const CaptionMode mode : {CaptionMode::None, CaptionMode::Name, CaptionMode::DatePlace}) {
+    for (const auto& c : cases) {
+      CountingSources sources;
+      sources.modified = c.modified;
+      PhotoCaptions captions(mode, sources.Sources());
+      EXPECT_EQ(captions.Details(path, c.tags), c.details) << CaptionModeName(mode) << " " << c.details;
+    }
+  }
+}
+
 // The words and the places are made at the first caption that needs them,
 // and once: a show of names never reads them, a failed load is not tried
 // again for every picture.

@@ -155,6 +155,9 @@ const std::map<std::string, MeaningCheck> kMeanings = {
        EXPECT_TRUE(v == "True" || v == "False") << "'" << v << "'";
        EXPECT_EQ(r.library.pairs, v == "True");
      }},
+    {"Idle/Minutes", [](const std::string& v, const ReadBack& r) {
+       EXPECT_EQ(r.dialog.spnIdle.Value(), Number(v)) << "the idle time is clamped to 1..120";
+     }},
 };
 
 // One example, line by line, against what the program reads from it.

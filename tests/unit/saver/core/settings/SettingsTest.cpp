@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/unit/saver/core/Fakes.h"
+#include "saver/core/settings/IdleSettings.h"
 #include "saver/core/settings/IniText.h"
 
 namespace dalvane::core {
@@ -152,6 +153,41 @@ TEST(SaveSettings, CutFolderIsNotWrittenBackCut) {
   ASSERT_EQ(SaveSettings(dialog, ini), std::nullopt);
   EXPECT_EQ(ValueIn(store, "ImageDir"), longFolder);
   EXPECT_EQ(ValueIn(store, "Delay"), "8");
+}
+
+// [Idle] Minutes, read by the dialog and by the resident idle start alike.
+struct IdleCase {
+  const char* file;
+  int minutes;
+};
+
+TEST(LoadSettings, IdleMinutesAreClampedOrDefaulted) {
+  const IdleCase cases[] = {
+      {"", 10},                                 // no section: the default
+      {"[Idle]\nMinutes=45\n", 45},
+      {"[Idle]\nMinutes=0\n", 1},              // below the range: its end
+      {"[Idle]\nMinutes=500\n", 120},
+      {"[Idle]\nMinutes=ten\n", 10},           // no number: the default
+      {"[Idle]\nMinutes=5 ; short\n", 10},     // a note makes it no number, as everywhere in the file
+      {"[Config]\nMinutes=30\n", 10},          // another section's key is not it
+  };
+  for (const IdleCase& c : cases) {
+    MemoryStore store(c.file);
+    EXPECT_EQ(ReadIdleMinutes(IniFile(store, "Dalvane.INI")), c.minutes) << c.file;
+    EXPECT_EQ(Loaded(store).spnIdle.Value(), c.minutes) << c.file;
+  }
+}
+
+TEST(SaveSettings, IdleMinutesAreWrittenOnlyWhereTheDialogOffersThem) {
+  for (const bool offered : {true, false}) {
+    MemoryStore store("[Idle]\nMinutes=30\n");
+    DialogModel dialog = Loaded(store);
+    dialog.idleStartOffered = offered;
+    dialog.spnIdle.SetText("200");
+    IniFile ini(store, "Dalvane.INI");
+    ASSERT_EQ(SaveSettings(dialog, ini), std::nullopt);
+    EXPECT_EQ(FindIniValue(store.text, "Idle", "Minutes"), offered ? "120" : "30") << offered;
+  }
 }
 
 // A program run from its build tree leaves its own picture folder out of

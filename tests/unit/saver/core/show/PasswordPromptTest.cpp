@@ -24,12 +24,21 @@ TEST(PasswordPrompt, KeysTypeEraseSubmitAndCancel) {
   EXPECT_EQ(prompt.Answer(), State::Waiting);
   prompt.Press(Key::Enter, "");
   EXPECT_EQ(prompt.Answer(), State::Submitted);
-  // Answered: later keys change nothing.
+  // Answered: later keys change nothing of it; they are kept for the next.
   prompt.Press(Key::Other, "z");
   prompt.Press(Key::Escape, "");
   EXPECT_EQ(prompt.Answer(), State::Submitted);
   EXPECT_EQ(prompt.TakePassword(), "s\xC3\xA9");
   EXPECT_EQ(prompt.TakePassword(), "") << "taken once";
+  std::vector<PasswordPrompt::KeptKey> kept = prompt.TakeKeptKeys();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].text, "z");
+  EXPECT_EQ(kept[1].key, Key::Escape);
+  EXPECT_TRUE(prompt.TakeKeptKeys().empty()) << "taken once";
+  PasswordPrompt next;
+  next.PressKept({{Key::Other, "p"}, {Key::Other, "w"}, {Key::Enter, ""}});
+  EXPECT_EQ(next.Answer(), State::Submitted);
+  EXPECT_EQ(next.TakePassword(), "pw");
 
   PasswordPrompt cancelled;
   cancelled.Press(Key::Other, "abc");

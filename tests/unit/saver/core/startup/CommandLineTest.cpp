@@ -70,7 +70,7 @@ struct ChoiceCase {
   const char* name;
   std::vector<std::string> arguments;
   bool waylandDisplay;
-  bool layerShell;
+  bool showShell;
   FrontEnd expected;
   bool asksCompositor;
 };
@@ -78,7 +78,9 @@ struct ChoiceCase {
 TEST(ChooseFrontEnd, Table) {
   const ChoiceCase cases[] = {
       {"SaverOnLayerShellDesktop", {"/s"}, true, true, FrontEnd::Wayland, true},
-      {"SaverOnGnome", {"/s"}, true, false, FrontEnd::X11, true},
+      // GNOME offers no layer shell but windows: the show is a full-screen one there.
+      {"SaverOnGnome", {"/s"}, true, true, FrontEnd::Wayland, true},
+      {"SaverOnCompositorWithoutShells", {"/s"}, true, false, FrontEnd::X11, true},
       {"SaverOnPlainX", {"/s"}, false, true, FrontEnd::X11, false},
       {"ForcedX11", {"/s", "--x11"}, true, true, FrontEnd::X11, false},
       {"ForcedWayland", {"--wayland"}, false, false, FrontEnd::Wayland, false},
@@ -91,18 +93,38 @@ TEST(ChooseFrontEnd, Table) {
     bool asked = false;
     const DesktopProbe probe{c.waylandDisplay, [&] {
                                asked = true;
-                               return c.layerShell;
+                               return c.showShell;
                              }};
     EXPECT_EQ(ChooseFrontEnd(ParseCommandLine(c.arguments, DaemonConventions{}), probe), c.expected) << c.name;
     EXPECT_EQ(asked, c.asksCompositor) << c.name;
   }
 }
 
-TEST(DecideWaylandShow, APasswordNeedsASessionLock) {
-  EXPECT_EQ(DecideWaylandShow(false, false), WaylandShowKind::LayerShell);
-  EXPECT_EQ(DecideWaylandShow(false, true), WaylandShowKind::LayerShell);
-  EXPECT_EQ(DecideWaylandShow(true, true), WaylandShowKind::SessionLock);
-  EXPECT_EQ(DecideWaylandShow(true, false), WaylandShowKind::Refused);
+struct ShowKindCase {
+  const char* name;
+  bool password;
+  WaylandShells shells;  // layer shell, xdg-shell, session lock
+  WaylandShowKind kind;
+};
+
+TEST(DecideWaylandShow, APasswordNeedsASessionLockAndWithoutLayerShellTheShowIsAWindow) {
+  const ShowKindCase cases[] = {
+      {"sway 1.8, no password", false, {true, true, true}, WaylandShowKind::LayerShell},
+      {"KWin 5.27, no password", false, {true, true, false}, WaylandShowKind::LayerShell},
+      {"GNOME, no password", false, {false, true, false}, WaylandShowKind::Fullscreen},
+      {"a bare compositor", false, {false, false, false}, WaylandShowKind::NoShell},
+      {"sway 1.8, password", true, {true, true, true}, WaylandShowKind::SessionLock},
+      {"a lock without layer shell", true, {false, true, true}, WaylandShowKind::SessionLock},
+      {"KWin 5.27, password", true, {true, true, false}, WaylandShowKind::Refused},
+      {"GNOME, password", true, {false, true, false}, WaylandShowKind::Refused},
+  };
+  for (const ShowKindCase& c : cases) EXPECT_EQ(DecideWaylandShow(c.password, c.shells), c.kind) << c.name;
+}
+
+TEST(DecideWaylandShow, ARefusalPointsAWindowsDesktopAtItsOwnLock) {
+  EXPECT_EQ(RefusalMessage({true, true, false}), kNoSessionLockMessage);
+  EXPECT_EQ(RefusalMessage({false, true, false}), kWindowCannotLockMessage);
+  EXPECT_NE(kWindowCannotLockMessage.find("GNOME"), std::string_view::npos);
 }
 
 }  // namespace
