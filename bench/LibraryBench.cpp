@@ -13,10 +13,13 @@
 //           whole round of 100,000 written anew (as before);
 //   memory: peak resident size of a show of that library, in a child;
 //   heic:   a 12-megapixel HEIC's decode against the same picture as a JPEG,
-//           and the peak resident size of a show of such photos.
+//           and the peak resident size of a show of such photos (one
+//           picture, and a grid of 48 tiles as phones write), the confined
+//           decoder's peak beside the show's.
 // Usage: library_bench [FOLDER [STATE]]  (default
 // /dev/shm/dalvane-library-bench, put it on tmpfs; STATE, where the round
 // is saved, default /var/tmp: a real disk, whose syncs count). Not a test.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,11 +41,14 @@
 #include "saver/core/pictures/LoadPicture.h"
 #include "saver/core/pictures/Stretch.h"
 #include "saver/core/library/FolderScan.h"
+#include "saver/core/library/FolderSource.h"
 #include "saver/core/library/LibraryFeed.h"
 #include "saver/core/library/OrderFile.h"
 #include "saver/core/library/OrderText.h"
 #include "saver/core/library/OtherFormats.h"
 #include "saver/core/library/PictureOrder.h"
+#include "saver/posix/DecoderProcess.h"
+#include "testing/HostileHeif.h"
 
 namespace fs = std::filesystem;
 using namespace dalvane;
@@ -110,6 +116,7 @@ void MakeTree(const fs::path& root) {
 }
 
 Clock::duration TimeFind(const fs::path& folder) {
+  std::fflush(stdout);  // the child's stdout is reopened, which would write this buffer twice
   const auto start = Clock::now();
   const pid_t child = fork();
   if (child == 0) {
@@ -140,8 +147,19 @@ void Scan(const fs::path& folder) {
               Milliseconds(best), Milliseconds(bestFind), Milliseconds(bestFind) / Milliseconds(best));
 }
 
-std::unique_ptr<core::LibraryFeed> MakeFeed(const fs::path& folder) {
+std::shared_ptr<core::PhotoSource> FolderOf(const fs::path& folder,
+                                            std::shared_ptr<core::FolderLister> lister =
+                                                std::make_shared<core::FileSystemLister>()) {
+  core::FolderSourceSetup setup{folder.string(), true, core::LibraryExtensions()};
+  setup.lister = std::move(lister);
+  return std::make_shared<core::FolderSource>(std::move(setup));
+}
+
+std::unique_ptr<core::LibraryFeed> MakeFeed(const fs::path& folder,
+                                            std::shared_ptr<core::PhotoDecoder> decoder = nullptr) {
   core::LibraryServices services;
+  services.source = FolderOf(folder);
+  if (decoder) services.decoder = std::move(decoder);
   services.seed = 7;
   return std::make_unique<core::LibraryFeed>(core::LibrarySettings{folder.string(), true, core::FitMode::Fit,
                                                                    core::CaptionMode::None},
@@ -198,8 +216,9 @@ void StartAndTick(const fs::path& folder, const fs::path& litePicture) {
 constexpr int kPhoneWidth = 4032, kPhoneHeight = 3024, kPhonePhotos = 3;
 
 void MakePhonePhotos(const fs::path& folder) {
-  if (fs::exists(folder / "done")) return;
+  if (fs::exists(folder / "done-grid")) return;
   fs::create_directories(folder / "heic");
+  fs::create_directories(folder / "heic-grid");
   fs::create_directories(folder / "jpeg");
   for (int k = 0; k < kPhonePhotos; ++k) {
     const std::vector<std::uint8_t> samples = PhotoSamples(kPhoneWidth, kPhoneHeight, 10 + k, 4);
@@ -208,12 +227,15 @@ void MakePhonePhotos(const fs::path& folder) {
     options.fast = true;
     WriteBytes(folder / "heic" / ("IMG_" + std::to_string(k) + ".HEIC"),
                test::EncodeHeif({{kPhoneWidth, kPhoneHeight, samples}}, options));
+    // As phones write them: 48 tiles of 512x512 (the last row cut).
+    WriteBytes(folder / "heic-grid" / ("IMG_" + std::to_string(k) + ".HEIC"),
+               test::HeicGridOfTiles({kPhoneWidth, kPhoneHeight, samples}, 512));
     std::vector<std::uint8_t> rgb;
     for (std::size_t i = 0; i < samples.size(); i += 4) rgb.insert(rgb.end(), &samples[i], &samples[i + 3]);
     WriteBytes(folder / "jpeg" / ("IMG_" + std::to_string(k) + ".jpg"),
                resources::EncodeJpeg({kPhoneWidth, kPhoneHeight, resources::SampleLayout::Rgb, rgb}, {90, false}));
   }
-  std::ofstream(folder / "done") << "ok";
+  std::ofstream(folder / "done-grid") << "ok";
 }
 
 // The better of three decodes, as the library does it for the screen.
@@ -251,11 +273,12 @@ struct ShowTimes {
 ShowTimes TimeShow(const fs::path& folder, bool slow) {
   core::LibraryServices services;
   services.seed = 11;
+  services.source = slow ? FolderOf(folder, std::make_shared<SlowLister>()) : FolderOf(folder);
   if (slow) {
-    services.lister = std::make_shared<SlowLister>();
-    services.prepare = [](const fs::path& path, fx::Size area, core::FitMode fit, const std::atomic<bool>* cancel) {
+    services.prepare = [folder](std::string_view key, fx::Size area, core::FitMode fit,
+                                const std::atomic<bool>* cancel) {
       std::this_thread::sleep_for(kSlowDiskDelay);
-      return core::PreparePhoto(path, area, fit, cancel);
+      return core::PreparePhoto(folder / core::PathFromUtf8(key), area, fit, cancel);
     };
   }
   ShowTimes times;
@@ -314,6 +337,9 @@ void PhoneDecode(const fs::path& folder) {
   std::printf("heic:   12 MP HEIC decode for %dx%d %.0f ms, the same as JPEG %.0f ms (%.1f times), "
               "JPEG at full size %.0f ms (%.1f times)\n",
               kScreen.width, kScreen.height, heicMs, jpegMs, heicMs / jpegMs, jpegFullMs, heicMs / jpegFullMs);
+  const double gridMs = DecodeMs(folder / "heic-grid" / "IMG_0.HEIC", kScreen);
+  std::printf("        as a grid of 48 tiles, decoded on up to 4 threads: %.0f ms (%.1f times the JPEG)\n", gridMs,
+              gridMs / jpegMs);
 }
 
 void SaveCost(const fs::path& stateFolder) {
@@ -348,9 +374,12 @@ void SaveCost(const fs::path& stateFolder) {
   fs::remove_all(state);
 }
 
-// In a child of its own, so the bench's fixtures do not count.
+// In a child of its own, so the bench's fixtures do not count; the
+// pictures decoded in the confined decoder, as the shows do, whose own
+// peak counts too.
 int ShowForMemory(const fs::path& folder, const char* what) {
-  std::unique_ptr<core::LibraryFeed> feed = MakeFeed(folder);
+  auto decoder = std::make_shared<posix::DecoderProcess>();
+  std::unique_ptr<core::LibraryFeed> feed = MakeFeed(folder, decoder);
   feed->Prepare(kScreen);
   core::Image current;
   for (int i = 0; i < 6; ++i) {
@@ -366,8 +395,16 @@ int ShowForMemory(const fs::path& folder, const char* what) {
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("VmHWM:", 0) == 0) peakMb = std::atof(line.c_str() + 6) / 1024.0;
   }
-  std::printf("memory: peak resident %.1f MB for a show of %s at %dx%d (target <= 80 MB)\n", peakMb, what,
-              kScreen.width, kScreen.height);
+  // Its own high-water mark: rusage's figure would carry this process's
+  // size at the spawn across the decoder's exec.
+  double decoderMb = 0;
+  std::ifstream decoderStatus("/proc/" + std::to_string(decoder->Process()) + "/status");
+  for (std::string line; std::getline(decoderStatus, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) decoderMb = std::atof(line.c_str() + 6) / 1024.0;
+  }
+  std::printf("memory: peak resident %.1f MB for a show of %s at %dx%d, its decoder %.1f MB: %.1f MB together "
+              "(target <= 80 MB)\n",
+              peakMb, what, kScreen.width, kScreen.height, decoderMb, peakMb + decoderMb);
   return 0;
 }
 
@@ -398,5 +435,6 @@ int main(int argc, char** argv) {
   PhoneDecode(root / "phone");
   MeasureMemoryInChild(argv[0], root / "phone" / "jpeg", "12 MP JPEGs");
   MeasureMemoryInChild(argv[0], root / "phone" / "heic", "12 MP HEICs");
+  MeasureMemoryInChild(argv[0], root / "phone" / "heic-grid", "12 MP HEICs of 48 tiles");
   return 0;
 }

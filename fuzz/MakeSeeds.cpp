@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@
 #include <webp/encode.h>
 
 #include "resources/generator/JpegWriter.h"
+#include "saver/core/library/DecodeExchange.h"
 #include "saver/core/places/PlaceIndex.h"
 #include "testing/ExifWriter.h"
 #include "testing/HeifWriter.h"
+#include "testing/HostileHeif.h"
 
 namespace {
 
@@ -191,6 +194,33 @@ void HeifSeeds(const fs::path& folder) {
   Write(folder, "avif-with-alpha", "\x03" + Text(dalvane::test::EncodeHeif({picture}, avif)));
 }
 
+// The decoder's exchange: the photo seeds as files to decode (a first byte
+// below 0x80), the hostile HEIF files among them, and one good answer as
+// the show would read it (a first byte of 0x80 or more).
+void ExchangeSeeds(const fs::path& folder, const fs::path& seeds) {
+  fs::create_directories(folder);
+  for (const char* family : {"photo_png", "photo_webp", "photo_heif", "jpeg_decode"}) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(seeds / family)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(in)), {});
+      if (!bytes.empty()) bytes[0] = static_cast<char>(bytes[0] & 0x7F);
+      Write(folder, std::string(family) + "-" + entry.path().filename().string(), bytes);
+    }
+  }
+  for (const dalvane::test::HostileFile& file : dalvane::test::HostileHeifFiles()) {
+    Write(folder, file.name, std::string(1, '\0') + Text(file.bytes));
+  }
+  dalvane::core::DecodeAnswer answer{};
+  answer.magic = dalvane::core::StatusAnswer(dalvane::core::PhotoStatus::Ready).magic;
+  answer.width = 1;
+  answer.height = 1;
+  answer.tiffBytes = 4;
+  std::string good = "\x82" + Text(std::vector<std::uint8_t>(dalvane::core::BytesOf(answer).begin(),
+                                                              dalvane::core::BytesOf(answer).end()));
+  good += std::string("\x10\x20\x30\x00", 4) + "II*\0";
+  Write(folder, "good-answer", good);
+}
+
 void OrderSeeds(const fs::path& folder) {
   // The library folder, NUL, then the order file's text.
   const std::string nul(1, '\0');
@@ -239,6 +269,7 @@ int main(int argc, char** argv) {
   WebpSeeds(root / "photo_webp");
   HeifSeeds(root / "photo_heif");
   OrderSeeds(root / "order_text");
+  ExchangeSeeds(root / "decode_exchange", root);
   PlaceSeeds(root / "places_index");
   return 0;
 }

@@ -11,7 +11,8 @@ set -euo pipefail
 packages_for() {
   case "$1" in
     # Compilers and the libraries the programs link.
-    # PNG and GIF: dalvane-tool; PNG, WebP, HEIF: the photo library.
+    # PNG and GIF: dalvane-tool; PNG, WebP, HEIF: the photo library, whose
+    # decoder process is confined with libseccomp.
     # The Wayland show: libwayland-bin has wayland-scanner, which makes the
     # protocol code at build time from wayland-protocols' descriptions;
     # FreeType draws its text from the fonts fontconfig finds.
@@ -24,7 +25,7 @@ packages_for() {
                 libx11-dev libxext-dev libxss-dev libxft-dev libfontconfig-dev libxinerama-dev \
                 libpango1.0-dev libcairo2-dev libxrender-dev \
                 libpng-dev libgif-dev \
-                pkg-config libwebp-dev libheif-dev \
+                pkg-config libwebp-dev libheif-dev libseccomp-dev \
                 libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libfreetype-dev libpixman-1-dev \
                 libicu-dev iso-codes ;;
     # What the programs use at run time besides their libraries, and what

@@ -139,6 +139,8 @@ Section "${PRODUCT}" SectionMain
   !insertmacro InstallOwnFile "OrderForm.rtf"
   !insertmacro InstallOwnFile "Readme.doc"
   File "${SETUP}"
+  ; The photo library's pictures are decoded in a process of its own.
+  File "${DECODER}"
   ; Made at build time from GeoNames' files (CC BY 4.0); the saver reads it here.
   File "${PLACES}"
   ; Any user of the computer can make the saver theirs with it later.
@@ -187,6 +189,7 @@ Section "Uninstall"
   !insertmacro RemoveOwnFile "OrderForm.rtf"
   !insertmacro RemoveOwnFile "Readme.doc"
   Delete "$INSTDIR\dalvane-setup.exe"
+  Delete "$INSTDIR\dalvane-decoder.exe"
   Delete "$INSTDIR\places.idx"
   Delete "$INSTDIR\${MAKE_SAVER_LINK}"
   Delete "$INSTDIR\${UNINSTALLER}"

@@ -4,6 +4,7 @@
 
 #include "resources/Resources.h"
 #include "saver/core/pictures/FilePictureSource.h"
+#include "saver/posix/DecoderProcess.h"
 #include "saver/posix/InotifyWatcher.h"
 #include "saver/posix/PixmanViews.h"
 #include "saver/posix/SettingsLocation.h"
@@ -16,7 +17,8 @@ LinuxProgramParts::LinuxProgramParts()
       m_settingsFile(SettingsFileAt(m_settingsPath)),
       m_session([] {
         core::ShowSessionSetup setup{std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/',
-                                     StateFolderPath(), [] { return std::make_shared<InotifyWatcher>(); }};
+                                     StateFolderPath(), [] { return std::make_shared<InotifyWatcher>(); },
+                                     std::make_shared<DecoderProcess>()};
         setup.drawView = DrawViewWithPixman;
         return setup;
       }()) {}

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "saver/core/library/FolderWatch.h"
@@ -25,11 +27,15 @@ class DirectoryWatcher final : public core::FolderWatcher {
   bool Watch(const std::filesystem::path& folder) override;
   std::vector<core::FolderChange> Wait(std::chrono::milliseconds limit) override;
   void Interrupt() override;
+  // The folder's volume and file number.
+  std::optional<std::string> Identity(const std::filesystem::path& folder) override;
 
  private:
   struct Tree;
-  // The tree's changes since it was last read, and its watch set again.
-  void ReadChanges(Tree& tree, std::vector<core::FolderChange>& changes);
+  // The tree's changes since it was last read, and its watch set again;
+  // false when the watch has ended (the folder deleted, moved away, or its
+  // disk gone): the tree is then let go, to be watched anew when it is back.
+  bool ReadChanges(Tree& tree, std::vector<core::FolderChange>& changes);
 
   HANDLE m_interrupt;  // manual reset: once set, every wait ends at once
   std::vector<std::unique_ptr<Tree>> m_trees;

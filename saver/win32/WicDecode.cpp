@@ -178,7 +178,11 @@ DecodedPhoto DecodeOtherFormat(std::span<const std::uint8_t> data, const OtherFo
   }
   UINT width = 0, height = 0;
   if (FAILED(frame->GetSize(&width, &height)) || width == 0 || height == 0) return photo;
-  if (std::uint64_t{width} * height > request.maxPixels) return photo;
+  // As on Linux, a picture beyond kMaxDecodePixels is refused unread: WIC's
+  // scaler pulls the whole picture through most codecs (a 14000x14000 PNG
+  // of 762 KB took 813 MB), and the JPEGs that scale while decoding come
+  // through libjpeg, not here.
+  if (std::uint64_t{width} * height > std::min(request.maxPixels, kMaxDecodePixels)) return photo;
   const int orientation = Orientation(frame.Get());
   const DecodeTarget target = request.target(static_cast<int>(width), static_cast<int>(height), orientation);
   ComPtr<IWICBitmapSource> source = frame;

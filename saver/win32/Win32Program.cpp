@@ -10,6 +10,7 @@
 
 #include "saver/core/pictures/FilePictureSource.h"
 #include "saver/core/library/LibraryPreview.h"
+#include "saver/win32/DecoderProcessWin32.h"
 #include "saver/win32/DirectoryWatcher.h"
 #include "saver/win32/Preview.h"
 #include "saver/win32/SettingsDialog.h"
@@ -66,6 +67,18 @@ std::string FindPicturesFolder() {
   return InstalledPicturesFolder(programFiles);
 }
 
+// The confined decoder of the library's pictures, beside this program or
+// where the installer put it.
+std::shared_ptr<DecoderProcess> LibraryDecoder() {
+  wchar_t programFiles[MAX_PATH] = {};
+  std::wstring installed;
+  if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, SHGFP_TYPE_CURRENT, programFiles))) {
+    const std::string folder = DALVANE_INSTALL_FOLDER;  // plain ASCII
+    installed = std::wstring(programFiles) + L"\\" + std::wstring(folder.begin(), folder.end());
+  }
+  return std::make_shared<DecoderProcess>(FindDecoderProgram(installed));
+}
+
 // "%LOCALAPPDATA%\Dalvane", where the photo library keeps its rounds.
 std::optional<std::filesystem::path> FindStateFolder() {
   char localAppData[MAX_PATH] = {};
@@ -82,7 +95,7 @@ std::optional<std::filesystem::path> FindStateFolder() {
 Win32Program::Win32Program(HINSTANCE instance)
     : m_instance(instance),
       m_session({std::make_unique<core::FilePictureSource>(ClosingPictureResource(instance)), '\\', FindStateFolder(),
-                 [] { return std::make_shared<DirectoryWatcher>(); }}) {}
+                 [] { return std::make_shared<DirectoryWatcher>(); }, LibraryDecoder()}) {}
 
 Win32Program::~Win32Program() {
   m_settingsDialog.reset();
@@ -135,8 +148,9 @@ void Win32Program::HideTaskbarButton() {
 void Win32Program::RunPreview(core::WindowId hostWindow) {
   const SettingsPaths paths = FindSettingsPaths();
   FallbackTextStore settingsFile(paths.perUser, paths.legacy);
+  const std::shared_ptr<DecoderProcess> decoder = LibraryDecoder();
   m_exitStatus = win32::RunPreview(m_instance, WindowFromId(hostWindow), [&](int width, int height) {
-    return core::LibraryPreviewPicture(settingsFile, {width, height});
+    return core::LibraryPreviewPicture(settingsFile, {width, height}, decoder.get());
   });
 }
 

@@ -16,6 +16,7 @@
 #include "saver/x11/DaemonWindowShow.h"
 #include "saver/x11/HostWindow.h"
 #include "saver/x11/LibraryPage.h"
+#include "saver/posix/DecoderProcess.h"
 #include "saver/posix/PamCheck.h"
 #include "saver/x11/PamPassword.h"
 #include "saver/x11/PasswordChangeDialog.h"
@@ -91,9 +92,12 @@ void X11Program::RunPreview(core::WindowId hostWindow) {
     m_exitStatus = 1;
     return;
   }
+  // The user's photos are decoded where a hostile one cannot take the preview with it.
+  posix::DecoderProcess decoder;
   const PreviewResult result = x11::RunPreview(
-      m_display, static_cast<Window>(hostWindow), resources::PreviewPicture(),
-      [this](int width, int height) { return core::LibraryPreviewPicture(*m_settingsFile, {width, height}); });
+      m_display, static_cast<Window>(hostWindow), resources::PreviewPicture(), [&](int width, int height) {
+        return core::LibraryPreviewPicture(*m_settingsFile, {width, height}, &decoder);
+      });
   if (result.status != 0) std::fprintf(stderr, "%s\n", result.error.c_str());
   m_exitStatus = result.status;
 }

@@ -5,6 +5,8 @@
 #include <set>
 #include <system_error>
 
+#include "common/FolderList.h"
+
 namespace dalvane::core {
 namespace {
 
@@ -29,11 +31,11 @@ struct Walk {
     for (const FolderEntry& entry : *entries) {
       if (Done()) return;
       if (entry.name.empty() || entry.name.front() == '.') continue;
-      const std::string path = relative.empty() ? entry.name : relative + '/' + entry.name;
       if (entry.kind == EntryKind::File && HasPictureExtension(entry.name, options.extensions)) {
         ++count;
-        found(path);
+        found(relative.empty() ? entry.name : relative + '/' + entry.name);
       } else if (entry.kind == EntryKind::Folder && options.recursive) {
+        const std::string path = relative.empty() ? entry.name : relative + '/' + entry.name;
         Subfolder(folder / PathFromUtf8(entry.name), real, entry, path);
       }
     }
@@ -79,25 +81,12 @@ std::size_t ScanFolder(const std::filesystem::path& root, const ScanOptions& opt
 }
 
 std::optional<std::vector<FolderEntry>> FileSystemLister::List(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::filesystem::directory_iterator it(folder, error);
-  if (error) return std::nullopt;
   std::vector<FolderEntry> entries;
-  for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
-    const std::filesystem::directory_entry& entry = *it;
-    FolderEntry out;
-    const std::u8string name = entry.path().filename().u8string();
-    out.name.assign(name.begin(), name.end());
-    out.link = entry.is_symlink(error);
-    // The type the listing already knows; a link costs one stat of its target.
-    if (entry.is_regular_file(error)) {
-      out.kind = EntryKind::File;
-    } else if (entry.is_directory(error)) {
-      out.kind = EntryKind::Folder;
-    }
-    entries.push_back(std::move(out));
-  }
-  // A listing that broke off half-way still gives what it found.
+  const bool listed = common::ListFolder(folder, [&](std::string_view name, common::ListedKind kind, bool link) {
+    constexpr EntryKind kKinds[] = {EntryKind::File, EntryKind::Folder, EntryKind::Other};
+    entries.push_back(FolderEntry{std::string(name), kKinds[static_cast<int>(kind)], link});
+  });
+  if (!listed) return std::nullopt;
   return entries;
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dalvane::core {
@@ -182,6 +183,7 @@ struct Meta {
   std::vector<std::pair<std::uint64_t, std::string_view>> items;  // id, type
   std::map<std::uint64_t, Location> locations;
   Bytes itemData;
+  bool itemDataSeen = false;
   std::vector<Bytes> hevcRecords;
   bool readable = true;
 };
@@ -257,7 +259,8 @@ Meta ReadMeta(Bytes body) {
   const bool whole = ForEachBox(body.subspan(4), [&](std::string_view type, Bytes box) {
     if (type == "iinf") ReadItemInfo(box, meta);
     if (type == "iloc") ReadItemLocations(box, meta);
-    if (type == "idat") meta.itemData = box;
+    // libheif reads its items from the first item data box; so does this.
+    if (type == "idat" && !std::exchange(meta.itemDataSeen, true)) meta.itemData = box;
     if (type == "iprp" && !ForEachBox(box, itemProperties)) meta.readable = false;
   });
   if (!whole) meta.readable = false;

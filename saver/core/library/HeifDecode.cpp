@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "saver/core/library/FormatDecoders.h"
@@ -29,29 +30,35 @@ using Context = std::unique_ptr<heif_context, ContextDeleter>;
 using Handle = std::unique_ptr<heif_image_handle, HandleDeleter>;
 using Picture = std::unique_ptr<heif_image, ImageDeleter>;
 
-// One decode at a time on the library's worker, which leaves the other
-// processor to the show's own thread.
-constexpr int kDecodingThreads = 1;
+// A phone's HEIC is a grid of dozens of tiles, decoded side by side on up
+// to this many threads (48 tiles: 762 ms on one, 171 ms on eight), leaving
+// one processor to the show's own thread. Each thread's tile decoder adds a
+// few megabytes, within what the decoder process may take.
+constexpr unsigned kMostDecodingThreads = 4;
+
+int DecodingThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMostDecodingThreads));
+}
 
 // How large a picture the file may describe anywhere: a little more than
 // the picture it makes (coding blocks round a stream's sides up, a grid's
 // tiles overhang its canvas), never more than twice the largest picture taken.
 constexpr std::uint64_t kMaxClaimedPixels = 2 * kMaxDecodePixels;
 
-// The date taken from the file's EXIF block, which starts with the offset of
-// its TIFF structure. Its orientation is not used: libheif has already
+// The TIFF structure of the file's EXIF block (which starts with the offset
+// of it), or nothing. Its orientation is not used: libheif has already
 // turned the picture by the file's own transformations, which a phone writes
 // to agree with it, and turning again would turn twice.
-PhotoTags ReadTags(heif_image_handle* handle) {
+std::vector<std::uint8_t> ReadTiff(heif_image_handle* handle) {
   heif_item_id id = 0;
   if (heif_image_handle_get_list_of_metadata_block_IDs(handle, "Exif", &id, 1) != 1) return {};
   std::vector<std::uint8_t> block(heif_image_handle_get_metadata_size(handle, id));
   if (block.size() < 4 || heif_image_handle_get_metadata(handle, id, block.data()).code != heif_error_Ok) return {};
   const std::uint32_t offset = std::uint32_t{block[0]} << 24 | block[1] << 16 | block[2] << 8 | block[3];
   if (offset >= block.size() - 4) return {};
-  PhotoTags tags = ReadTiffTags(std::span(block).subspan(4 + offset));
-  tags.orientation = 1;
-  return tags;
+  block.erase(block.begin(), block.begin() + 4 + offset);
+  return block;
 }
 
 // libheif's RGBA bytes turned in place into Image's pixel layout, with
@@ -92,7 +99,7 @@ DecodedPhoto DecodeHeif(std::span<const std::uint8_t> data, const OtherFormatReq
   if (!claimed || *claimed > kMaxClaimedPixels) return photo;
   const Context context(heif_context_alloc());
   if (!context) return photo;
-  heif_context_set_max_decoding_threads(context.get(), kDecodingThreads);
+  heif_context_set_max_decoding_threads(context.get(), DecodingThreads());
   if (heif_context_read_from_memory_without_copy(context.get(), data.data(), data.size(), nullptr).code !=
       heif_error_Ok) {
     return photo;
@@ -105,7 +112,9 @@ DecodedPhoto DecodeHeif(std::span<const std::uint8_t> data, const OtherFormatReq
   const int height = heif_image_handle_get_height(handle.get());
   const std::uint64_t pixels = std::uint64_t{static_cast<std::uint32_t>(width)} * static_cast<std::uint32_t>(height);
   if (width <= 0 || height <= 0 || pixels > std::min(request.maxPixels, kMaxDecodePixels)) return photo;
-  PhotoTags tags = ReadTags(handle.get());
+  std::vector<std::uint8_t> tiff = ReadTiff(handle.get());
+  PhotoTags tags = ReadTiffTags(tiff);
+  tags.orientation = 1;
 
   const std::unique_ptr<heif_decoding_options, decltype(&heif_decoding_options_free)> options(
       heif_decoding_options_alloc(), heif_decoding_options_free);
@@ -142,7 +151,9 @@ DecodedPhoto DecodeHeif(std::span<const std::uint8_t> data, const OtherFormatReq
     photo.status = PhotoStatus::Cancelled;
     return photo;
   }
-  return ReadyPhoto(std::move(*upright), std::move(tags));
+  DecodedPhoto ready = ReadyPhoto(std::move(*upright), std::move(tags));
+  ready.tiff = std::move(tiff);
+  return ready;
 }
 
 }  // namespace dalvane::core

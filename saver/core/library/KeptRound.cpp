@@ -1,5 +1,9 @@
 #include "saver/core/library/KeptRound.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "saver/core/library/OrderFile.h"
 
 namespace dalvane::core {
@@ -23,8 +27,30 @@ void KeptRound::Restored(const std::optional<SavedRound>& saved) {
 }
 
 bool KeptRound::Due(const PictureOrder& order) const {
+  if (m_retryAt && std::chrono::steady_clock::now() < *m_retryAt) return false;
+  return DueNow(order);
+}
+
+bool KeptRound::DueNow(const PictureOrder& order) const {
   if (!m_file || !m_restored || m_saving) return false;
   return m_rewrite || !m_unsaved.empty() || m_writtenRound != order.Round();
+}
+
+void KeptRound::SaveAtEnd(PictureOrder& order, std::unique_lock<std::mutex>& lock) {
+  m_retryAt.reset();
+  Save(order, lock);
+}
+
+void KeptRound::Failed(int error) {
+  m_retryAt = std::chrono::steady_clock::now() + kSaveRetryPause;
+  if (m_failureSaid) return;
+  m_failureSaid = true;
+  const std::u8string file = m_file->u8string();
+  std::fprintf(stderr,
+               "dalvane: cannot keep the photo library's round in %s (%s); the show goes on with it in memory and "
+               "tries again now and then\n",
+               reinterpret_cast<const char*>(file.c_str()),
+               error != 0 ? std::strerror(error) : "the file or its folder cannot be written");
 }
 
 void KeptRound::Save(PictureOrder& order, std::unique_lock<std::mutex>& lock) {
@@ -50,13 +76,17 @@ void KeptRound::Rewrite(PictureOrder& order, std::unique_lock<std::mutex>& lock)
   const std::vector<std::uint64_t> shown = order.ShownHashes();
   const std::vector<std::uint64_t> before = order.Before();
   lock.unlock();
+  errno = 0;
   const bool written = SaveOrderFile(*m_file, FormatOrderText(m_folder, round, shown, before));
+  const int error = errno;
   lock.lock();
   if (written) {
     m_writtenRound = round;
+    m_retryAt.reset();
   } else {
-    // Tried again at the next picture; the order still holds the round.
+    // Tried again after a pause; the order still holds the round.
     m_rewrite = true;
+    Failed(error);
   }
 }
 

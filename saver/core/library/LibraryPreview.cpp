@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ReadFile.h"
 #include "saver/core/library/OtherFormats.h"
 #include "saver/core/settings/IniFile.h"
 #include "saver/core/settings/Settings.h"
@@ -26,10 +27,21 @@ std::optional<Image> LibraryPreviewPicture(const LibrarySettings& settings, fx::
   return std::nullopt;
 }
 
-std::optional<Image> LibraryPreviewPicture(TextStore& settingsFile, fx::Size area) {
+std::optional<Image> LibraryPreviewPicture(TextStore& settingsFile, fx::Size area, PhotoDecoder* decoder) {
   const LibrarySettings settings = ReadLibrarySettings(IniFile(settingsFile, std::string(kSettingsFileName)));
   FileSystemLister lister;
-  return LibraryPreviewPicture(settings, area, lister, &PreparePhoto);
+  InProcessDecoder here;
+  PhotoDecoder& decoding = decoder != nullptr ? *decoder : here;
+  return LibraryPreviewPicture(settings, area, lister,
+                               [&](const std::filesystem::path& path, fx::Size size, FitMode fit,
+                                   const std::atomic<bool>* cancel) {
+                                 const common::FileBytes file = common::ReadWholeFile(path, {1, kMaxPhotoFileBytes});
+                                 if (file.status == common::ReadStatus::Missing) {
+                                   return PreparedPhoto{PhotoStatus::Missing, Image(), {}};
+                                 }
+                                 if (!file) return PreparedPhoto{};
+                                 return decoding.Prepare(file.bytes, size, fit, cancel);
+                               });
 }
 
 }  // namespace dalvane::core

@@ -3,15 +3,23 @@
 #pragma once
 
 #include <cstddef>
+#include <atomic>
+#include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "saver/core/library/FolderScan.h"
-#include "saver/core/library/LibraryFeed.h"
+#include "saver/core/library/Photo.h"
+#include "saver/core/library/PhotoDecoder.h"
 #include "saver/core/pictures/Image.h"
 #include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/settings/TextStore.h"
 
 namespace dalvane::core {
+
+// One picture file made into a frame.
+using PreparePhotoFunction =
+    std::function<PreparedPhoto(const std::filesystem::path&, fx::Size, FitMode, const std::atomic<bool>*)>;
 
 // The preview tries this many of the first pictures the walk finds, so a
 // folder of damaged files does not keep it searching.
@@ -23,7 +31,8 @@ inline constexpr std::size_t kPreviewCandidates = 8;
 std::optional<Image> LibraryPreviewPicture(const LibrarySettings& settings, fx::Size area, FolderLister& lister,
                                            const PreparePhotoFunction& prepare);
 
-// The same for the library the settings file names, from the file system.
-std::optional<Image> LibraryPreviewPicture(TextStore& settingsFile, fx::Size area);
+// The same for the library the settings file names, from the file system,
+// decoded by `decoder` (the platform's confined one); none: in this process.
+std::optional<Image> LibraryPreviewPicture(TextStore& settingsFile, fx::Size area, PhotoDecoder* decoder = nullptr);
 
 }  // namespace dalvane::core

@@ -3,44 +3,33 @@
 #include <algorithm>
 #include <functional>
 #include <new>
+#include <thread>
 
+#include "saver/core/library/FolderScan.h"
 #include "saver/core/library/OrderFile.h"
-#include "saver/core/library/OtherFormats.h"
+#include "saver/core/library/PhotoCaption.h"
 
 namespace dalvane::core {
-
 namespace {
 
-constexpr std::size_t kScanBatch = 512;
-
-// The lister as the walk sees it: before each folder is listed, which on a
-// slow or network disk may take long or never end, what was found so far
-// is handed over (so no picture waits behind the listing) and the folder is
-// watched (so nothing added while it is listed is missed).
-class HandingOverLister final : public FolderLister {
- public:
-  HandingOverLister(FolderLister& lister, std::function<void(const std::filesystem::path&)> beforeListing)
-      : m_lister(lister), m_beforeListing(std::move(beforeListing)) {}
-  std::optional<std::vector<FolderEntry>> List(const std::filesystem::path& folder) override {
-    m_beforeListing(folder);
-    return m_lister.List(folder);
-  }
-  std::optional<std::filesystem::path> RealPath(const std::filesystem::path& folder) override {
-    return m_lister.RealPath(folder);
-  }
-
- private:
-  FolderLister& m_lister;
-  std::function<void(const std::filesystem::path&)> m_beforeListing;
-};
+// The captions' sources with the file's date from the picture source: a
+// caption is asked for with the key as its path, and the key is what the
+// source knows the picture by.
+CaptionSources CaptionsFrom(const LibraryServices& services) {
+  CaptionSources sources = services.captions;
+  sources.modified = [source = services.source](const std::filesystem::path& key) {
+    const std::u8string text = key.generic_u8string();
+    return source->Modified(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+  };
+  return sources;
+}
 
 }  // namespace
 
 LibraryWork::LibraryWork(LibrarySettings settings, LibraryServices services)
     : m_settings(std::move(settings)),
       m_services(std::move(services)),
-      m_captions(m_settings.caption, m_services.captions),
-      m_root(m_settings.folder),
+      m_captions(m_settings.caption, CaptionsFrom(m_services)),
       m_random(m_services.seed),
       m_order(m_random),
       m_kept(m_services.stateFolder ? std::optional(OrderFilePath(*m_services.stateFolder, m_settings.folder))
@@ -87,7 +76,7 @@ void LibraryWork::Stop() {
   // The decode under way sees m_stop between rows and returns at once; a
   // read or a folder listing held by the system does not, and is not waited for.
   m_wake.notify_all();
-  if (m_services.watcher) m_services.watcher->Interrupt();
+  m_services.source->Interrupt();
 }
 
 bool LibraryWork::WaitForWorkers(std::chrono::milliseconds limit) {
@@ -97,13 +86,21 @@ bool LibraryWork::WaitForWorkers(std::chrono::milliseconds limit) {
 
 void LibraryWork::SaveAtEnd() {
   std::unique_lock lock(m_mutex);
-  m_kept.Save(m_order, lock);
+  m_kept.SaveAtEnd(m_order, lock);
 }
 
 FeedFrame LibraryWork::TakeNext(fx::Size area) {
   FeedFrame taken;
   {
-    const std::lock_guard lock(m_mutex);
+    // The GUI thread waits for the lock only briefly: held longer (a table
+    // of a few hundred thousand pictures growing), the frame is taken at
+    // the show's next look, as one still being made.
+    std::unique_lock lock(m_mutex, std::defer_lock);
+    const auto until = std::chrono::steady_clock::now() + kLongestTakeWait;
+    while (!lock.try_lock()) {
+      if (std::chrono::steady_clock::now() >= until) return taken;
+      std::this_thread::yield();
+    }
     Slot& slot = SlotFor(area);
     if (slot.ready) {
       taken = std::move(*slot.ready);
@@ -152,59 +149,18 @@ void LibraryWork::Scan() {
     if (saved) m_order.Restore(*saved);
     m_kept.Restored(saved);
   }
-  // Found pictures join the order in batches: the lock is then taken a few
-  // hundred times for a large tree rather than once a file, and the GUI
-  // thread's take never waits behind the walk. A decoder that has run out
-  // of pictures gets each one at once.
-  std::vector<std::string> batch;
-  const auto handOver = [&] { AddPictures(batch, false); };
-  Walk(m_root, "", true,
-       [&](std::string key) {
-         batch.push_back(std::move(key));
-         if (batch.size() >= kScanBatch || m_decoderWantsPictures.load()) handOver();
-       },
-       handOver);
+  // Found pictures join the order in batches the source hands over as it
+  // walks, so the GUI thread's take never waits behind the walk.
+  m_services.source->List(*this, m_stop);
   {
     const std::lock_guard lock(m_mutex);
-    for (std::string& key : batch) m_order.Add(std::move(key));
     m_order.ScanComplete();
     m_kept.ScanComplete();
     if (m_order.Exhausted()) m_empty = true;
   }
   m_wake.notify_all();
   m_readied.notify_all();
-  if (m_services.watcher) FollowChanges();
-}
-
-void LibraryWork::Walk(const std::filesystem::path& folder, const std::string& prefix, bool watch,
-                       const PictureFound& found, const std::function<void()>& beforeListing) {
-  FolderWatcher* watcher = watch ? m_services.watcher.get() : nullptr;
-  HandingOverLister lister(*m_services.lister, [&](const std::filesystem::path& listed) {
-    beforeListing();
-    if (watcher != nullptr && !m_watchRefused && !watcher->Watch(listed)) m_watchRefused = true;
-  });
-  const ScanOptions options{m_settings.recursive, LibraryExtensions()};
-  ScanFolder(folder, options, lister,
-             [&](std::string key) { found(prefix.empty() ? std::move(key) : prefix + '/' + key); }, m_stop,
-             m_walked);
-}
-
-void LibraryWork::AddPictures(std::vector<std::string>& keys, bool asNew) {
-  if (keys.empty()) return;
-  {
-    const std::lock_guard lock(m_mutex);
-    for (std::string& key : keys) {
-      if (asNew) {
-        m_order.AddNew(std::move(key));
-      } else {
-        m_order.Add(std::move(key));
-      }
-    }
-    // A folder that had nothing to show has something now.
-    if (asNew && !m_order.Exhausted()) m_empty = false;
-  }
-  keys.clear();
-  m_wake.notify_all();
+  m_services.source->Follow(*this, m_stop);
 }
 
 void LibraryWork::Decode() {
@@ -222,9 +178,8 @@ void LibraryWork::Decode() {
       continue;
     }
     const fx::Size area = slot->area;
-    const std::filesystem::path path = m_root / PathFromUtf8(*key);
     lock.unlock();
-    PreparedPhoto photo = PrepareOffTheLock(path, area);
+    PreparedPhoto photo = PrepareOffTheLock(*key, area);
     lock.lock();
     Deliver(area, *key, std::move(photo), lock);
   }
@@ -241,11 +196,15 @@ std::optional<std::string> LibraryWork::NextPicture() {
   return key;
 }
 
-PreparedPhoto LibraryWork::PrepareOffTheLock(const std::filesystem::path& path, fx::Size area) {
+PreparedPhoto LibraryWork::PrepareOffTheLock(const std::string& key, fx::Size area) {
   // Memory refused is a picture too large, wherever the frame was made: an
   // exception leaving this thread would end the show, and with it a lock.
   try {
-    return m_services.prepare(path, area, m_settings.fit, &m_stop);
+    if (m_services.prepare) return m_services.prepare(key, area, m_settings.fit, &m_stop);
+    PhotoBytes file = m_services.source->Read(key);
+    if (file.status == PhotoBytes::Status::Missing) return PreparedPhoto{PhotoStatus::Missing, Image(), {}};
+    if (file.status != PhotoBytes::Status::Read) return PreparedPhoto{};
+    return m_services.decoder->Prepare(file.bytes, area, m_settings.fit, &m_stop);
   } catch (const std::bad_alloc&) {
     return PreparedPhoto{PhotoStatus::Damaged, Image(), {}};
   }
@@ -272,8 +231,9 @@ void LibraryWork::Deliver(fx::Size area, const std::string& key, PreparedPhoto p
   }
   m_roundHadPicture = true;
   lock.unlock();
-  const std::filesystem::path path = m_root / PathFromUtf8(key);
-  std::string caption = m_captions.For(path, photo.tags);
+  // The caption's name is the key's last part; its date, when the picture
+  // has none of its own, the source's.
+  std::string caption = m_captions.For(PathFromUtf8(key), photo.tags);
   lock.lock();
   // Gone while its caption was made: the removal has let go of the frames
   // made of it already, and this one must not come after.

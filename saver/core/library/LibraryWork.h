@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -21,11 +22,15 @@
 #include "saver/core/show/PictureFeed.h"
 #include "saver/core/library/KeptRound.h"
 #include "saver/core/library/LibraryServices.h"
+#include "saver/core/library/PhotoSource.h"
 #include "saver/core/library/PictureOrder.h"
 
 namespace dalvane::core {
 
-class LibraryWork {
+// The longest the GUI thread's take waits for the lock.
+inline constexpr std::chrono::milliseconds kLongestTakeWait{2};
+
+class LibraryWork final : private PhotoChanges {
  public:
   LibraryWork(LibrarySettings settings, LibraryServices services);
   LibraryWork(const LibraryWork&) = delete;
@@ -57,26 +62,19 @@ class LibraryWork {
 
   void Scan();
   void Decode();
-  // Walks `folder` (the root, or a folder in it whose key is `prefix`
-  // without its '/'), watching each folder before it is listed when
-  // `watch`; `beforeListing` runs before each listing. Scanner thread.
-  void Walk(const std::filesystem::path& folder, const std::string& prefix, bool watch,
-            const PictureFound& found, const std::function<void()>& beforeListing);
-  // Adds found pictures to the order, as found at the start or as new. Takes the lock.
+  // Adds pictures to the order, as found at the start or as new. Takes the lock.
   void AddPictures(std::vector<std::string>& keys, bool asNew);
 
-  // Following the folder while the show runs (LibraryWatch.cpp), on the
-  // scanner thread once the first walk has ended.
-  void FollowChanges();
-  // True when the system lost changes and the tree must be looked over.
-  bool Apply(const FolderChange& change);
-  void Added(const std::string& key, const std::filesystem::path& path, bool folder);
-  void Renamed(const std::string& from, const std::string& to, bool folder);
-  // Walks the whole tree again and makes the order match it.
-  void Rescan();
-  // The key of a path in the library; nothing for a path outside it, a
-  // hidden one, or one in a subfolder of a library that takes none.
-  std::optional<std::string> KeyOf(const std::filesystem::path& path) const;
+  // What the source tells of its pictures (LibraryWatch.cpp), on the
+  // scanner thread.
+  void Found(std::vector<std::string>& keys, bool asNew) override;
+  void Removed(std::string_view keyOrFolder) override;
+  void Renamed(std::string_view from, std::string_view to, bool folder) override;
+  void Relisted(std::vector<std::string>& keys) override;
+  bool Waiting() const override { return m_decoderWantsPictures.load(); }
+  // Runs `apply` a slice of the order's places at a time, each under the
+  // lock, until it says it is done.
+  void InSlices(const std::function<bool(PictureOrder::Slice)>& apply);
   // Frames made of pictures that have gone are let go. Under the lock.
   void ForgetGoneFrames();
   void WorkerEnded();
@@ -87,7 +85,7 @@ class LibraryWork {
   Slot* SlotToFill();
   // The decoder takes the next picture of the order. Under the lock.
   std::optional<std::string> NextPicture();
-  PreparedPhoto PrepareOffTheLock(const std::filesystem::path& path, fx::Size area);
+  PreparedPhoto PrepareOffTheLock(const std::string& key, fx::Size area);
   void Deliver(fx::Size area, const std::string& key, PreparedPhoto photo, std::unique_lock<std::mutex>& lock);
   // A picture counts as shown in the round, and in the round kept. Under the lock.
   void MarkShown(const std::string& key);
@@ -95,7 +93,6 @@ class LibraryWork {
   const LibrarySettings m_settings;
   const LibraryServices m_services;
   PhotoCaptions m_captions;  // the decoder thread's own
-  const std::filesystem::path m_root;
   fx::SeededRandom m_random;
 
   std::mutex m_mutex;
@@ -119,10 +116,6 @@ class LibraryWork {
   // Failed in the decoder's round: one changed since (still being copied
   // when it was read, say) is tried again.
   std::unordered_set<std::uint64_t> m_failedThisRound;
-
-  // The scanner thread's own.
-  WalkedFolders m_walked;
-  bool m_watchRefused = false;  // the system's limit of watches was reached
 
   std::atomic<bool> m_stop{false};
 };

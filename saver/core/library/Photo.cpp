@@ -1,6 +1,8 @@
 #include "saver/core/library/Photo.h"
 
+#include <algorithm>
 #include <new>
+#include <string_view>
 
 #include "common/ReadFile.h"
 #include "saver/core/pictures/JpegDecode.h"
@@ -10,6 +12,8 @@
 
 namespace dalvane::core {
 namespace {
+
+constexpr std::string_view kExifSignature{"Exif\0\0", 6};
 
 bool IsJpeg(std::span<const std::uint8_t> data) {
   return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
@@ -32,6 +36,10 @@ DecodedPhoto DecodeJpegPhoto(std::span<const std::uint8_t> data, fx::Size area, 
   options.cancel = cancel;
   options.target = [&](const JpegHeader& header) {
     photo.tags = ReadExifTags(header.exif);
+    if (header.exif.size() > kExifSignature.size() &&
+        std::equal(kExifSignature.begin(), kExifSignature.end(), header.exif.begin())) {
+      photo.tiff.assign(header.exif.begin() + kExifSignature.size(), header.exif.end());
+    }
     return TargetFor(header.width, header.height, photo.tags.orientation, area, fit);
   };
   DecodeResult result = DecodeJpeg(data, options);
@@ -63,14 +71,10 @@ Image ComposePhoto(const Image& upright, fx::Size area, FitMode fit, const std::
 
 namespace {
 
-PreparedPhoto PrepareFrame(const std::filesystem::path& path, fx::Size area, FitMode fit,
+PreparedPhoto PrepareFrame(std::span<const std::uint8_t> file, fx::Size area, FitMode fit,
                            const std::atomic<bool>* cancel) {
   PreparedPhoto prepared;
-  common::FileBytes file = common::ReadWholeFile(path, {1, kMaxPhotoFileBytes});
-  if (file.status == common::ReadStatus::Missing) prepared.status = PhotoStatus::Missing;
-  if (!file) return prepared;
-  DecodedPhoto photo = DecodePhoto(file.bytes, area, fit, cancel);
-  file.bytes = {};  // the file's bytes go before the frame is made
+  DecodedPhoto photo = DecodePhoto(file, area, fit, cancel);
   prepared.status = photo.status;
   prepared.tags = std::move(photo.tags);
   if (photo.status != PhotoStatus::Ready) return prepared;
@@ -81,13 +85,25 @@ PreparedPhoto PrepareFrame(const std::filesystem::path& path, fx::Size area, Fit
 
 }  // namespace
 
+PreparedPhoto PrepareDecoded(std::span<const std::uint8_t> file, fx::Size area, FitMode fit,
+                             const std::atomic<bool>* cancel) {
+  // Memory refused anywhere on the way (the decode, the turn, the fit)
+  // means the picture is too large for this machine now: it is passed over
+  // like one beyond the size bound, and the worker goes on.
+  try {
+    return PrepareFrame(file, area, fit, cancel);
+  } catch (const std::bad_alloc&) {
+    return PreparedPhoto{PhotoStatus::Damaged, Image(), {}};
+  }
+}
+
 PreparedPhoto PreparePhoto(const std::filesystem::path& path, fx::Size area, FitMode fit,
                            const std::atomic<bool>* cancel) {
-  // Memory refused anywhere on the way (the file's bytes, the decode, the
-  // turn, the fit) means the picture is too large for this machine now: it
-  // is passed over like one beyond the size bound, and the worker goes on.
   try {
-    return PrepareFrame(path, area, fit, cancel);
+    common::FileBytes file = common::ReadWholeFile(path, {1, kMaxPhotoFileBytes});
+    if (file.status == common::ReadStatus::Missing) return PreparedPhoto{PhotoStatus::Missing, Image(), {}};
+    if (!file) return PreparedPhoto{};
+    return PrepareDecoded(file.bytes, area, fit, cancel);
   } catch (const std::bad_alloc&) {
     return PreparedPhoto{PhotoStatus::Damaged, Image(), {}};
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <vector>
 
 #include "saver/core/pictures/Fitting.h"
 #include "saver/core/pictures/Image.h"
@@ -26,6 +27,9 @@ struct DecodedPhoto {
   PhotoStatus status = PhotoStatus::Damaged;
   Image upright;  // turned upright; empty unless Ready
   PhotoTags tags;
+  // The EXIF block's TIFF structure as the file holds it, so the tags can
+  // be read again where the picture is shown.
+  std::vector<std::uint8_t> tiff;
 };
 
 // Decodes for a frame of `area` under `fit`, no larger than it needs.
@@ -41,6 +45,10 @@ struct PreparedPhoto {
   Image frame;  // area-sized; empty unless Ready
   PhotoTags tags;
 };
+
+// The frame of a file's bytes. Never throws for want of memory.
+PreparedPhoto PrepareDecoded(std::span<const std::uint8_t> file, fx::Size area, FitMode fit,
+                             const std::atomic<bool>* cancel = nullptr);
 
 // Never throws for want of memory: a picture the machine cannot hold now is
 // Damaged, as one beyond the size bound is.

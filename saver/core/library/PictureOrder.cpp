@@ -18,12 +18,11 @@ std::size_t RoundGapFor(std::size_t pictures) {
 
 void PictureOrder::Add(std::string key) {
   const std::uint64_t hash = TextHash(key);
-  const auto index = static_cast<std::uint32_t>(m_keys.size());
-  if (!m_index.emplace(hash, index).second) return;
+  const KeyTable::Place index = m_table.Add(key, hash);
+  if (index == KeyTable::kNone) return;
   if (std::binary_search(m_restored.begin(), m_restored.end(), hash)) m_shown.insert(hash);
-  m_keys.push_back(std::move(key));
-  m_hashes.push_back(hash);
-  if (!m_shown.contains(hash)) m_pending.push_back(index);
+  m_pendingAt.push_back(kNotPending);
+  if (!m_shown.contains(hash)) PushPending(index);
 }
 
 void PictureOrder::ScanComplete() {
@@ -47,32 +46,46 @@ std::optional<std::string> PictureOrder::NextNew() {
     // Gone or shown meanwhile: no longer due.
     if (!TakePending(index)) continue;
     HandedOut(index);
-    return m_keys[index];
+    return std::string(m_table.Key(index));
   }
   return std::nullopt;
 }
 
 bool PictureOrder::TakePending(std::uint32_t index) {
-  const auto it = std::find(m_pending.begin(), m_pending.end(), index);
-  if (it == m_pending.end()) return false;
-  *it = m_pending.back();
-  m_pending.pop_back();
+  if (m_pendingAt[index] == kNotPending) return false;
+  TakePendingAt(m_pendingAt[index]);
   return true;
+}
+
+void PictureOrder::PushPending(std::uint32_t index) {
+  m_pendingAt[index] = static_cast<std::uint32_t>(m_pending.size());
+  m_pending.push_back(index);
+}
+
+void PictureOrder::TakePendingAt(std::size_t at) {
+  m_pendingAt[m_pending[at]] = kNotPending;
+  m_pending[at] = m_pending.back();
+  m_pending.pop_back();
+  if (at < m_pending.size()) m_pendingAt[m_pending[at]] = static_cast<std::uint32_t>(at);
+}
+
+void PictureOrder::IndexPending() {
+  std::fill(m_pendingAt.begin(), m_pendingAt.end(), kNotPending);
+  for (std::size_t at = 0; at < m_pending.size(); ++at) m_pendingAt[m_pending[at]] = static_cast<std::uint32_t>(at);
 }
 
 std::optional<std::string> PictureOrder::Next() {
   if (std::optional<std::string> fresh = NextNew()) return fresh;
   if (m_pending.empty()) {
-    if (!m_scanComplete || m_keys.empty()) return std::nullopt;
+    if (!m_scanComplete || m_table.Count() == 0) return std::nullopt;
     StartRound();
     if (m_pending.empty()) return std::nullopt;  // every picture had gone
   }
   const std::size_t pick = Pick();
   const std::uint32_t index = m_pending[pick];
-  m_pending[pick] = m_pending.back();
-  m_pending.pop_back();
+  TakePendingAt(pick);
   HandedOut(index);
-  return m_keys[index];
+  return std::string(m_table.Key(index));
 }
 
 std::size_t PictureOrder::Pick() {
@@ -81,7 +94,7 @@ std::size_t PictureOrder::Pick() {
   if (keptAway == 0) return m_random.Below(size);
   // The newest `keptAway` of the round before may not come here.
   const auto barred = [&](std::uint32_t index) {
-    return std::find(m_before.end() - static_cast<std::ptrdiff_t>(keptAway), m_before.end(), m_hashes[index]) !=
+    return std::find(m_before.end() - static_cast<std::ptrdiff_t>(keptAway), m_before.end(), m_table.Hash(index)) !=
            m_before.end();
   };
   const auto allowed = static_cast<std::uint32_t>(std::count_if(m_pending.begin(), m_pending.end(),
@@ -96,7 +109,7 @@ std::size_t PictureOrder::Pick() {
 }
 
 void PictureOrder::HandedOut(std::uint32_t index) {
-  const std::uint64_t hash = m_hashes[index];
+  const std::uint64_t hash = m_table.Hash(index);
   m_latest.push_back(hash);
   if (m_latest.size() > kRoundGap) m_latest.pop_front();
   m_unshown[hash] = m_round;
@@ -123,83 +136,99 @@ void PictureOrder::StartRound() {
   // Handed out before the round that just ended and never shown (a monitor
   // that went): let go. Those of that round may still reach the screen.
   std::erase_if(m_unshown, [&](const auto& entry) { return entry.second + 1 < m_round; });
-  if (m_index.size() != m_keys.size()) {
-    // Pictures have gone: their places are let go between rounds.
-    std::erase(m_keys, std::string());
-    m_hashes.clear();
-    m_index.clear();
-    for (std::uint32_t i = 0; i < m_keys.size(); ++i) {
-      m_hashes.push_back(TextHash(m_keys[i]));
-      m_index.emplace(m_hashes.back(), i);
-    }
+  if (m_table.Sparse()) {
+    // Pictures have gone or moved: their places and old names are let go
+    // between rounds.
+    ++m_compactions;
+    m_table.Compact();
   }
-  m_pending.resize(m_keys.size());
+  m_pending.resize(m_table.Places());
   for (std::uint32_t i = 0; i < m_pending.size(); ++i) m_pending[i] = i;
+  m_pendingAt.resize(m_table.Places());
+  IndexPending();
   // What the round before ended with keeps away from this one's start.
   const std::size_t gap = std::min(RoundGapFor(m_pending.size()), m_latest.size());
   m_before.assign(m_latest.end() - static_cast<std::ptrdiff_t>(gap), m_latest.end());
 }
 
-void PictureOrder::Remove(std::string_view keyOrFolder) {
-  if (const auto it = m_index.find(TextHash(keyOrFolder)); it != m_index.end()) return RemoveAt(it->second);
-  const std::string prefix = std::string(keyOrFolder) + '/';
-  for (std::uint32_t i = 0; i < m_keys.size(); ++i) {
-    if (m_keys[i].starts_with(prefix)) RemoveAt(i);
+void PictureOrder::Remove(std::string_view keyOrFolder) { RemoveSlice(keyOrFolder, {}); }
+
+bool PictureOrder::RemoveSlice(std::string_view keyOrFolder, Slice slice) {
+  if (slice.from == 0) {
+    if (const KeyTable::Place place = m_table.Find(TextHash(keyOrFolder)); place != KeyTable::kNone) {
+      RemoveAt(place);
+      return true;
+    }
   }
+  const std::string prefix = std::string(keyOrFolder) + '/';
+  const std::uint32_t end = SliceEnd(slice);
+  for (std::uint32_t i = slice.from; i < end; ++i) {
+    if (m_table.Key(i).starts_with(prefix)) RemoveAt(i);
+  }
+  return end == m_table.Places();
+}
+
+std::uint32_t PictureOrder::SliceEnd(Slice slice) const {
+  const auto places = static_cast<std::uint32_t>(m_table.Places());
+  return slice.from >= places || places - slice.from < slice.count ? places : slice.from + slice.count;
 }
 
 void PictureOrder::RemoveAt(std::uint32_t index) {
-  const std::uint64_t hash = m_hashes[index];
-  m_index.erase(hash);
-  m_shown.erase(hash);
-  m_keys[index].clear();
+  m_shown.erase(m_table.Hash(index));
+  m_table.Erase(index);
   TakePending(index);
 }
 
-bool PictureOrder::MoveAt(std::uint32_t index, std::string to) {
+bool PictureOrder::MoveAt(std::uint32_t index, const std::string& to) {
   const std::uint64_t hash = TextHash(to);
-  if (m_index.contains(hash)) {
+  const std::uint64_t old = m_table.Hash(index);
+  if (!m_table.Rename(index, to, hash)) {
     RemoveAt(index);
     return false;
   }
-  m_index.erase(m_hashes[index]);
-  m_index.emplace(hash, index);
-  if (m_shown.erase(m_hashes[index]) > 0) m_shown.insert(hash);
-  m_keys[index] = std::move(to);
-  m_hashes[index] = hash;
+  if (old != hash && m_shown.erase(old) > 0) m_shown.insert(hash);
   return true;
 }
 
 std::vector<PictureOrder::Moved> PictureOrder::Rename(std::string_view from, std::string_view to) {
   std::vector<Moved> moved;
-  const auto moveOne = [&](std::uint32_t index, std::string newKey) {
-    std::string oldKey = m_keys[index];
-    if (MoveAt(index, newKey)) {
-      moved.push_back(Moved{std::move(oldKey), std::move(newKey), m_shown.contains(m_hashes[index])});
-    }
-  };
-  if (const auto it = m_index.find(TextHash(from)); it != m_index.end()) {
-    moveOne(it->second, std::string(to));
-    return moved;
-  }
-  const std::string prefix = std::string(from) + '/';
-  for (std::uint32_t i = 0; i < m_keys.size(); ++i) {
-    if (m_keys[i].starts_with(prefix)) moveOne(i, std::string(to) + m_keys[i].substr(from.size()));
-  }
+  RenameSlice(from, to, {}, moved);
   return moved;
 }
 
+bool PictureOrder::RenameSlice(std::string_view from, std::string_view to, Slice slice, std::vector<Moved>& moved) {
+  const auto moveOne = [&](std::uint32_t index, std::string newKey) {
+    std::string oldKey(m_table.Key(index));
+    if (MoveAt(index, newKey)) {
+      moved.push_back(Moved{std::move(oldKey), std::move(newKey), m_shown.contains(m_table.Hash(index))});
+    }
+  };
+  if (slice.from == 0) {
+    if (const KeyTable::Place place = m_table.Find(TextHash(from)); place != KeyTable::kNone) {
+      moveOne(place, std::string(to));
+      return true;
+    }
+  }
+  const std::string prefix = std::string(from) + '/';
+  const std::uint32_t end = SliceEnd(slice);
+  for (std::uint32_t i = slice.from; i < end; ++i) {
+    const std::string_view key = m_table.Key(i);
+    if (key.starts_with(prefix)) moveOne(i, std::string(to) + std::string(key.substr(from.size())));
+  }
+  return end == m_table.Places();
+}
+
 void PictureOrder::Retain(const std::unordered_set<std::uint64_t>& present) {
-  for (std::uint32_t i = 0; i < m_keys.size(); ++i) {
-    if (!m_keys[i].empty() && !present.contains(m_hashes[i])) RemoveAt(i);
+  for (std::uint32_t i = 0; i < m_table.Places(); ++i) {
+    if (!m_table.Erased(i) && !present.contains(m_table.Hash(i))) RemoveAt(i);
   }
 }
 
 void PictureOrder::Retry(std::string_view key) {
-  const auto it = m_index.find(TextHash(key));
-  if (it == m_index.end() || m_shown.erase(it->first) == 0) return;
-  m_pending.push_back(it->second);
-  m_new.push_back(it->second);
+  const KeyTable::Place place = m_table.Find(TextHash(key));
+  if (place == KeyTable::kNone || m_shown.erase(m_table.Hash(place)) == 0) return;
+  if (m_pendingAt[place] == kNotPending) PushPending(place);
+  m_new.push_back(place);
 }
 
 void PictureOrder::Restore(const SavedRound& saved) {
@@ -250,13 +279,16 @@ void PictureOrder::Merge(const SavedRound& saved) {
     m_shown.clear();
     m_restored.clear();
     m_pending.clear();
-    for (const auto& [hash, index] : m_index) m_pending.push_back(index);
+    for (std::uint32_t i = 0; i < m_table.Places(); ++i) {
+      if (!m_table.Erased(i)) m_pending.push_back(i);
+    }
+    IndexPending();
     m_roundWhole = false;
     TakeUpLatest(saved);
   }
   const std::size_t restoredBefore = m_restored.size();
   for (const std::uint64_t hash : saved.shown) {
-    if (m_index.contains(hash)) {
+    if (m_table.Find(hash) != KeyTable::kNone) {
       if (m_shown.insert(hash).second) m_roundWhole = false;
     } else if (!m_scanComplete) {
       m_restored.push_back(hash);  // the scan may yet find it
@@ -270,7 +302,8 @@ void PictureOrder::Merge(const SavedRound& saved) {
 }
 
 void PictureOrder::DropShownFromPending() {
-  std::erase_if(m_pending, [&](std::uint32_t index) { return m_shown.contains(m_hashes[index]); });
+  std::erase_if(m_pending, [&](std::uint32_t index) { return m_shown.contains(m_table.Hash(index)); });
+  IndexPending();
 }
 
 }  // namespace dalvane::core

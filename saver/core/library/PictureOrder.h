@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "effects/Random.h"
+#include "saver/core/library/KeyTable.h"
 #include "saver/core/library/OrderText.h"
 
 namespace dalvane::core {
@@ -59,9 +60,9 @@ class PictureOrder {
   bool MarkShown(std::string_view key);
 
   // Nothing found and the scan is complete: there will never be a picture.
-  bool Exhausted() const { return m_scanComplete && m_index.empty(); }
-  std::size_t Count() const { return m_index.size(); }
-  bool Contains(std::string_view key) const { return m_index.contains(TextHash(key)); }
+  bool Exhausted() const { return m_scanComplete && m_table.Count() == 0; }
+  std::size_t Count() const { return m_table.Count(); }
+  bool Contains(std::string_view key) const { return m_table.Find(TextHash(key)) != KeyTable::kNone; }
 
   // The folder changed while the show runs.
   // A picture that came meanwhile joins the current round, and comes
@@ -78,6 +79,17 @@ class PictureOrder {
   // keeps its place in the round, so a picture shown is not shown again.
   // One moved onto a picture that is there already merges with it.
   std::vector<Moved> Rename(std::string_view from, std::string_view to);
+  // The same for a folder a slice of the order's places at a time, so a
+  // caller can let its lock go between slices: true once done (a picture's
+  // key, or the last slice). Places are renumbered between rounds, which
+  // Compactions counts: the caller then starts again from the first.
+  struct Slice {
+    std::uint32_t from = 0;
+    std::uint32_t count = UINT32_MAX;
+  };
+  bool RemoveSlice(std::string_view keyOrFolder, Slice slice);
+  bool RenameSlice(std::string_view from, std::string_view to, Slice slice, std::vector<Moved>& moved);
+  std::uint64_t Compactions() const { return m_compactions; }
   // A look over the whole tree found only these: the rest have gone.
   void Retain(const std::unordered_set<std::uint64_t>& present);
   // Counted as shown, but changed since (it failed while it was still being
@@ -121,19 +133,26 @@ class PictureOrder {
   void DropShownFromPending();
   void RemoveAt(std::uint32_t index);
   // Takes the place out of the pending ones; false when it is not there.
+  // Each place knows where it stands among them, so taking one out costs the
+  // same in a round of a million: removing many pictures stays linear.
   bool TakePending(std::uint32_t index);
+  void PushPending(std::uint32_t index);
+  void TakePendingAt(std::size_t at);
+  void IndexPending();
+  std::uint32_t SliceEnd(Slice slice) const;
   std::optional<std::string> NextNew();
   // Moves one picture to a new key; false when that key is taken already.
-  bool MoveAt(std::uint32_t index, std::string to);
+  bool MoveAt(std::uint32_t index, const std::string& to);
 
   fx::Random& m_random;
-  std::vector<std::string> m_keys;                            // every picture found; empty: gone since
-  std::vector<std::uint64_t> m_hashes;                         // the hash of each
-  std::unordered_map<std::uint64_t, std::uint32_t> m_index;   // a key's hash -> its place in m_keys
-  std::vector<std::uint32_t> m_pending;                        // places in m_keys not yet shown this round
+  KeyTable m_table;                                             // every picture found, by place; erased: gone since
+  std::vector<std::uint32_t> m_pending;                        // places not yet shown this round
+  static constexpr std::uint32_t kNotPending = UINT32_MAX;
+  std::vector<std::uint32_t> m_pendingAt;                      // each place's position in m_pending, or kNotPending
   std::vector<std::uint32_t> m_new;                            // of those, the ones that came during the show
   std::unordered_set<std::uint64_t> m_shown;                   // hashes of the keys shown this round
   std::vector<std::uint64_t> m_restored;  // sorted hashes of a saved round not yet matched by the scan
+  std::uint64_t m_compactions = 0;
   std::deque<std::uint64_t> m_latest;     // the last kRoundGap handed out, oldest first
   std::vector<std::uint64_t> m_before;    // the round before's last RoundGapFor(round) pictures, oldest first
   std::size_t m_handedOutThisRound = 0;

@@ -6,7 +6,9 @@
 #include <ctime>
 #include <string>
 
+#include "saver/core/library/FolderSource.h"
 #include "saver/core/library/LibraryFeed.h"
+#include "saver/core/library/OtherFormats.h"
 #include "saver/core/settings/DaemonPreferences.h"
 #include "saver/core/settings/IniFile.h"
 #include "saver/core/settings/Settings.h"
@@ -20,13 +22,18 @@ std::uint64_t ClockSeed() {
 namespace {
 
 // The photo library, as every front end has it: the front end says only
-// where its rounds are kept and how the system watches a folder.
-LibraryFactory PhotoLibrary(std::optional<std::filesystem::path> stateFolder, WatcherFactory watcher) {
-  return [stateFolder = std::move(stateFolder),
-          watcher = std::move(watcher)](const LibrarySettings& settings) -> std::unique_ptr<PictureFeed> {
+// where its rounds are kept, how the system watches a folder and where
+// pictures are decoded.
+LibraryFactory PhotoLibrary(std::optional<std::filesystem::path> stateFolder, WatcherFactory watcher,
+                            std::shared_ptr<PhotoDecoder> decoder) {
+  return [stateFolder = std::move(stateFolder), watcher = std::move(watcher),
+          decoder = std::move(decoder)](const LibrarySettings& settings) -> std::unique_ptr<PictureFeed> {
+    FolderSourceSetup folder{settings.folder, settings.recursive, LibraryExtensions()};
+    if (watcher) folder.watcher = watcher();
     LibraryServices services;
     services.stateFolder = stateFolder;
-    if (watcher) services.watcher = watcher();
+    services.source = std::make_shared<FolderSource>(std::move(folder));
+    if (decoder) services.decoder = decoder;
     services.seed = ClockSeed();
     return std::make_unique<core::LibraryFeed>(settings, std::move(services));
   };
@@ -40,7 +47,8 @@ ShowSession::ShowSession(ShowSessionSetup setup)
       m_seed(std::move(setup.seed)),
       m_drawView(std::move(setup.drawView)),
       m_makeLibrary(setup.library ? std::move(setup.library)
-                                  : PhotoLibrary(std::move(setup.libraryStateFolder), std::move(setup.libraryWatcher))) {}
+                                  : PhotoLibrary(std::move(setup.libraryStateFolder), std::move(setup.libraryWatcher),
+                                                 std::move(setup.libraryDecoder))) {}
 
 // The cycle refers to the library's feed: it goes first.
 ShowSession::~ShowSession() {

@@ -17,6 +17,7 @@
 #include "saver/core/settings/DialogModel.h"
 #include "saver/core/library/CaptionSystem.h"
 #include "saver/core/library/FolderWatch.h"
+#include "saver/core/library/PhotoDecoder.h"
 #include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/show/PictureFeed.h"
 #include "saver/core/settings/LiveDialogSettings.h"
@@ -51,6 +52,9 @@ struct ShowSessionSetup {
   std::optional<std::filesystem::path> libraryStateFolder = {};
   // Follows the library folder while a show runs; nothing: it is read once.
   WatcherFactory libraryWatcher = {};
+  // Decodes the library's pictures, kept across libraries (the platform's
+  // confined decoder process); nothing: in this process.
+  std::shared_ptr<PhotoDecoder> libraryDecoder = {};
   SeedSource seed = ClockSeed;
   // Nothing: the photo library itself. Tests give one of their own.
   LibraryFactory library = {};

@@ -111,5 +111,26 @@ TEST_F(DirectoryWatcherTest, InterruptEndsAWaitAtOnceAndEveryOneAfter) {
   EXPECT_TRUE(watcher.Wait(std::chrono::hours(1)).empty());
 }
 
+// The library folder moved away under its watch, and another made in its
+// place: that one is another folder, and the library's look over the tree
+// that follows watches it (the old watch would follow the folder moved away).
+TEST_F(DirectoryWatcherTest, AFolderMadeInThePlaceOfTheLibraryFolderIsWatched) {
+  ASSERT_TRUE(watcher.Watch(root));
+  const std::optional<std::string> before = watcher.Identity(root);
+  ASSERT_TRUE(before);
+  const fs::path away = outside / "moved-away";
+  fs::rename(root, away);
+  (void)watcher.Wait(300ms);
+  EXPECT_FALSE(watcher.Identity(root));
+  fs::create_directories(root);
+  ASSERT_TRUE(watcher.Identity(root));
+  EXPECT_NE(watcher.Identity(root), before);
+  ASSERT_TRUE(watcher.Watch(root));
+  std::ofstream(root / "back.jpg") << "picture";
+  const std::vector<Seen> seen = Drain();
+  EXPECT_NE(std::find(seen.begin(), seen.end(), Seen{Kind::Added, "back.jpg", "", false}), seen.end())
+      << ::testing::PrintToString(seen);
+}
+
 }  // namespace
 }  // namespace dalvane::win32

@@ -32,6 +32,7 @@ expected="\
 644 etc/pam.d/dalvane
 755 usr/bin/dalvane
 755 usr/bin/dalvane-setup
+755 usr/libexec/dalvane/dalvane-decoder
 644 usr/share/applications/dalvane-settings.desktop
 644 usr/share/applications/screensavers/dalvane.desktop
 644 usr/share/dalvane/pictures/OrderForm.rtf

@@ -223,6 +223,15 @@ TEST(HeifClaims, ReadsWhatCanvasesAndStreamsClaim) {
   for (const Case& c : cases) EXPECT_EQ(LargestClaimedPicture(c.file), c.claimed) << c.name;
 }
 
+// libheif reads an item's data from the first item data box: a second one
+// after it, saying less, must not hide what the first claims.
+TEST(HeifClaims, ReadsTheFirstOfTwoItemDataBoxes) {
+  const Bytes twoBoxes =
+      Join({kFileType, FullBox("meta", 0, Join({ItemInfo("grid"), ItemLocation(1, 0, 8),
+                                                Box("idat", Grid(32000, 32000, false)), Box("idat", Grid(64, 64, false))}))});
+  EXPECT_EQ(LargestClaimedPicture(twoBoxes), 32000ull * 32000);
+}
+
 TEST(HeifClaims, AFileCutAfterItsMetaBoxKeepsWhatItClaims) {
   const Bytes file = Join({WithItemData("grid", Grid(640, 480, false)), Box("mdat", Bytes(100, 7))});
   EXPECT_EQ(LargestClaimedPicture(Cut(file, 50)), 640u * 480);

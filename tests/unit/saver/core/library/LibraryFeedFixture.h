@@ -16,7 +16,9 @@
 
 #include "CaptionFakes.h"
 #include "FakeTree.h"
+#include "saver/core/library/FolderSource.h"
 #include "saver/core/library/LibraryFeed.h"
+#include "saver/core/library/OtherFormats.h"
 
 namespace dalvane::core {
 
@@ -73,7 +75,8 @@ struct FakeDecoder {
   Stall* stall = nullptr;
   std::vector<fx::Size> sizes;  // of every decode started
 
-  PreparedPhoto Prepare(const std::filesystem::path& path, fx::Size area, const std::atomic<bool>* cancel) {
+  PreparedPhoto Prepare(std::string_view key, fx::Size area, const std::atomic<bool>* cancel) {
+    const std::filesystem::path path(key);
     if (stall != nullptr && path.filename() == stalledPicture) stall->Hold();
     std::unique_lock lock(mutex);
     threads.insert(std::this_thread::get_id());
@@ -105,16 +108,15 @@ class LibraryFeedTest : public ::testing::Test {
   }
   std::unique_ptr<LibraryFeed> MakeFeed(std::optional<std::filesystem::path> stateFolder = std::nullopt,
                                         std::uint64_t seed = 42) {
+    FolderSourceSetup folder{"/photos", true, LibraryExtensions(), tree, watcher, rescanPause, rootLookPause};
+    if (modified) folder.modified = modified;
     LibraryServices services;
     services.stateFolder = std::move(stateFolder);
-    services.lister = tree;
-    services.prepare = [this](const std::filesystem::path& path, fx::Size area, FitMode, const std::atomic<bool>* cancel) {
-      return decoder.Prepare(path, area, cancel);
+    services.source = std::make_shared<FolderSource>(std::move(folder));
+    services.prepare = [this](std::string_view key, fx::Size area, FitMode, const std::atomic<bool>* cancel) {
+      return decoder.Prepare(key, area, cancel);
     };
     services.seed = seed;
-    services.watcher = watcher;
-    services.rescanPause = rescanPause;
-    if (modified) services.captions.modified = modified;
     services.captions.words = MakeIsoCaptionWords;
     services.captions.places = [] { return std::optional<PlaceIndex>(); };
     return std::make_unique<LibraryFeed>(LibrarySettings{"/photos", true, FitMode::Fit, caption},
@@ -133,6 +135,7 @@ class LibraryFeedTest : public ::testing::Test {
   FakeDecoder decoder;
   std::shared_ptr<FolderWatcher> watcher;  // none: the folder is read once
   std::chrono::milliseconds rescanPause{30000};
+  std::chrono::milliseconds rootLookPause{30000};
   CaptionMode caption = CaptionMode::Name;
   ModifiedTime modified;  // none: the file system's own dates
 };

@@ -3,11 +3,14 @@
 #include "saver/core/library/LibraryFeed.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <iterator>
 #include <set>
 
@@ -227,6 +230,41 @@ TEST_F(LibraryFeedTest, KeptRoundGrowsByALinePerPictureAndDropsGonePictures) {
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_ino, inode) << "added to, not replaced";
 #endif
+}
+
+// A round that cannot be kept (here the state folder is a file: no save
+// can land, whoever runs the test) stops nothing: the pictures come, the
+// save is not retried at every turn of the decoder (which spun a core),
+// and why it fails is said once.
+TEST_F(LibraryFeedTest, ARoundThatCannotBeKeptStopsNothing) {
+  test::TempFolder state("library-feed-unsaveable");
+  const std::filesystem::path notAFolder = state.Path() / "a file";
+  std::ofstream(notAFolder) << "not a folder";
+  ::testing::internal::CaptureStderr();
+  std::unique_ptr<LibraryFeed> feed = MakeFeed(notAFolder);
+  feed->Prepare({64, 48});
+  std::set<std::string> shown;
+  for (int i = 0; i < 5; ++i) shown.insert(Take(*feed, {64, 48}));
+  EXPECT_EQ(shown.size(), 5u);
+  ASSERT_TRUE(feed->WaitUntilReady({64, 48}, 5s));
+#ifndef _WIN32
+  // Nothing to do but wait for the next take: the decoder sleeps.
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  std::this_thread::sleep_for(300ms);
+  getrusage(RUSAGE_SELF, &after);
+  const auto cpuMs = [](const rusage& usage) {
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+  };
+  EXPECT_LT(cpuMs(after) - cpuMs(before), 100.0) << "the decoder spins";
+#endif
+  feed.reset();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  const std::string why = "cannot keep the photo library's round";
+  const std::size_t first = said.find(why);
+  EXPECT_NE(first, std::string::npos) << said;
+  EXPECT_EQ(said.find(why, first + 1), std::string::npos) << "said once: " << said;
 }
 
 // Two shows of one library at once (two displays, say): what each has

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "LibraryFeedFixture.h"
+#include "saver/core/library/FolderWatch.h"
 #include "saver/core/library/OrderFile.h"
 #include "tests/unit/saver/core/Fixtures.h"
 
@@ -24,6 +25,7 @@ struct FakeWatcher final : FolderWatcher {
   bool interrupted = false;
   int waits = 0;           // Wait calls begun
   int deliveredAt = -1;    // the call that last handed changes over
+  std::optional<std::string> identity = "the library folder";
 
   bool Watch(const fs::path& folder) override {
     const std::lock_guard lock(mutex);
@@ -60,6 +62,14 @@ struct FakeWatcher final : FolderWatcher {
     std::unique_lock lock(mutex);
     const int until = waits + turns;
     ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return waits >= until; }));
+  }
+  std::optional<std::string> Identity(const fs::path&) override {
+    const std::lock_guard lock(mutex);
+    return identity;
+  }
+  void SetIdentity(std::optional<std::string> now) {
+    const std::lock_guard lock(mutex);
+    identity = std::move(now);
   }
   bool Watches(const fs::path& folder) {
     const std::lock_guard lock(mutex);
@@ -281,6 +291,74 @@ TEST_F(LibraryWatchTest, EndingTheShowEndsTheWatchAtOnce) {
   EXPECT_LT(std::chrono::steady_clock::now() - before, kWorkerGrace);
   EXPECT_TRUE(fake->interrupted);
   EXPECT_EQ(tree.use_count(), 1) << "both workers ended and were joined";
+}
+
+}  // namespace
+}  // namespace dalvane::core
+
+namespace dalvane::core {
+namespace {
+
+// Folders made while the system's queue overflowed sent no change of their
+// own: the look over the tree that follows watches them, so pictures
+// copied into them later come.
+TEST_F(LibraryWatchTest, AfterLostChangesTheFoldersMadeMeanwhileAreWatched) {
+  std::unique_ptr<LibraryFeed> feed = MakeFeed();
+  feed->Prepare(kArea);
+  ASSERT_TRUE(feed->WaitUntilReady(kArea, 5s));
+  tree->Edit([](auto& folders) {
+    folders["/photos"].push_back(FolderEntry{"made", EntryKind::Folder, false});
+    folders["/photos/made"] = {};
+  });
+  fake->Send(FolderChange{});
+  fake->Settle();
+  EXPECT_TRUE(fake->Watches("/photos/made"));
+  AddFile("/photos/made", "later.jpg");
+  fake->Send(Added("/photos/made/later.jpg"));
+  fake->Settle();
+  EXPECT_NE(TakesUntil(*feed, "later.jpg", 3), 0);
+}
+
+// The library folder deleted and made again, or another disk mounted on
+// it: its pictures go, and those of the folder there now come and are
+// watched. Neither sends a change about the new folder: it is looked for.
+TEST_F(LibraryWatchTest, TheLibraryFolderIsFoundAgainWhenItComesBack) {
+  struct Case {
+    const char* name;
+    bool goneSent;  // deleted (the watch ends); else mounted over, which says nothing
+  };
+  for (const Case& c : {Case{"deleted and made again", true}, Case{"re-mounted", false}}) {
+    SCOPED_TRACE(c.name);
+    fake = std::make_shared<FakeWatcher>();
+    watcher = fake;
+    rootLookPause = 20ms;
+    tree->folders["/photos"] = {File("a.jpg"), File("b.jpg")};
+    std::unique_ptr<LibraryFeed> feed = MakeFeed();
+    feed->Prepare(kArea);
+    ASSERT_TRUE(feed->WaitUntilReady(kArea, 5s));
+    if (c.goneSent) {
+      tree->Edit([](auto& folders) { folders.erase("/photos"); });
+      fake->SetIdentity(std::nullopt);
+      fake->Send(FolderChange{FolderChange::Kind::Gone, "/photos", {}, true});
+      fake->Settle();
+      ASSERT_TRUE(feed->WaitUntilReady(kArea, 5s));
+      EXPECT_EQ(feed->TakeNext(kArea).state, FeedState::Empty);
+    }
+    const std::size_t watchesBefore = fake->watched.size();
+    tree->Edit([](auto& folders) { folders["/photos"] = {File("new1.jpg"), File("new2.jpg")}; });
+    fake->SetIdentity("the folder there now");
+    // The old pictures' frames made ahead, and the empty library, may come first.
+    std::set<std::string> seen;
+    for (const auto until = std::chrono::steady_clock::now() + 5s;
+         std::chrono::steady_clock::now() < until && seen.size() < 2;) {
+      const std::string name = Take(*feed, kArea);
+      if (name.starts_with("new")) seen.insert(name);
+      std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"new1.jpg", "new2.jpg"}));
+    const std::lock_guard lock(fake->mutex);
+    EXPECT_GT(fake->watched.size(), watchesBefore) << "the folder there now is watched";
+  }
 }
 
 }  // namespace

@@ -55,6 +55,12 @@ TEST(WicFormats, ScalesALargePictureDownWhileDecoding) {
   EXPECT_EQ(photo.upright.height, 8);
 }
 
+// Refused before anything is decoded, as on Linux: WIC's scaler would pull
+// the whole picture through the PNG codec.
+TEST(WicFormats, PicturesBeyond32MegapixelsAreRefusedUnread) {
+  EXPECT_EQ(Decode("36-megapixels.png", {1920, 1080}).status, PhotoStatus::Damaged);
+}
+
 TEST(WicFormats, TransparencyComesOutOverBlack) {
   const DecodedPhoto photo = Decode("half-transparent.png", {64, 16});
   ASSERT_EQ(photo.status, PhotoStatus::Ready);

@@ -2,7 +2,7 @@
 # Writes the pictures the WIC decoding tests read, with ImageMagick on the
 # build machine: the quadrant picture (red, green / blue, white; 64 x 32) in
 # each format Wine's codecs read, a TIFF marked as stored on its side, a
-# two-frame GIF, a half-transparent PNG, and damaged files.
+# two-frame GIF, a half-transparent PNG, damaged files, and one too large.
 # Usage: make-wic-pictures.sh CONVERT FOLDER
 set -euo pipefail
 convert=$1
@@ -25,4 +25,6 @@ data_at=$(grep -obUa IDAT "$out/stripped.png" | head -n 1 | cut -d: -f1)
 head -c "$((data_at + 12))" "$out/stripped.png" >"$out/cut.png"
 rm "$out/stripped.png"
 printf 'not a picture at all' >"$out/junk.png"
+# Past the 32 megapixels a picture may have when it is decoded whole.
+"$convert" -size 6000x6000 xc:black -depth 1 "PNG8:$out/36-megapixels.png"
 touch "$out/made"
