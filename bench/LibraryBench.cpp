@@ -41,6 +41,7 @@
 #include "saver/core/pictures/LoadPicture.h"
 #include "saver/core/pictures/Stretch.h"
 #include "saver/core/library/FolderScan.h"
+#include "saver/core/library/FrameComposition.h"
 #include "saver/core/library/FolderSource.h"
 #include "saver/core/library/LibraryFeed.h"
 #include "saver/core/library/OrderFile.h"
@@ -188,7 +189,13 @@ void StartAndTick(const fs::path& folder, const fs::path& litePicture) {
   const auto read = Clock::now();
   const core::DecodedPhoto decoded = core::DecodePhoto(bytes.bytes, kScreen, core::FitMode::Fit);
   const auto decodedAt = Clock::now();
-  const core::Image fitted = core::ComposePhoto(decoded.upright, kScreen, core::FitMode::Fit);
+  const core::PhotoRequest request{kScreen};
+  std::vector<core::PreparedPhoto> prepared(1);
+  prepared[0].upright = {decoded.upright.width, decoded.upright.height};
+  prepared[0].photo =
+      core::PreparePlaced(decoded.upright, core::PlacingFor(request, prepared[0].upright).placing);
+  const core::Image fitted =
+      core::ComposePrepared(kScreen, core::FitMode::Fit, {}, std::move(prepared)).frame;
   std::printf("        of which, for one 24 MP picture: read %.1f ms, decode at %dx%d %.1f ms, fit %.1f ms\n",
               Milliseconds(read - start), decoded.upright.width, decoded.upright.height,
               Milliseconds(decodedAt - read), Milliseconds(Clock::now() - decodedAt));
@@ -275,10 +282,10 @@ ShowTimes TimeShow(const fs::path& folder, bool slow) {
   services.seed = 11;
   services.source = slow ? FolderOf(folder, std::make_shared<SlowLister>()) : FolderOf(folder);
   if (slow) {
-    services.prepare = [folder](std::string_view key, fx::Size area, core::FitMode fit,
+    services.prepare = [folder](std::string_view key, const core::PhotoRequest& request,
                                 const std::atomic<bool>* cancel) {
       std::this_thread::sleep_for(kSlowDiskDelay);
-      return core::PreparePhoto(folder / core::PathFromUtf8(key), area, fit, cancel);
+      return core::PreparePhoto(folder / core::PathFromUtf8(key), request, cancel);
     };
   }
   ShowTimes times;
