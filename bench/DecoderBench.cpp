@@ -92,13 +92,13 @@ double BestMs(int tries, Decode decode) {
 }
 
 void Start(const Bytes& small) {
-  (void)core::PrepareDecoded(small, kScreen, core::FitMode::Fit);  // libheif's set-up, once
-  const double here = BestMs(5, [&] { return core::PrepareDecoded(small, kScreen, core::FitMode::Fit); });
+  (void)core::PrepareDecoded(small, core::PhotoRequest{kScreen});  // libheif's set-up, once
+  const double here = BestMs(5, [&] { return core::PrepareDecoded(small, core::PhotoRequest{kScreen}); });
   std::vector<double> starts;
   for (int i = 0; i < 5; ++i) {
     posix::DecoderProcess decoder;
     const auto start = Clock::now();
-    if (decoder.Prepare(small, kScreen, core::FitMode::Fit, nullptr).status != core::PhotoStatus::Ready) return;
+    if (decoder.Prepare(small, core::PhotoRequest{kScreen}, nullptr).status != core::PhotoStatus::Ready) return;
     starts.push_back(Milliseconds(Clock::now() - start));
   }
   std::sort(starts.begin(), starts.end());
@@ -108,8 +108,8 @@ void Start(const Bytes& small) {
 }
 
 void Picture(posix::DecoderProcess& decoder, const char* what, const Bytes& file) {
-  const double here = BestMs(3, [&] { return core::PrepareDecoded(file, kScreen, core::FitMode::Fit); });
-  const double there = BestMs(3, [&] { return decoder.Prepare(file, kScreen, core::FitMode::Fit, nullptr); });
+  const double here = BestMs(3, [&] { return core::PrepareDecoded(file, core::PhotoRequest{kScreen}); });
+  const double there = BestMs(3, [&] { return decoder.Prepare(file, core::PhotoRequest{kScreen}, nullptr); });
   std::printf("picture: %-26s decoder %6.1f ms, here %6.1f ms: +%.1f ms (ratio %.2f)\n", what, there, here,
               there - here, there / here);
 }
@@ -128,7 +128,7 @@ double PeakMb(pid_t process) {
 // (one that dies takes its figure with it: the last one seen is given).
 void Hostile(const test::HostileFile& file, const Bytes& small) {
   posix::DecoderProcess decoder;
-  (void)decoder.Prepare(small, {64, 48}, core::FitMode::Fit, nullptr);
+  (void)decoder.Prepare(small, core::PhotoRequest{{64, 48}}, nullptr);
   const pid_t process = decoder.Process();
   std::atomic<bool> done{false};
   double peak = 0;
@@ -139,7 +139,7 @@ void Hostile(const test::HostileFile& file, const Bytes& small) {
     }
   });
   const auto start = Clock::now();
-  const core::PreparedPhoto photo = decoder.Prepare(file.bytes, kScreen, core::FitMode::Fit, nullptr);
+  const core::PreparedPhoto photo = decoder.Prepare(file.bytes, core::PhotoRequest{kScreen}, nullptr);
   const double ms = Milliseconds(Clock::now() - start);
   const bool died = decoder.Process() != process;
   if (!died) peak = std::max(peak, PeakMb(process));
@@ -206,7 +206,7 @@ void Claims(const Bytes& good, const char* regressions) {
   constexpr int kReads = 1000;
   for (int i = 0; i < kReads; ++i) (void)core::LargestClaimedPicture(good);
   const double readUs = Milliseconds(Clock::now() - start) * 1000 / kReads;
-  const double decodeMs = BestMs(3, [&] { return core::PrepareDecoded(good, kScreen, core::FitMode::Fit); });
+  const double decodeMs = BestMs(3, [&] { return core::PrepareDecoded(good, core::PhotoRequest{kScreen}); });
   std::printf("claims:  the box reader on a 12 MP HEIC grid %.1f us, its decode %.0f ms (%.5f of it)\n", readUs,
               decodeMs, readUs / 1000 / decodeMs);
   for (const char* name : {"tiny-file-vast-grid", "broken-item-table"}) {
@@ -215,7 +215,7 @@ void Claims(const Bytes& good, const char* regressions) {
     file.erase(file.begin());  // the fuzz target's first byte picks the screen
     posix::DecoderProcess decoder;
     const auto at = Clock::now();
-    const core::PreparedPhoto photo = decoder.Prepare(file, kScreen, core::FitMode::Fit, nullptr);
+    const core::PreparedPhoto photo = decoder.Prepare(file, core::PhotoRequest{kScreen}, nullptr);
     std::printf("claims:  %-22s with the box reader, in the decoder: %s in %.1f ms, the decoder %s\n", name,
                 photo.status == core::PhotoStatus::Ready ? "shown" : "passed over", Milliseconds(Clock::now() - at),
                 decoder.Process() > 0 ? "kept" : "died");

@@ -11,7 +11,9 @@
 //           against the same library without the delays;
 //   save:   the round kept after each picture, a line added, against the
 //           whole round of 100,000 written anew (as before);
-//   memory: peak resident size of a show of that library, in a child;
+//   memory: peak resident size of a show of that library, in a child, and
+//           of the same show with its photos moving (with crossfades, and
+//           with blurred bars and pairs too) against it still;
 //   heic:   a 12-megapixel HEIC's decode against the same picture as a JPEG,
 //           and the peak resident size of a show of such photos (one
 //           picture, and a grid of 48 tiles as phones write), the confined
@@ -41,6 +43,8 @@
 #include "saver/core/pictures/LoadPicture.h"
 #include "saver/core/pictures/Stretch.h"
 #include "saver/core/library/FolderScan.h"
+#include "saver/core/library/FrameComposition.h"
+#include "saver/core/show/LivingPhotos.h"
 #include "saver/core/library/FolderSource.h"
 #include "saver/core/library/LibraryFeed.h"
 #include "saver/core/library/OrderFile.h"
@@ -156,14 +160,15 @@ std::shared_ptr<core::PhotoSource> FolderOf(const fs::path& folder,
 }
 
 std::unique_ptr<core::LibraryFeed> MakeFeed(const fs::path& folder,
-                                            std::shared_ptr<core::PhotoDecoder> decoder = nullptr) {
+                                            std::shared_ptr<core::PhotoDecoder> decoder = nullptr,
+                                            const core::LibrarySettings& look = {}) {
   core::LibraryServices services;
   services.source = FolderOf(folder);
   if (decoder) services.decoder = std::move(decoder);
   services.seed = 7;
-  return std::make_unique<core::LibraryFeed>(core::LibrarySettings{folder.string(), true, core::FitMode::Fit,
-                                                                   core::CaptionMode::None},
-                                             std::move(services));
+  core::LibrarySettings settings = look;
+  settings.folder = folder.string();
+  return std::make_unique<core::LibraryFeed>(settings, std::move(services));
 }
 
 void StartAndTick(const fs::path& folder, const fs::path& litePicture) {
@@ -188,7 +193,13 @@ void StartAndTick(const fs::path& folder, const fs::path& litePicture) {
   const auto read = Clock::now();
   const core::DecodedPhoto decoded = core::DecodePhoto(bytes.bytes, kScreen, core::FitMode::Fit);
   const auto decodedAt = Clock::now();
-  const core::Image fitted = core::ComposePhoto(decoded.upright, kScreen, core::FitMode::Fit);
+  const core::PhotoRequest request{kScreen};
+  std::vector<core::PreparedPhoto> prepared(1);
+  prepared[0].upright = {decoded.upright.width, decoded.upright.height};
+  prepared[0].photo =
+      core::PreparePlaced(decoded.upright, core::PlacingFor(request, prepared[0].upright).placing);
+  const core::Image fitted =
+      core::ComposePrepared(kScreen, core::FitMode::Fit, {}, std::move(prepared)).frame;
   std::printf("        of which, for one 24 MP picture: read %.1f ms, decode at %dx%d %.1f ms, fit %.1f ms\n",
               Milliseconds(read - start), decoded.upright.width, decoded.upright.height,
               Milliseconds(decodedAt - read), Milliseconds(Clock::now() - decodedAt));
@@ -275,10 +286,10 @@ ShowTimes TimeShow(const fs::path& folder, bool slow) {
   services.seed = 11;
   services.source = slow ? FolderOf(folder, std::make_shared<SlowLister>()) : FolderOf(folder);
   if (slow) {
-    services.prepare = [folder](std::string_view key, fx::Size area, core::FitMode fit,
+    services.prepare = [folder](std::string_view key, const core::PhotoRequest& request,
                                 const std::atomic<bool>* cancel) {
       std::this_thread::sleep_for(kSlowDiskDelay);
-      return core::PreparePhoto(folder / core::PathFromUtf8(key), area, fit, cancel);
+      return core::PreparePhoto(folder / core::PathFromUtf8(key), request, cancel);
     };
   }
   ShowTimes times;
@@ -374,55 +385,116 @@ void SaveCost(const fs::path& stateFolder) {
   fs::remove_all(state);
 }
 
-// In a child of its own, so the bench's fixtures do not count; the
-// pictures decoded in the confined decoder, as the shows do, whose own
-// peak counts too.
-int ShowForMemory(const fs::path& folder, const char* what) {
-  auto decoder = std::make_shared<posix::DecoderProcess>();
-  std::unique_ptr<core::LibraryFeed> feed = MakeFeed(folder, decoder);
-  feed->Prepare(kScreen);
-  core::Image current;
-  for (int i = 0; i < 6; ++i) {
-    feed->WaitUntilReady(kScreen, std::chrono::seconds(30));
-    current = std::move(feed->TakeNext(kScreen).frame);
+// How the photos are shown in a memory probe: still (as before), or moving
+// with crossfades, or moving with crossfades, blurred bars and pairs.
+core::LibrarySettings LookNamed(std::string_view look) {
+  core::LibrarySettings settings;
+  if (look == "still") return settings;
+  settings.motion = core::MotionMode::PanZoom;
+  settings.transition = core::TransitionMode::Crossfade;
+  if (look == "all") {
+    settings.background = core::BackgroundMode::Blurred;
+    settings.pairs = true;
   }
-  // Let the scan of all 100,000 finish too.
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  // The kernel's high-water mark of this process's own memory: the rusage
-  // figure would carry the parent's peak across the exec.
-  double peakMb = 0;
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) peakMb = std::atof(line.c_str() + 6) / 1024.0;
+  return settings;
+}
+
+double HighWaterMb(const std::string& status) {
+  std::ifstream in(status);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
   }
-  // Its own high-water mark: rusage's figure would carry this process's
-  // size at the spawn across the decoder's exec.
-  double decoderMb = 0;
-  std::ifstream decoderStatus("/proc/" + std::to_string(decoder->Process()) + "/status");
-  for (std::string line; std::getline(decoderStatus, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) decoderMb = std::atof(line.c_str() + 6) / 1024.0;
-  }
-  std::printf("memory: peak resident %.1f MB for a show of %s at %dx%d, its decoder %.1f MB: %.1f MB together "
-              "(target <= 80 MB)\n",
-              peakMb, what, kScreen.width, kScreen.height, decoderMb, peakMb + decoderMb);
   return 0;
 }
 
-void MeasureMemoryInChild(const char* self, const fs::path& folder, const char* what) {
+// In a child of its own, so the bench's fixtures do not count; the
+// pictures decoded in the confined decoder, as the shows do, whose own
+// peak counts too. The show's side holds what the show holds: its frame,
+// and with motion the photos moving on it and the two pictures of a
+// crossfade, drawn for a few frames.
+int ShowForMemory(const fs::path& folder, const char* what, std::string_view look) {
+  auto decoder = std::make_shared<posix::DecoderProcess>();
+  const core::LibrarySettings settings = LookNamed(look);
+  std::unique_ptr<core::LibraryFeed> feed = MakeFeed(folder, decoder, settings);
+  feed->Prepare(kScreen);
+  core::Image frame(kScreen.width, kScreen.height, core::kBlack);
+  core::LivingPhotos living;
+  auto now = core::LivingPhotos::Clock::now();
+  for (unsigned i = 0; i < 6; ++i) {
+    feed->WaitUntilReady(kScreen, std::chrono::seconds(30));
+    std::optional<core::Image> before;
+    if (settings.transition != core::TransitionMode::Blocks) before = frame;
+    core::FeedFrame next = feed->TakeNext(kScreen);
+    if (next.frame.Empty()) continue;
+    frame = std::move(next.frame);
+    if (settings.motion == core::MotionMode::None) continue;
+    living.Arrived(0, frame, {0, 0, kScreen.width, kScreen.height}, std::move(next.moving), i + 1,
+                   std::chrono::seconds(9), std::move(before), now);
+    // Halfway through the fade, then the picture standing.
+    living.Frame(frame, now + core::kCrossfadeTime / 2);
+    living.Frame(frame, now + core::kCrossfadeTime * 2);
+    now += std::chrono::seconds(9);
+  }
+  // Let the scan of all 100,000 finish too.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  // The kernel's high-water marks of this process's own memory and of the
+  // decoder's: rusage's figures would carry a parent's size across an exec.
+  const double peakMb = HighWaterMb("/proc/self/status");
+  const double decoderMb = HighWaterMb("/proc/" + std::to_string(decoder->Process()) + "/status");
+  const char* shown = look == "still" ? "still" : look == "motion" ? "moving, crossfades" : "moving, crossfades, blurred bars, pairs";
+  std::printf("memory: peak resident %.1f MB for a show of %s (%s) at %dx%d, its decoder %.1f MB: %.1f MB together "
+              "(target <= 80 MB)\n",
+              peakMb, what, shown, kScreen.width, kScreen.height, decoderMb, peakMb + decoderMb);
+  // The parent reads the two figures back for its ratios.
+  std::fprintf(stderr, "%.3f %.3f\n", peakMb, decoderMb);
+  return 0;
+}
+
+struct MemoryFigures {
+  double showMb = 0, decoderMb = 0;
+};
+
+MemoryFigures MeasureMemoryInChild(const char* self, const fs::path& folder, const char* what,
+                                   const char* look = "still") {
   std::fflush(stdout);
+  int figures[2];
+  if (pipe(figures) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
-    execl("/proc/self/exe", self, "--memory", folder.c_str(), what, static_cast<char*>(nullptr));
+    dup2(figures[1], STDERR_FILENO);
+    execl("/proc/self/exe", self, "--memory", folder.c_str(), what, look, static_cast<char*>(nullptr));
     _exit(127);
   }
+  close(figures[1]);
+  // Whatever else the child says on its standard error goes before the figures.
+  std::string said;
+  char part[256];
+  for (ssize_t length; (length = read(figures[0], part, sizeof part)) > 0;) said.append(part, static_cast<std::size_t>(length));
+  close(figures[0]);
   int status = 0;
   waitpid(child, &status, 0);
+  MemoryFigures measured;
+  const std::size_t last = said.find_last_of('\n', said.empty() ? 0 : said.size() - 2);
+  std::sscanf(said.c_str() + (last == std::string::npos ? 0 : last + 1), "%lf %lf", &measured.showMb,
+              &measured.decoderMb);
+  return measured;
+}
+
+// The show's peak with its photos living against the same show still, in one run.
+void LivingMemory(const char* self, const fs::path& folder, const char* what) {
+  const MemoryFigures still = MeasureMemoryInChild(self, folder, what, "still");
+  for (const char* look : {"motion", "all"}) {
+    const MemoryFigures living = MeasureMemoryInChild(self, folder, what, look);
+    std::printf("        %s against still: show %.2f, show and decoder %.2f (target <= 1.5)\n", look,
+                living.showMb / still.showMb,
+                (living.showMb + living.decoderMb) / (still.showMb + still.decoderMb));
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--memory") == 0) return ShowForMemory(argv[2], argv[3]);
+  if (argc == 5 && std::strcmp(argv[1], "--memory") == 0) return ShowForMemory(argv[2], argv[3], argv[4]);
   const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::path("/dev/shm/dalvane-library-bench");
   const fs::path litePicture = DALVANE_BENCH_PICTURE;
   MakeTree(root);
@@ -430,10 +502,10 @@ int main(int argc, char** argv) {
   StartAndTick(root / "library", litePicture);
   SlowDisk(root / "slow-library");
   SaveCost(argc > 2 ? fs::path(argv[2]) : fs::path("/var/tmp"));
-  MeasureMemoryInChild(argv[0], root / "library", "100,000 files of 24 MP JPEGs");
+  LivingMemory(argv[0], root / "library", "100,000 files of 24 MP JPEGs");
   MakePhonePhotos(root / "phone");
   PhoneDecode(root / "phone");
-  MeasureMemoryInChild(argv[0], root / "phone" / "jpeg", "12 MP JPEGs");
+  LivingMemory(argv[0], root / "phone" / "jpeg", "12 MP JPEGs");
   MeasureMemoryInChild(argv[0], root / "phone" / "heic", "12 MP HEICs");
   MeasureMemoryInChild(argv[0], root / "phone" / "heic-grid", "12 MP HEICs of 48 tiles");
   return 0;

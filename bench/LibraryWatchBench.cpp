@@ -95,8 +95,9 @@ Figures Measure(int count, const std::function<void(core::PhotoChanges&)>& chang
   core::LibraryServices services;
   services.source = source;
   services.seed = 3;
-  services.prepare = [](std::string_view, fx::Size area, core::FitMode, const std::atomic<bool>*) {
-    return core::PreparedPhoto{core::PhotoStatus::Ready, core::Image(area.width, area.height), {}};
+  services.prepare = [](std::string_view, const core::PhotoRequest& request, const std::atomic<bool>*) {
+    return core::PreparedPhoto{core::PhotoStatus::Ready, core::Image(request.area.width, request.area.height), {},
+                               request.area};
   };
   core::LibraryFeed feed(core::LibrarySettings{"/bench", true, core::FitMode::Fit, core::CaptionMode::None},
                          std::move(services));

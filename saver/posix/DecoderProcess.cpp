@@ -156,8 +156,8 @@ void DecoderProcess::Stop() {
   m_process = -1;
 }
 
-bool DecoderProcess::Ask(fx::Size area, core::FitMode fit, int file, std::uint64_t fileBytes, int buffer) {
-  core::DecodeQuestion question = core::MakeQuestion(area, fit, fileBytes);
+bool DecoderProcess::Ask(const core::PhotoRequest& request, int file, std::uint64_t fileBytes, int buffer) {
+  core::DecodeQuestion question = core::MakeQuestion(request, fileBytes);
   const int fds[2] = {file, buffer};
   alignas(cmsghdr) char control[CMSG_SPACE(sizeof fds)] = {};
   iovec part{&question, sizeof question};
@@ -187,23 +187,24 @@ DecoderProcess::Wait DecoderProcess::AwaitAnswer(const std::atomic<bool>* cancel
   }
 }
 
-core::PreparedPhoto DecoderProcess::Prepare(std::span<const std::uint8_t> file, fx::Size area, core::FitMode fit,
+core::PreparedPhoto DecoderProcess::Prepare(std::span<const std::uint8_t> file, const core::PhotoRequest& request,
                                             const std::atomic<bool>* cancel) {
   core::PreparedPhoto damaged;
+  const fx::Size area = request.area;
   if (area.width <= 0 || area.height <= 0 || area.width > core::kMaxAnswerSide ||
       area.height > core::kMaxAnswerSide || file.empty()) {
     return damaged;
   }
   const Descriptor bytes = FileForDecoder(file);
-  const Descriptor buffer = BufferForAnswer(core::AnswerBufferBytes(area));
+  const Descriptor buffer = BufferForAnswer(core::AnswerBufferBytes(request));
   if (!bytes.Valid() || !buffer.Valid()) return damaged;
   const Clock::time_point deadline = Clock::now() + m_limit;
   // A decoder that died since the last picture is found out by the question
   // and started again, once.
-  bool asked = m_channel >= 0 && Ask(area, fit, bytes.Get(), file.size(), buffer.Get());
+  bool asked = m_channel >= 0 && Ask(request, bytes.Get(), file.size(), buffer.Get());
   if (!asked) {
     Stop();
-    asked = Start() && Ask(area, fit, bytes.Get(), file.size(), buffer.Get());
+    asked = Start() && Ask(request, bytes.Get(), file.size(), buffer.Get());
   }
   const Wait waited = asked ? AwaitAnswer(cancel, deadline) : Wait::Failed;
   core::DecodeAnswer raw{};
@@ -211,7 +212,7 @@ core::PreparedPhoto DecoderProcess::Prepare(std::span<const std::uint8_t> file, 
   const std::optional<core::DecodeAnswer> answer =
       length > 0 ? core::CheckAnswer(std::span(reinterpret_cast<const std::uint8_t*>(&raw),
                                                static_cast<std::size_t>(length)),
-                                     area)
+                                     request)
                  : std::nullopt;
   if (!answer) {
     // Dead, out of time, cancelled, or saying what it should not: it goes,
@@ -220,7 +221,7 @@ core::PreparedPhoto DecoderProcess::Prepare(std::span<const std::uint8_t> file, 
     if (waited == Wait::Cancelled) damaged.status = core::PhotoStatus::Cancelled;
     return damaged;
   }
-  return core::TakeAnswer(*answer, area, [&](std::size_t offset, std::span<std::uint8_t> into) {
+  return core::TakeAnswer(*answer, [&](std::size_t offset, std::span<std::uint8_t> into) {
     return ReadAt(buffer.Get(), offset, into);
   });
 }

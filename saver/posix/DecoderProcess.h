@@ -31,7 +31,7 @@ class DecoderProcess final : public core::PhotoDecoder {
   DecoderProcess(const DecoderProcess&) = delete;
   DecoderProcess& operator=(const DecoderProcess&) = delete;
 
-  core::PreparedPhoto Prepare(std::span<const std::uint8_t> file, fx::Size area, core::FitMode fit,
+  core::PreparedPhoto Prepare(std::span<const std::uint8_t> file, const core::PhotoRequest& request,
                               const std::atomic<bool>* cancel) override;
 
   // For tests: the decoder's process (-1 when none runs) and how often it was started.
@@ -42,7 +42,7 @@ class DecoderProcess final : public core::PhotoDecoder {
   bool Start();
   void Stop();
   // Sends the question with the two memory files; false when the decoder has gone.
-  bool Ask(fx::Size area, core::FitMode fit, int file, std::uint64_t fileBytes, int buffer);
+  bool Ask(const core::PhotoRequest& request, int file, std::uint64_t fileBytes, int buffer);
   enum class Wait { Answered, Cancelled, Failed };
   Wait AwaitAnswer(const std::atomic<bool>* cancel, std::chrono::steady_clock::time_point deadline);
 

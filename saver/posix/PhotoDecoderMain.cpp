@@ -90,7 +90,7 @@ std::optional<core::AskedFor> Receive(Descriptors& received, bool& ended) {
 
 core::DecodeAnswer Decode(const core::AskedFor& asked, const Descriptors& received) {
   const core::DecodeAnswer damaged = core::StatusAnswer(core::PhotoStatus::Damaged);
-  const std::size_t bufferBytes = core::AnswerBufferBytes(asked.area);
+  const std::size_t bufferBytes = core::AnswerBufferBytes(asked.request);
   if (asked.fileBytes == 0 || SizeOf(received.fds[0]) != asked.fileBytes ||
       SizeOf(received.fds[1]) < bufferBytes || !posix::LimitForPicture(asked.fileBytes + bufferBytes)) {
     return damaged;

@@ -175,14 +175,15 @@ void DecoderProcess::Stop() {
   m_job = nullptr;
 }
 
-core::PreparedPhoto DecoderProcess::Prepare(std::span<const std::uint8_t> file, fx::Size area, core::FitMode fit,
+core::PreparedPhoto DecoderProcess::Prepare(std::span<const std::uint8_t> file, const core::PhotoRequest& request,
                                             const std::atomic<bool>* cancel) {
+  const fx::Size area = request.area;
   core::PreparedPhoto damaged;
   if (area.width <= 0 || area.height <= 0 || area.width > core::kMaxAnswerSide ||
       area.height > core::kMaxAnswerSide || file.empty()) {
     return damaged;
   }
-  const std::uint64_t bufferBytes = core::AnswerBufferBytes(area);
+  const std::uint64_t bufferBytes = core::AnswerBufferBytes(request);
   const std::uint64_t size = file.size() + bufferBytes;
   const Handle section(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
                                           static_cast<DWORD>(size >> 32), static_cast<DWORD>(size), nullptr));
@@ -202,7 +203,7 @@ core::PreparedPhoto DecoderProcess::Prepare(std::span<const std::uint8_t> file, 
                          0)) {
       return false;
     }
-    const Message message{core::MakeQuestion(area, fit, file.size()), reinterpret_cast<std::uint64_t>(theirs)};
+    const Message message{core::MakeQuestion(request, file.size()), reinterpret_cast<std::uint64_t>(theirs)};
     return WriteAll(m_toDecoder, &message, sizeof message);
   };
   // A decoder that died since the last picture is started again, once.
@@ -225,7 +226,7 @@ core::PreparedPhoto DecoderProcess::Prepare(std::span<const std::uint8_t> file, 
       core::DecodeAnswer raw{};
       DWORD read = 0;
       if (!ReadFile(m_fromDecoder, &raw, sizeof raw, &read, nullptr) || read != sizeof raw) break;
-      answer = core::CheckAnswer(core::BytesOf(raw), area);
+      answer = core::CheckAnswer(core::BytesOf(raw), request);
       break;
     }
     // Ended, and the look at the pipe after it found no answer.
@@ -241,7 +242,7 @@ core::PreparedPhoto DecoderProcess::Prepare(std::span<const std::uint8_t> file, 
     return damaged;
   }
   const std::span<const std::uint8_t> buffer(view + file.size(), static_cast<std::size_t>(bufferBytes));
-  return core::TakeAnswer(*answer, area, [&](std::size_t offset, std::span<std::uint8_t> into) {
+  return core::TakeAnswer(*answer, [&](std::size_t offset, std::span<std::uint8_t> into) {
     if (offset > buffer.size() || into.size() > buffer.size() - offset) return false;
     std::memcpy(into.data(), buffer.data() + offset, into.size());
     return true;

@@ -33,7 +33,7 @@ class DecoderProcess final : public core::PhotoDecoder {
   DecoderProcess(const DecoderProcess&) = delete;
   DecoderProcess& operator=(const DecoderProcess&) = delete;
 
-  core::PreparedPhoto Prepare(std::span<const std::uint8_t> file, fx::Size area, core::FitMode fit,
+  core::PreparedPhoto Prepare(std::span<const std::uint8_t> file, const core::PhotoRequest& request,
                               const std::atomic<bool>* cancel) override;
 
   // For tests: the decoder's process and job (none while none runs), and how often it was started.

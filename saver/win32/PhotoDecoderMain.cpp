@@ -32,7 +32,7 @@ bool ReadAll(HANDLE from, void* data, DWORD size) {
 }
 
 core::DecodeAnswer Decode(const core::AskedFor& asked, HANDLE section) {
-  const std::uint64_t bufferBytes = core::AnswerBufferBytes(asked.area);
+  const std::uint64_t bufferBytes = core::AnswerBufferBytes(asked.request);
   const std::uint64_t size = asked.fileBytes + bufferBytes;
   auto* view = static_cast<std::uint8_t*>(MapViewOfFile(section, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, size));
   if (view == nullptr) return core::StatusAnswer(core::PhotoStatus::Damaged);

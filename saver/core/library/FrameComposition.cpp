@@ -10,12 +10,6 @@
 
 namespace dalvane::core {
 
-Image PreparePlaced(const Image& upright, const PhotoPlacing& placing, const std::atomic<bool>* cancel) {
-  Image prepared(placing.prepared.width, placing.prepared.height, kBlack);
-  if (!ResampleInto(prepared, upright, placing.scaled, prepared.Bounds(), cancel)) return Image();
-  return prepared;
-}
-
 namespace {
 
 bool Cancelled(const std::atomic<bool>* cancel) { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
@@ -57,6 +51,18 @@ ComposedFrame ComposeFrame(fx::Size area, const std::vector<PlacedPhoto>& photos
     composed.moving.push_back({placed.photo, placed.place});
   }
   return composed;
+}
+
+ComposedFrame ComposePrepared(fx::Size area, FitMode fit, const FrameLook& look, std::vector<PreparedPhoto> photos,
+                              const std::atomic<bool>* cancel) {
+  const std::vector<fx::Rect> targets = PhotoTargets(area, static_cast<int>(photos.size()));
+  std::vector<PlacedPhoto> placed;
+  for (std::size_t i = 0; i < photos.size() && i < targets.size(); ++i) {
+    const PhotoPlacing placing = PlacePhoto(photos[i].upright, targets[i], fit, look.motion);
+    if (photos[i].photo.width != placing.prepared.width || photos[i].photo.height != placing.prepared.height) continue;
+    placed.push_back({std::make_shared<const Image>(std::move(photos[i].photo)), placing.place, targets[i]});
+  }
+  return ComposeFrame(area, placed, look, kFirstMotionTurn, cancel);
 }
 
 }  // namespace dalvane::core

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "effects/Geometry.h"
+#include "saver/core/library/Photo.h"
 #include "saver/core/library/PhotoPlacing.h"
 #include "saver/core/pictures/Image.h"
 #include "saver/core/show/PictureFeed.h"
@@ -27,10 +28,6 @@ struct PlacedPhoto {
   fx::Rect target;
 };
 
-// The upright photo scaled onto `placing.scaled` of a picture of
-// `placing.prepared`'s size. Empty when cancelled on the way.
-Image PreparePlaced(const Image& upright, const PhotoPlacing& placing, const std::atomic<bool>* cancel = nullptr);
-
 struct FrameLook {
   BackgroundMode background = BackgroundMode::Black;
   MotionMode motion = MotionMode::None;
@@ -44,5 +41,11 @@ struct ComposedFrame {
 // The frame of one photo or a pair, as the show first shows it on `turn`.
 ComposedFrame ComposeFrame(fx::Size area, const std::vector<PlacedPhoto>& photos, const FrameLook& look,
                            unsigned turn = kFirstMotionTurn, const std::atomic<bool>* cancel = nullptr);
+
+// The frame of one prepared photo over the area, or of two (portraits
+// prepared for a half) side by side. A photo not of its placing's size is
+// left out.
+ComposedFrame ComposePrepared(fx::Size area, FitMode fit, const FrameLook& look, std::vector<PreparedPhoto> photos,
+                              const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace dalvane::core

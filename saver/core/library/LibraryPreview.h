@@ -17,17 +17,19 @@
 
 namespace dalvane::core {
 
-// One picture file made into a frame.
+// One picture file prepared for its place in a frame.
 using PreparePhotoFunction =
-    std::function<PreparedPhoto(const std::filesystem::path&, fx::Size, FitMode, const std::atomic<bool>*)>;
+    std::function<PreparedPhoto(const std::filesystem::path&, const PhotoRequest&, const std::atomic<bool>*)>;
 
 // The preview tries this many of the first pictures the walk finds, so a
 // folder of damaged files does not keep it searching.
 inline constexpr std::size_t kPreviewCandidates = 8;
 
 // The first picture, in the walk's order, that can be shown, fitted to the
-// area as the show would fit it. Nothing without a folder or when none of
-// the first few can be shown: the preview then shows Dalvane's own picture.
+// area as the show would fit it, its bars blurred when the show's are; with
+// pairs, the first two side by side when both are portraits (the preview is
+// still: it shows no motion). Nothing without a folder or when none of the
+// first few can be shown: the preview then shows Dalvane's own picture.
 std::optional<Image> LibraryPreviewPicture(const LibrarySettings& settings, fx::Size area, FolderLister& lister,
                                            const PreparePhotoFunction& prepare);
 

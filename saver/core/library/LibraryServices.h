@@ -17,9 +17,9 @@
 
 namespace dalvane::core {
 
-// One picture of the source made into a frame.
+// One picture of the source prepared for its place in a frame.
 using PreparePicture =
-    std::function<PreparedPhoto(std::string_view key, fx::Size, FitMode, const std::atomic<bool>* cancel)>;
+    std::function<PreparedPhoto(std::string_view key, const PhotoRequest&, const std::atomic<bool>* cancel)>;
 
 struct LibraryServices {
   // Where the round is kept between runs; none: it is not kept.

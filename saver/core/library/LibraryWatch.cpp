@@ -87,7 +87,8 @@ void LibraryWork::Renamed(std::string_view from, std::string_view to, bool folde
       // Shown in this round under its old name: kept as shown under the new.
       if (picture.shown) m_kept.Shown(TextHash(picture.to));
       for (Slot& slot : m_slots) {
-        if (slot.key == picture.from) slot.key = picture.to;
+        std::replace(slot.keys.begin(), slot.keys.end(), picture.from, picture.to);
+        if (slot.portrait && slot.portrait->key == picture.from) slot.portrait->key = picture.to;
       }
     }
     anyMoved = anyMoved || !moved.empty();
@@ -115,8 +116,10 @@ void LibraryWork::Relisted(std::vector<std::string>& keys) {
 }
 
 void LibraryWork::ForgetGoneFrames() {
+  const auto gone = [&](const std::string& key) { return !m_order.Contains(key); };
   for (Slot& slot : m_slots) {
-    if (slot.ready && !m_order.Contains(slot.key)) slot.ready.reset();
+    if (slot.ready && std::any_of(slot.keys.begin(), slot.keys.end(), gone)) slot.ready.reset();
+    if (slot.portrait && gone(slot.portrait->key)) slot.portrait.reset();
   }
 }
 

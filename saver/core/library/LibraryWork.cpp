@@ -7,6 +7,7 @@
 
 #include "saver/core/library/FolderScan.h"
 #include "saver/core/library/OrderFile.h"
+#include "saver/core/library/FrameComposition.h"
 #include "saver/core/library/PhotoCaption.h"
 
 namespace dalvane::core {
@@ -105,7 +106,8 @@ FeedFrame LibraryWork::TakeNext(fx::Size area) {
     if (slot.ready) {
       taken = std::move(*slot.ready);
       slot.ready.reset();
-      MarkShown(slot.key);
+      // Both photos of a pair count as shown.
+      for (const std::string& key : slot.keys) MarkShown(key);
     } else {
       taken.state = m_empty ? FeedState::Empty : FeedState::Waiting;
     }
@@ -126,7 +128,9 @@ bool LibraryWork::WaitUntilReady(fx::Size area, std::chrono::milliseconds limit)
 
 LibraryWork::Slot& LibraryWork::SlotFor(fx::Size area) {
   if (Slot* slot = FindSlot(area)) return *slot;
-  m_slots.push_back(Slot{area, std::nullopt, {}});
+  Slot slot;
+  slot.area = area;
+  m_slots.push_back(std::move(slot));
   return m_slots.back();
 }
 
@@ -171,15 +175,27 @@ void LibraryWork::Decode() {
       continue;
     }
     Slot* slot = m_empty ? nullptr : SlotToFill();
+    // A portrait waiting for another stands alone once the round has none
+    // left to give: a new round's photos never pair with the old one's.
+    if (slot != nullptr && slot->portrait && m_order.RoundDone()) {
+      StandAlone(*slot, lock);
+      continue;
+    }
     std::optional<std::string> key = slot != nullptr ? NextPicture() : std::nullopt;
     m_decoderWantsPictures = slot != nullptr && !key;
     if (!key) {
+      // Nor does the show wait for one the scan has not found yet.
+      if (slot != nullptr && slot->portrait) {
+        StandAlone(*slot, lock);
+        continue;
+      }
       m_wake.wait(lock);
       continue;
     }
     const fx::Size area = slot->area;
+    const PhotoRequest request = RequestFor(area, true);
     lock.unlock();
-    PreparedPhoto photo = PrepareOffTheLock(*key, area);
+    PreparedPhoto photo = PrepareOffTheLock(*key, request);
     lock.lock();
     Deliver(area, *key, std::move(photo), lock);
   }
@@ -196,17 +212,21 @@ std::optional<std::string> LibraryWork::NextPicture() {
   return key;
 }
 
-PreparedPhoto LibraryWork::PrepareOffTheLock(const std::string& key, fx::Size area) {
-  // Memory refused is a picture too large, wherever the frame was made: an
+PhotoRequest LibraryWork::RequestFor(fx::Size area, bool pairPortraits) const {
+  return {area, m_settings.fit, m_settings.motion, pairPortraits && m_settings.pairs && TakesPairs(area)};
+}
+
+PreparedPhoto LibraryWork::PrepareOffTheLock(const std::string& key, const PhotoRequest& request) {
+  // Memory refused is a picture too large, wherever the photo was made: an
   // exception leaving this thread would end the show, and with it a lock.
   try {
-    if (m_services.prepare) return m_services.prepare(key, area, m_settings.fit, &m_stop);
+    if (m_services.prepare) return m_services.prepare(key, request, &m_stop);
     PhotoBytes file = m_services.source->Read(key);
-    if (file.status == PhotoBytes::Status::Missing) return PreparedPhoto{PhotoStatus::Missing, Image(), {}};
+    if (file.status == PhotoBytes::Status::Missing) return PreparedPhoto{PhotoStatus::Missing, Image(), {}, {}};
     if (file.status != PhotoBytes::Status::Read) return PreparedPhoto{};
-    return m_services.decoder->Prepare(file.bytes, area, m_settings.fit, &m_stop);
+    return m_services.decoder->Prepare(file.bytes, request, &m_stop);
   } catch (const std::bad_alloc&) {
-    return PreparedPhoto{PhotoStatus::Damaged, Image(), {}};
+    return PreparedPhoto{PhotoStatus::Damaged, Image(), {}, {}};
   }
 }
 
@@ -243,8 +263,91 @@ void LibraryWork::Deliver(fx::Size area, const std::string& key, PreparedPhoto p
   // Released while it was being made: nobody of this size is left to show it.
   Slot* slot = FindSlot(area);
   if (slot == nullptr) return;
-  slot->ready = FeedFrame{FeedState::Ready, std::move(photo.frame), std::move(caption), {}, std::move(details)};
-  slot->key = key;
+  Made made{key, std::move(photo), std::move(caption), std::move(details)};
+  if (!RequestFor(area, true).pairPortraits || !IsPortrait(made.photo.upright)) {
+    Compose(area, {std::move(made)}, lock);
+    return;
+  }
+  if (!slot->portrait) {
+    // The first of a pair waits for the second; what comes meanwhile comes alone.
+    slot->portrait = std::move(made);
+    return;
+  }
+  std::vector<Made> pair;
+  pair.push_back(std::move(*slot->portrait));
+  slot->portrait.reset();
+  pair.push_back(std::move(made));
+  Compose(area, std::move(pair), lock);
+}
+
+void LibraryWork::StandAlone(Slot& slot, std::unique_lock<std::mutex>& lock) {
+  const fx::Size area = slot.area;
+  Made made = std::move(*slot.portrait);
+  slot.portrait.reset();
+  // Prepared for half the area; alone it has the whole. Fitted to a wide
+  // monitor's height a portrait is the same size in both, else it is made again.
+  const PhotoRequest whole = RequestFor(area, false);
+  const fx::Size alone = PlacingFor(whole, made.photo.upright).placing.prepared;
+  if (alone.width != made.photo.photo.width || alone.height != made.photo.photo.height) {
+    lock.unlock();
+    made.photo = PrepareOffTheLock(made.key, whole);
+    lock.lock();
+    if (made.photo.status == PhotoStatus::Cancelled || !m_order.Contains(made.key)) return;
+    if (made.photo.status != PhotoStatus::Ready) {
+      // Changed or gone since it was first read: passed over like any that fails.
+      MarkShown(made.key);
+      m_failedThisRound.insert(TextHash(made.key));
+      return;
+    }
+  }
+  Compose(area, {std::move(made)}, lock);
+}
+
+namespace {
+
+// A pair's captions (or details) on one line, each photo's in its place;
+// the same one once.
+std::string PairCaption(const std::vector<std::string>& captions) {
+  std::string joined;
+  for (const std::string& caption : captions) {
+    if (caption.empty() || caption == joined) continue;
+    joined += (joined.empty() ? "" : "    |    ") + caption;
+  }
+  return joined;
+}
+
+}  // namespace
+
+void LibraryWork::Compose(fx::Size area, std::vector<Made> made, std::unique_lock<std::mutex>& lock) {
+  std::vector<std::string> keys, captions, details;
+  std::vector<PreparedPhoto> photos;
+  for (Made& one : made) {
+    keys.push_back(std::move(one.key));
+    captions.push_back(std::move(one.caption));
+    details.push_back(std::move(one.details));
+    photos.push_back(std::move(one.photo));
+  }
+  lock.unlock();
+  // The bars, the blur and the moving photos' first views are made here,
+  // on the worker, off the lock; memory refused costs this frame only.
+  ComposedFrame composed;
+  try {
+    composed = ComposePrepared(area, m_settings.fit, {m_settings.background, m_settings.motion}, std::move(photos),
+                               &m_stop);
+  } catch (const std::bad_alloc&) {
+    composed = {};
+  }
+  std::string caption = PairCaption(captions);
+  lock.lock();
+  if (composed.frame.Empty()) return;
+  for (const std::string& key : keys) {
+    if (!m_order.Contains(key)) return;
+  }
+  Slot* slot = FindSlot(area);
+  if (slot == nullptr) return;
+  slot->ready = FeedFrame{FeedState::Ready, std::move(composed.frame), std::move(caption), std::move(composed.moving),
+                          PairCaption(details)};
+  slot->keys = std::move(keys);
   m_readied.notify_all();
 }
 

@@ -54,10 +54,19 @@ class LibraryWork final : private PhotoChanges {
   void SaveAtEnd();
 
  private:
+  // A prepared photo with its picture and caption, on its way into a frame.
+  struct Made {
+    std::string key;
+    PreparedPhoto photo;
+    std::string caption;
+    std::string details;  // for the I key, when the show can be browsed
+  };
   struct Slot {
     fx::Size area;
     std::optional<FeedFrame> ready;
-    std::string key;  // the picture in `ready`
+    std::vector<std::string> keys;  // the pictures in `ready`: one, or a pair
+    // A portrait prepared for half the area, waiting for another to stand beside.
+    std::optional<Made> portrait;
   };
 
   void Scan();
@@ -85,8 +94,15 @@ class LibraryWork final : private PhotoChanges {
   Slot* SlotToFill();
   // The decoder takes the next picture of the order. Under the lock.
   std::optional<std::string> NextPicture();
-  PreparedPhoto PrepareOffTheLock(const std::string& key, fx::Size area);
+  // What a photo for a frame of this size is prepared for.
+  PhotoRequest RequestFor(fx::Size area, bool pairPortraits) const;
+  PreparedPhoto PrepareOffTheLock(const std::string& key, const PhotoRequest& request);
   void Deliver(fx::Size area, const std::string& key, PreparedPhoto photo, std::unique_lock<std::mutex>& lock);
+  // The portrait waiting in the slot comes alone: no other comes to stand beside it now.
+  void StandAlone(Slot& slot, std::unique_lock<std::mutex>& lock);
+  // Makes the frame of these photos off the lock and puts it in the slot
+  // of `area`, unless a picture of it or the slot has gone meanwhile.
+  void Compose(fx::Size area, std::vector<Made> made, std::unique_lock<std::mutex>& lock);
   // A picture counts as shown in the round, and in the round kept. Under the lock.
   void MarkShown(const std::string& key);
 

@@ -19,16 +19,16 @@ bool IsJpeg(std::span<const std::uint8_t> data) {
   return data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
-// The size to decode a picture stored at width x height: that of the
-// rectangle it will be drawn on, in the stored picture's own sides.
-DecodeTarget TargetFor(int width, int height, int orientation, fx::Size area, FitMode fit) {
+// The size to decode a picture stored at width x height: that of the whole
+// photo scaled as its placing wants it, in the stored picture's own sides.
+DecodeTarget TargetFor(int width, int height, int orientation, const PhotoRequest& request) {
   const bool swaps = SwapsSides(orientation);
   const fx::Size upright = swaps ? fx::Size{height, width} : fx::Size{width, height};
-  const fx::Rect dst = FitRect(upright, {0, 0, area.width, area.height}, fit);
+  const fx::Rect dst = PlacingFor(request, upright).placing.scaled;
   return swaps ? DecodeTarget{dst.Height(), dst.Width()} : DecodeTarget{dst.Width(), dst.Height()};
 }
 
-DecodedPhoto DecodeJpegPhoto(std::span<const std::uint8_t> data, fx::Size area, FitMode fit,
+DecodedPhoto DecodeJpegPhoto(std::span<const std::uint8_t> data, const PhotoRequest& request,
                              const std::atomic<bool>* cancel) {
   DecodedPhoto photo;
   DecodeOptions options;
@@ -40,7 +40,7 @@ DecodedPhoto DecodeJpegPhoto(std::span<const std::uint8_t> data, fx::Size area, 
         std::equal(kExifSignature.begin(), kExifSignature.end(), header.exif.begin())) {
       photo.tiff.assign(header.exif.begin() + kExifSignature.size(), header.exif.end());
     }
-    return TargetFor(header.width, header.height, photo.tags.orientation, area, fit);
+    return TargetFor(header.width, header.height, photo.tags.orientation, request);
   };
   DecodeResult result = DecodeJpeg(data, options);
   if (result.error == DecodeError::Cancelled) photo.status = PhotoStatus::Cancelled;
@@ -52,60 +52,64 @@ DecodedPhoto DecodeJpegPhoto(std::span<const std::uint8_t> data, fx::Size area, 
 
 }  // namespace
 
-DecodedPhoto DecodePhoto(std::span<const std::uint8_t> data, fx::Size area, FitMode fit,
-                         const std::atomic<bool>* cancel) {
-  if (IsJpeg(data)) return DecodeJpegPhoto(data, area, fit, cancel);
-  const OtherFormatRequest request{
-      [&](int width, int height, int orientation) { return TargetFor(width, height, orientation, area, fit); },
-      kMaxPhotoPixels, cancel};
-  return DecodeOtherFormat(data, request);
+Image PreparePlaced(const Image& upright, const PhotoPlacing& placing, const std::atomic<bool>* cancel) {
+  Image prepared(placing.prepared.width, placing.prepared.height, kBlack);
+  if (!ResampleInto(prepared, upright, placing.scaled, prepared.Bounds(), cancel)) return Image();
+  return prepared;
 }
 
-Image ComposePhoto(const Image& upright, fx::Size area, FitMode fit, const std::atomic<bool>* cancel) {
-  Image frame(area.width, area.height, kBlack);
-  const fx::Rect whole{0, 0, area.width, area.height};
-  const fx::Rect dst = FitRect({upright.width, upright.height}, whole, fit);
-  if (!ResampleInto(frame, upright, dst, whole, cancel)) return Image();
-  return frame;
+RequestPlacing PlacingFor(const PhotoRequest& request, fx::Size upright) {
+  const fx::Rect target = PreparedTarget(upright, request.area, request.pairPortraits);
+  return {target, PlacePhoto(upright, target, request.fit, request.motion)};
+}
+
+DecodedPhoto DecodePhoto(std::span<const std::uint8_t> data, const PhotoRequest& request,
+                         const std::atomic<bool>* cancel) {
+  if (IsJpeg(data)) return DecodeJpegPhoto(data, request, cancel);
+  const OtherFormatRequest other{
+      [&](int width, int height, int orientation) { return TargetFor(width, height, orientation, request); },
+      kMaxPhotoPixels, cancel};
+  return DecodeOtherFormat(data, other);
 }
 
 namespace {
 
-PreparedPhoto PrepareFrame(std::span<const std::uint8_t> file, fx::Size area, FitMode fit,
-                           const std::atomic<bool>* cancel) {
+PreparedPhoto PrepareFromBytes(std::span<const std::uint8_t> file, const PhotoRequest& request,
+                               const std::atomic<bool>* cancel) {
   PreparedPhoto prepared;
-  DecodedPhoto photo = DecodePhoto(file, area, fit, cancel);
+  DecodedPhoto photo = DecodePhoto(file, request, cancel);
   prepared.status = photo.status;
   prepared.tags = std::move(photo.tags);
   if (photo.status != PhotoStatus::Ready) return prepared;
-  prepared.frame = ComposePhoto(photo.upright, area, fit, cancel);
-  if (prepared.frame.Empty()) prepared.status = PhotoStatus::Cancelled;
+  prepared.upright = {photo.upright.width, photo.upright.height};
+  prepared.photo = PreparePlaced(photo.upright, PlacingFor(request, prepared.upright).placing, cancel);
+  if (prepared.photo.Empty()) prepared.status = PhotoStatus::Cancelled;
   return prepared;
 }
 
 }  // namespace
 
-PreparedPhoto PrepareDecoded(std::span<const std::uint8_t> file, fx::Size area, FitMode fit,
+PreparedPhoto PrepareDecoded(std::span<const std::uint8_t> file, const PhotoRequest& request,
                              const std::atomic<bool>* cancel) {
-  // Memory refused anywhere on the way (the decode, the turn, the fit)
+  // Memory refused anywhere on the way (the decode, the turn, the scaling)
   // means the picture is too large for this machine now: it is passed over
   // like one beyond the size bound, and the worker goes on.
   try {
-    return PrepareFrame(file, area, fit, cancel);
+    return PrepareFromBytes(file, request, cancel);
   } catch (const std::bad_alloc&) {
-    return PreparedPhoto{PhotoStatus::Damaged, Image(), {}};
+    return PreparedPhoto{PhotoStatus::Damaged, Image(), {}, {}};
   }
 }
 
-PreparedPhoto PreparePhoto(const std::filesystem::path& path, fx::Size area, FitMode fit,
+PreparedPhoto PreparePhoto(const std::filesystem::path& path, const PhotoRequest& request,
                            const std::atomic<bool>* cancel) {
   try {
     common::FileBytes file = common::ReadWholeFile(path, {1, kMaxPhotoFileBytes});
-    if (file.status == common::ReadStatus::Missing) return PreparedPhoto{PhotoStatus::Missing, Image(), {}};
+    if (file.status == common::ReadStatus::Missing) return PreparedPhoto{PhotoStatus::Missing, Image(), {}, {}};
     if (!file) return PreparedPhoto{};
-    return PrepareDecoded(file.bytes, area, fit, cancel);
+    return PrepareDecoded(file.bytes, request, cancel);
   } catch (const std::bad_alloc&) {
-    return PreparedPhoto{PhotoStatus::Damaged, Image(), {}};
+    return PreparedPhoto{PhotoStatus::Damaged, Image(), {}, {}};
   }
 }
 

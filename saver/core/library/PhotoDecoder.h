@@ -14,19 +14,19 @@ namespace dalvane::core {
 class PhotoDecoder {
  public:
   virtual ~PhotoDecoder() = default;
-  // The file's bytes as a frame of `area` fitted by `fit`. A picture that
+  // The file's bytes as a photo prepared for the request. A picture that
   // cannot be decoded within the decoder's limits is Damaged; once `cancel`
   // is set the answer is Cancelled soon. Called from one thread at a time.
-  virtual PreparedPhoto Prepare(std::span<const std::uint8_t> file, fx::Size area, FitMode fit,
+  virtual PreparedPhoto Prepare(std::span<const std::uint8_t> file, const PhotoRequest& request,
                                 const std::atomic<bool>* cancel) = 0;
 };
 
 // Decodes in the caller's own process and thread.
 class InProcessDecoder final : public PhotoDecoder {
  public:
-  PreparedPhoto Prepare(std::span<const std::uint8_t> file, fx::Size area, FitMode fit,
+  PreparedPhoto Prepare(std::span<const std::uint8_t> file, const PhotoRequest& request,
                         const std::atomic<bool>* cancel) override {
-    return PrepareDecoded(file, area, fit, cancel);
+    return PrepareDecoded(file, request, cancel);
   }
 };
 

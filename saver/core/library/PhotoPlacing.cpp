@@ -67,4 +67,15 @@ PhotoPlacing PlacePhoto(fx::Size upright, const fx::Rect& target, FitMode fit, M
   return placing;
 }
 
+std::uint64_t MostPreparedPixels(fx::Size area, MotionMode motion) {
+  const std::uint64_t width = static_cast<std::uint64_t>(std::max(area.width, 0));
+  const std::uint64_t height = static_cast<std::uint64_t>(std::max(area.height, 0));
+  if (motion == MotionMode::None) return width * height;
+  // Across its pan kMotionRoom times the longest place, along it a pan's
+  // length more, or one pixel longer than across.
+  const int longest = std::max(area.width, area.height);
+  return static_cast<std::uint64_t>(Grown(longest, kMotionRoom)) *
+         static_cast<std::uint64_t>(Grown(longest, kMotionRoom * (1 + kLongestPan)) + 1);
+}
+
 }  // namespace dalvane::core

@@ -6,6 +6,7 @@
 // what reaches past that, only as much as its pan can use is kept.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "effects/Geometry.h"
@@ -43,5 +44,8 @@ struct PhotoPlacing {
 // times the place across the pan, and a pan's length more along it (the pan
 // goes along the prepared photo's longer side, which the cut keeps longer).
 PhotoPlacing PlacePhoto(fx::Size upright, const fx::Rect& target, FitMode fit, MotionMode motion);
+
+// The most pixels a photo placed in a target within `area` is prepared at.
+std::uint64_t MostPreparedPixels(fx::Size area, MotionMode motion);
 
 }  // namespace dalvane::core

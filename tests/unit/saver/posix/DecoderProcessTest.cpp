@@ -25,6 +25,7 @@ using core::FitMode;
 using core::PhotoStatus;
 
 constexpr fx::Size kScreen{320, 240};
+const core::PhotoRequest kStill{kScreen, FitMode::Fit};
 
 // The most the show may grow while the decoder meets hostile files: the
 // frames it keeps, nothing of what the files ask for (gigabytes).
@@ -50,34 +51,47 @@ test::Bytes GoodHeic() {
 
 void ExpectGoodFrame(const core::PreparedPhoto& photo) {
   ASSERT_EQ(photo.status, PhotoStatus::Ready);
-  ASSERT_EQ(photo.frame.width, kScreen.width);
-  ASSERT_EQ(photo.frame.height, kScreen.height);
-  // Fitted 240x240 in the middle: red on its left, blue on its right, black bars.
-  EXPECT_EQ(photo.frame.At(5, 120), core::kBlack);
-  EXPECT_GT(core::RedOf(photo.frame.At(80, 120)), 200);
-  EXPECT_GT(core::BlueOf(photo.frame.At(240, 120)), 200);
+  EXPECT_EQ(photo.upright, (fx::Size{64, 64}));
+  // Fitted, 240x240: red on its left, blue on its right.
+  ASSERT_EQ(photo.photo.width, 240);
+  ASSERT_EQ(photo.photo.height, 240);
+  EXPECT_GT(core::RedOf(photo.photo.At(60, 120)), 200);
+  EXPECT_GT(core::BlueOf(photo.photo.At(180, 120)), 200);
 }
 
 TEST(DecoderProcess, DecodesAPictureAndKeepsItsProcess) {
   DecoderProcess decoder;
   const test::Bytes good = GoodHeic();
-  ExpectGoodFrame(decoder.Prepare(good, kScreen, FitMode::Fit, nullptr));
+  ExpectGoodFrame(decoder.Prepare(good, kStill, nullptr));
   const pid_t first = decoder.Process();
-  ExpectGoodFrame(decoder.Prepare(good, kScreen, FitMode::Fit, nullptr));
+  ExpectGoodFrame(decoder.Prepare(good, kStill, nullptr));
   EXPECT_EQ(decoder.Process(), first);
   EXPECT_EQ(decoder.Starts(), 1);
+}
+
+// Moving, the photo comes 1.15 times its place; the buffer it comes in is
+// sized for the largest a moving photo may be.
+TEST(DecoderProcess, AMovingPhotoComesLargerThanItsPlace) {
+  DecoderProcess decoder;
+  const core::PreparedPhoto photo =
+      decoder.Prepare(GoodHeic(), core::PhotoRequest{kScreen, FitMode::Fit, core::MotionMode::PanZoom, true}, nullptr);
+  ASSERT_EQ(photo.status, PhotoStatus::Ready);
+  EXPECT_EQ(photo.photo.width, 276);
+  EXPECT_EQ(photo.photo.height, 276);
+  EXPECT_GT(core::RedOf(photo.photo.At(60, 138)), 200);
+  EXPECT_GT(core::BlueOf(photo.photo.At(216, 138)), 200);
 }
 
 TEST(DecoderProcess, HostileFilesAreSkippedAndCostTheShowNothing) {
   DecoderProcess decoder;
   const test::Bytes good = GoodHeic();
-  ExpectGoodFrame(decoder.Prepare(good, kScreen, FitMode::Fit, nullptr));
+  ExpectGoodFrame(decoder.Prepare(good, kStill, nullptr));
   // Made first: the encoders that make them take memory of their own.
   const std::vector<test::HostileFile> files = test::HostileHeifFiles();
   const long before = PeakKb();
   for (const test::HostileFile& file : files) {
     const Clock::time_point start = Clock::now();
-    const core::PreparedPhoto photo = decoder.Prepare(file.bytes, kScreen, FitMode::Fit, nullptr);
+    const core::PreparedPhoto photo = decoder.Prepare(file.bytes, kStill, nullptr);
     // The chain of 500 grids is a picture, if an absurd one: its fault was
     // the show aborted when its threads ran out, which here costs the
     // decoder alone (under the sanitizer, which bounds no address space,
@@ -87,7 +101,7 @@ TEST(DecoderProcess, HostileFilesAreSkippedAndCostTheShowNothing) {
     }
     EXPECT_LT(Clock::now() - start, 15s) << file.name;
     // The next picture comes as ever, from a new decoder if that one died.
-    ExpectGoodFrame(decoder.Prepare(good, kScreen, FitMode::Fit, nullptr));
+    ExpectGoodFrame(decoder.Prepare(good, kStill, nullptr));
   }
   EXPECT_LT(PeakKb() - before, kShowGrowthKb);
 }
@@ -95,12 +109,12 @@ TEST(DecoderProcess, HostileFilesAreSkippedAndCostTheShowNothing) {
 TEST(DecoderProcess, ADecoderThatDiedIsStartedAgain) {
   DecoderProcess decoder;
   const test::Bytes good = GoodHeic();
-  ExpectGoodFrame(decoder.Prepare(good, kScreen, FitMode::Fit, nullptr));
+  ExpectGoodFrame(decoder.Prepare(good, kStill, nullptr));
   // Never kill(-1): that would be every process of the user.
   ASSERT_GT(decoder.Process(), 0);
   ASSERT_EQ(::kill(decoder.Process(), SIGKILL), 0);
   std::this_thread::sleep_for(50ms);
-  ExpectGoodFrame(decoder.Prepare(good, kScreen, FitMode::Fit, nullptr));
+  ExpectGoodFrame(decoder.Prepare(good, kStill, nullptr));
   EXPECT_EQ(decoder.Starts(), 2);
 }
 
@@ -109,7 +123,7 @@ TEST(DecoderProcess, ADecodeTooLongIsStoppedAndOneCancelledEndsSoon) {
   {
     DecoderProcess decoder(DecoderProgramPath(), 300ms);
     const Clock::time_point start = Clock::now();
-    EXPECT_EQ(decoder.Prepare(slow, kScreen, FitMode::Fit, nullptr).status, PhotoStatus::Damaged);
+    EXPECT_EQ(decoder.Prepare(slow, kStill, nullptr).status, PhotoStatus::Damaged);
     EXPECT_LT(Clock::now() - start, 2s);
   }
   DecoderProcess decoder;
@@ -119,18 +133,18 @@ TEST(DecoderProcess, ADecodeTooLongIsStoppedAndOneCancelledEndsSoon) {
     cancel = true;
   });
   const Clock::time_point start = Clock::now();
-  EXPECT_EQ(decoder.Prepare(slow, kScreen, FitMode::Fit, &cancel).status, PhotoStatus::Cancelled);
+  EXPECT_EQ(decoder.Prepare(slow, kStill, &cancel).status, PhotoStatus::Cancelled);
   EXPECT_LT(Clock::now() - start, 1s);
   canceller.join();
-  ExpectGoodFrame(decoder.Prepare(GoodHeic(), kScreen, FitMode::Fit, nullptr));
+  ExpectGoodFrame(decoder.Prepare(GoodHeic(), kStill, nullptr));
 }
 
 TEST(DecoderProcess, ADecoderThatCannotStartOrAnswersNothingGivesDamagedPictures) {
   const test::Bytes good = GoodHeic();
   for (const char* program : {"/nonexistent/dalvane-decoder", "/bin/true"}) {
     DecoderProcess decoder(program);
-    EXPECT_EQ(decoder.Prepare(good, kScreen, FitMode::Fit, nullptr).status, PhotoStatus::Damaged) << program;
-    EXPECT_EQ(decoder.Prepare(good, kScreen, FitMode::Fit, nullptr).status, PhotoStatus::Damaged) << program;
+    EXPECT_EQ(decoder.Prepare(good, kStill, nullptr).status, PhotoStatus::Damaged) << program;
+    EXPECT_EQ(decoder.Prepare(good, kStill, nullptr).status, PhotoStatus::Damaged) << program;
   }
 }
 

@@ -50,17 +50,19 @@ std::vector<std::uint8_t> Bmp() {
 
 void ExpectGoodFrame(const core::PreparedPhoto& photo) {
   ASSERT_EQ(photo.status, PhotoStatus::Ready);
-  ASSERT_EQ(photo.frame.width, kScreen.width);
-  EXPECT_EQ(photo.frame.At(5, 120), core::kBlack);
-  EXPECT_GT(core::RedOf(photo.frame.At(80, 120)), 200);
-  EXPECT_GT(core::BlueOf(photo.frame.At(240, 120)), 200);
+  EXPECT_EQ(photo.upright, (fx::Size{64, 64}));
+  // Fitted, 240x240: red on its left, blue on its right.
+  ASSERT_EQ(photo.photo.width, 240);
+  ASSERT_EQ(photo.photo.height, 240);
+  EXPECT_GT(core::RedOf(photo.photo.At(60, 120)), 200);
+  EXPECT_GT(core::BlueOf(photo.photo.At(180, 120)), 200);
 }
 
 TEST(DecoderProcess, DecodesThroughWicInItsOwnProcessAndKeepsIt) {
   DecoderProcess decoder(Decoder());
   const std::vector<std::uint8_t> picture = Bmp();
-  ExpectGoodFrame(decoder.Prepare(picture, kScreen, FitMode::Fit, nullptr));
-  ExpectGoodFrame(decoder.Prepare(picture, kScreen, FitMode::Fit, nullptr));
+  ExpectGoodFrame(decoder.Prepare(picture, core::PhotoRequest{kScreen, FitMode::Fit}, nullptr));
+  ExpectGoodFrame(decoder.Prepare(picture, core::PhotoRequest{kScreen, FitMode::Fit}, nullptr));
   EXPECT_EQ(decoder.Starts(), 1);
   EXPECT_NE(GetProcessId(decoder.Process()), GetCurrentProcessId());
 }
@@ -68,17 +70,17 @@ TEST(DecoderProcess, DecodesThroughWicInItsOwnProcessAndKeepsIt) {
 TEST(DecoderProcess, ADecoderThatDiedIsStartedAgain) {
   DecoderProcess decoder(Decoder());
   const std::vector<std::uint8_t> picture = Bmp();
-  ExpectGoodFrame(decoder.Prepare(picture, kScreen, FitMode::Fit, nullptr));
+  ExpectGoodFrame(decoder.Prepare(picture, core::PhotoRequest{kScreen, FitMode::Fit}, nullptr));
   ASSERT_NE(decoder.Process(), nullptr);
   ASSERT_TRUE(TerminateProcess(decoder.Process(), 9));
   WaitForSingleObject(decoder.Process(), 5000);
-  ExpectGoodFrame(decoder.Prepare(picture, kScreen, FitMode::Fit, nullptr));
+  ExpectGoodFrame(decoder.Prepare(picture, core::PhotoRequest{kScreen, FitMode::Fit}, nullptr));
   EXPECT_EQ(decoder.Starts(), 2);
 }
 
 TEST(DecoderProcess, RunsInAJobThatBoundsItsMemoryTimeAndProcesses) {
   DecoderProcess decoder(Decoder());
-  ExpectGoodFrame(decoder.Prepare(Bmp(), kScreen, FitMode::Fit, nullptr));
+  ExpectGoodFrame(decoder.Prepare(Bmp(), core::PhotoRequest{kScreen, FitMode::Fit}, nullptr));
   BOOL inJob = FALSE;
   ASSERT_TRUE(IsProcessInJob(decoder.Process(), decoder.Job(), &inJob));
   EXPECT_TRUE(inJob);
@@ -101,7 +103,7 @@ TEST(DecoderProcess, RunsInAJobThatBoundsItsMemoryTimeAndProcesses) {
 TEST(DecoderProcess, NoDecoderOrOneThatAnswersNothingGivesDamagedPictures) {
   for (const wchar_t* program : {L"C:\\nowhere\\dalvane-decoder.exe", L"C:\\windows\\system32\\hostname.exe"}) {
     DecoderProcess decoder(program);
-    EXPECT_EQ(decoder.Prepare(Bmp(), kScreen, FitMode::Fit, nullptr).status, PhotoStatus::Damaged);
+    EXPECT_EQ(decoder.Prepare(Bmp(), core::PhotoRequest{kScreen, FitMode::Fit}, nullptr).status, PhotoStatus::Damaged);
   }
 }
 

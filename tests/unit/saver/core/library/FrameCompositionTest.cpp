@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+#include "saver/core/library/Photo.h"
 #include "saver/core/motion/PanZoom.h"
 #include "saver/core/motion/ViewRender.h"
 

@@ -75,24 +75,31 @@ struct FakeDecoder {
   Stall* stall = nullptr;
   std::vector<fx::Size> sizes;  // of every decode started
 
-  PreparedPhoto Prepare(std::string_view key, fx::Size area, const std::atomic<bool>* cancel) {
+  std::set<std::string> portraits;    // taller than wide; the others have the area's shape
+  std::vector<PhotoRequest> requests;  // of every decode started
+
+  PreparedPhoto Prepare(std::string_view key, const PhotoRequest& request, const std::atomic<bool>* cancel) {
+    const fx::Size area = request.area;
     const std::filesystem::path path(key);
     if (stall != nullptr && path.filename() == stalledPicture) stall->Hold();
     std::unique_lock lock(mutex);
     threads.insert(std::this_thread::get_id());
     ++started;
     sizes.push_back(area);
+    requests.push_back(request);
     changed.notify_all();
     // A long decode: it goes on until the feed asks it to stop.
     while (runUntilCancelled && !cancel->load()) changed.wait_for(lock, 1ms);
     changed.wait(lock, [&] { return open || cancel->load(); });
     if (cancel->load()) {
       sawCancel = true;
-      return {PhotoStatus::Cancelled, {}, {}};
+      return {PhotoStatus::Cancelled, {}, {}, {}};
     }
-    if (damaged.contains(path.filename().string())) return {PhotoStatus::Damaged, {}, {}};
+    if (damaged.contains(path.filename().string())) return {PhotoStatus::Damaged, {}, {}, {}};
     if (outOfMemory.contains(path.filename().string())) throw std::bad_alloc();
-    return {PhotoStatus::Ready, Image(area.width, area.height, kBlack), {}};
+    const fx::Size upright = portraits.contains(path.filename().string()) ? fx::Size{300, 400} : area;
+    const fx::Size prepared = PlacingFor(request, upright).placing.prepared;
+    return {PhotoStatus::Ready, Image(prepared.width, prepared.height, kBlack), {}, upright};
   }
   void SetOpen(bool value) {
     const std::lock_guard lock(mutex);
@@ -113,14 +120,17 @@ class LibraryFeedTest : public ::testing::Test {
     LibraryServices services;
     services.stateFolder = std::move(stateFolder);
     services.source = std::make_shared<FolderSource>(std::move(folder));
-    services.prepare = [this](std::string_view key, fx::Size area, FitMode, const std::atomic<bool>* cancel) {
-      return decoder.Prepare(key, area, cancel);
+    services.prepare = [this](std::string_view key, const PhotoRequest& request, const std::atomic<bool>* cancel) {
+      return decoder.Prepare(key, request, cancel);
     };
     services.seed = seed;
     services.captions.words = MakeIsoCaptionWords;
     services.captions.places = [] { return std::optional<PlaceIndex>(); };
-    LibrarySettings settings{"/photos", true, FitMode::Fit, caption};
+    LibrarySettings settings{"/photos", true, fit, caption};
     settings.browse = browse;
+    settings.motion = motion;
+    settings.background = background;
+    settings.pairs = pairs;
     return std::make_unique<LibraryFeed>(settings, std::move(services));
   }
   // The next frame's caption (its file name), once it is ready.
@@ -139,6 +149,10 @@ class LibraryFeedTest : public ::testing::Test {
   std::chrono::milliseconds rootLookPause{30000};
   CaptionMode caption = CaptionMode::Name;
   bool browse = false;
+  FitMode fit = FitMode::Fit;
+  MotionMode motion = MotionMode::None;
+  BackgroundMode background = BackgroundMode::Black;
+  bool pairs = false;
   ModifiedTime modified;  // none: the file system's own dates
 };
 }  // namespace dalvane::core

@@ -14,19 +14,25 @@ namespace dalvane::core {
 namespace {
 
 struct RecordingPrepare {
-  std::set<std::string> damaged;  // file names that fail
+  std::set<std::string> damaged;    // file names that fail
+  std::set<std::string> portraits;  // taller than wide; the others have the preview's shape
   std::vector<std::string> asked;
-  FitMode fit = FitMode::Fit;
+  std::vector<PhotoRequest> requests;
+  fx::Size landscape{};             // the others' shape, when not the preview's
 
   PreparePhotoFunction Function() {
-    return [this](const std::filesystem::path& path, fx::Size area, FitMode mode, const std::atomic<bool>*) {
+    return [this](const std::filesystem::path& path, const PhotoRequest& request, const std::atomic<bool>*) {
       asked.push_back(path.generic_string());
-      fit = mode;
-      if (damaged.contains(path.filename().string())) return PreparedPhoto{PhotoStatus::Damaged, {}, {}};
-      // Each picture's first pixel tells which one it was.
-      Image frame(area.width, area.height, kBlack);
-      frame.pixels[0] = MakePixel(static_cast<std::uint8_t>(asked.size()), 0, 0);
-      return PreparedPhoto{PhotoStatus::Ready, std::move(frame), {}};
+      requests.push_back(request);
+      const std::string name = path.filename().string();
+      if (damaged.contains(name)) return PreparedPhoto{PhotoStatus::Damaged, {}, {}, {}};
+      const fx::Size upright = portraits.contains(name) ? fx::Size{300, 400}
+                               : landscape.width > 0   ? landscape
+                                                       : request.area;
+      // Each photo's red tells which ask made it.
+      const fx::Size size = PlacingFor(request, upright).placing.prepared;
+      Image photo(size.width, size.height, MakePixel(static_cast<std::uint8_t>(asked.size()), 0, 200));
+      return PreparedPhoto{PhotoStatus::Ready, std::move(photo), {}, upright};
     };
   }
 };
@@ -54,7 +60,8 @@ TEST(LibraryPreviewTest, FirstPictureThatCanBeShownFittedToThePreview) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingPrepare prepare{c.damaged, {}, FitMode::Fit};
+    RecordingPrepare prepare;
+    prepare.damaged = c.damaged;
     const std::optional<Image> picture = LibraryPreviewPicture(c.settings, {152, 112}, tree, prepare.Function());
     EXPECT_EQ(prepare.asked, c.asked);
     ASSERT_EQ(picture.has_value(), c.shown);
@@ -62,7 +69,9 @@ TEST(LibraryPreviewTest, FirstPictureThatCanBeShownFittedToThePreview) {
     EXPECT_EQ(picture->width, 152);
     EXPECT_EQ(picture->height, 112);
     EXPECT_EQ(RedOf(picture->pixels[0]), c.asked.size()) << "the picture of the last one asked";
-    EXPECT_EQ(prepare.fit, c.settings.fit);
+    for (const PhotoRequest& request : prepare.requests) {
+      EXPECT_EQ(request, (PhotoRequest{{152, 112}, c.settings.fit, MotionMode::None, false}));
+    }
   }
 }
 
@@ -76,6 +85,71 @@ TEST(LibraryPreviewTest, TriesOnlyTheFirstFewOfAFolderOfDamagedFiles) {
   }
   EXPECT_FALSE(LibraryPreviewPicture({"/photos"}, {152, 112}, tree, prepare.Function()).has_value());
   EXPECT_EQ(prepare.asked.size(), kPreviewCandidates);
+}
+
+// The bars beside a photo as the show has them: black, or its blurred copy.
+TEST(LibraryPreviewTest, BarsAreBlurredWhenTheShowsAre) {
+  FakeTree tree;
+  tree.folders["/photos"] = {File("a.jpg")};
+  for (const BackgroundMode background : {BackgroundMode::Black, BackgroundMode::Blurred}) {
+    SCOPED_TRACE(static_cast<int>(background));
+    RecordingPrepare prepare;
+    prepare.landscape = {400, 400};  // square: bars beside it on a wide preview
+    LibrarySettings settings{"/photos", true, FitMode::Fit, CaptionMode::None};
+    settings.background = background;
+    const std::optional<Image> picture = LibraryPreviewPicture(settings, {200, 100}, tree, prepare.Function());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->At(100, 50), MakePixel(1, 0, 200)) << "the photo in the middle";
+    const Pixel bar = picture->At(10, 50);
+    if (background == BackgroundMode::Black) {
+      EXPECT_EQ(bar, kBlack);
+    } else {
+      EXPECT_GT(BlueOf(bar), 60) << "the photo's blue, dimmed";
+      EXPECT_LT(BlueOf(bar), 200);
+    }
+  }
+}
+
+// With pairs, the first two that show stand side by side when both are
+// portraits; a first portrait without a second comes alone, made for the
+// whole preview.
+TEST(LibraryPreviewTest, TwoPortraitsFirstArePaired) {
+  FakeTree tree;
+  tree.folders["/photos"] = {File("a.jpg"), File("b.jpg"), File("c.jpg")};
+  struct Case {
+    const char* name;
+    std::set<std::string> portraits, damaged;
+    bool pairs;
+    fx::Size area;
+    std::vector<bool> pairAsked;  // each ask's pairPortraits
+    std::vector<int> redAt;       // the red (the ask) at x = 20%, 50%, 80% of the width
+  };
+  const Case cases[] = {
+      {"two portraits", {"a.jpg", "b.jpg"}, {}, true, {200, 100}, {true, true}, {1, 0, 2}},
+      {"a portrait, then a landscape photo", {"a.jpg"}, {}, true, {200, 100}, {true, true, false}, {0, 3, 0}},
+      {"a damaged one between", {"a.jpg", "c.jpg"}, {"b.jpg"}, true, {200, 100}, {true, true, true}, {1, 0, 3}},
+      {"a portrait alone in the folder", {"a.jpg", "b.jpg", "c.jpg"}, {"b.jpg", "c.jpg"}, true, {200, 100},
+       {true, true, true, false}, {0, 4, 0}},
+      {"pairs off", {"a.jpg", "b.jpg"}, {}, false, {200, 100}, {false}, {0, 1, 0}},
+      {"a portrait preview takes no pairs", {"a.jpg", "b.jpg"}, {}, true, {100, 200}, {false}, {1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingPrepare prepare;
+    prepare.portraits = c.portraits;
+    prepare.damaged = c.damaged;
+    prepare.landscape = {400, 300};
+    LibrarySettings settings{"/photos", true, FitMode::Fit, CaptionMode::None};
+    settings.pairs = c.pairs;
+    const std::optional<Image> picture = LibraryPreviewPicture(settings, c.area, tree, prepare.Function());
+    ASSERT_TRUE(picture);
+    std::vector<bool> pairAsked;
+    for (const PhotoRequest& request : prepare.requests) pairAsked.push_back(request.pairPortraits);
+    EXPECT_EQ(pairAsked, c.pairAsked);
+    std::vector<int> redAt;
+    for (const int percent : {20, 50, 80}) redAt.push_back(RedOf(picture->At(c.area.width * percent / 100, c.area.height / 2)));
+    EXPECT_EQ(redAt, c.redAt);
+  }
 }
 
 }  // namespace

@@ -42,6 +42,10 @@ TEST(DecodePhoto, DecodesNoLargerThanTheFrameNeeds) {
   EXPECT_EQ(DecodePhoto(file, {1000, 300}, FitMode::Fit).upright.height, 400);
   // Fill needs the width covered: 1000 wide means the full 1200 stored rows.
   EXPECT_EQ(DecodePhoto(file, {1000, 300}, FitMode::Fill).upright.width, 1200);
+  // Moving, it is prepared 1.15 times larger: 720 high it is 828, which
+  // the half (800) no longer covers.
+  EXPECT_EQ(DecodePhoto(file, PhotoRequest{{1000, 720}, FitMode::Fit, MotionMode::None}).upright.height, 800);
+  EXPECT_EQ(DecodePhoto(file, PhotoRequest{{1000, 720}, FitMode::Fit, MotionMode::PanZoom}).upright.height, 1600);
 }
 
 TEST(DecodePhoto, AcceptsPicturesFarBeyondTheLitePixelLimit) {
@@ -64,20 +68,46 @@ TEST(DecodePhoto, DamagedOrUnknownDataIsDamaged) {
   EXPECT_EQ(DecodePhoto(jpeg, {64, 64}, FitMode::Fit, &cancel).status, PhotoStatus::Cancelled);
 }
 
-TEST(PreparePhoto, FitsIntoAFrameWithBlackBarsAndTellsMissingFromDamaged) {
+TEST(PreparePhoto, PreparedForItsPlaceAndTellsMissingFromDamaged) {
   test::TempFolder folder("library-prepare");
   test::WriteFile(folder.Path() / "wide.jpg", QuadrantJpeg(64, 32));
   test::WriteFile(folder.Path() / "bad.jpg", Bytes{0xFF, 0xD8, 0xFF, 0});
-  const PreparedPhoto photo = PreparePhoto(folder.Path() / "wide.jpg", {64, 64}, FitMode::Fit);
+  const PreparedPhoto photo = PreparePhoto(folder.Path() / "wide.jpg", PhotoRequest{{64, 64}, FitMode::Fit});
   ASSERT_EQ(photo.status, PhotoStatus::Ready);
-  ASSERT_EQ(photo.frame.width, 64);
-  ASSERT_EQ(photo.frame.height, 64);
-  EXPECT_EQ(photo.frame.At(32, 4), kBlack) << "bar above";
-  EXPECT_EQ(photo.frame.At(32, 60), kBlack) << "bar below";
-  EXPECT_EQ(QuadrantAt(photo.frame, 8, 24), 0);
-  EXPECT_EQ(QuadrantAt(photo.frame, 56, 40), 3);
-  EXPECT_EQ(PreparePhoto(folder.Path() / "bad.jpg", {64, 64}, FitMode::Fit).status, PhotoStatus::Damaged);
-  EXPECT_EQ(PreparePhoto(folder.Path() / "gone.jpg", {64, 64}, FitMode::Fit).status, PhotoStatus::Missing);
+  EXPECT_EQ(photo.upright, (fx::Size{64, 32}));
+  ASSERT_EQ(photo.photo.width, 64) << "the place's size: the bars are the frame's";
+  ASSERT_EQ(photo.photo.height, 32);
+  EXPECT_EQ(QuadrantAt(photo.photo, 8, 8), 0);
+  EXPECT_EQ(QuadrantAt(photo.photo, 56, 24), 3);
+  EXPECT_EQ(PreparePhoto(folder.Path() / "bad.jpg", PhotoRequest{{64, 64}}).status, PhotoStatus::Damaged);
+  EXPECT_EQ(PreparePhoto(folder.Path() / "gone.jpg", PhotoRequest{{64, 64}}).status, PhotoStatus::Missing);
+}
+
+// The same photo for each request: moving, 1.15 times its place; a portrait
+// to be paired on a wide area, for its half.
+TEST(PreparePhoto, EachRequestGetsThePhotoAtItsPlacingsSize) {
+  test::TempFolder folder("library-prepare-requests");
+  // 64 x 32 stored on its side: 32 x 64 upright.
+  test::WriteFile(folder.Path() / "tall.jpg", test::WithExif(QuadrantJpeg(64, 32), test::ExifSegment({6, "", false})));
+  struct Case {
+    const char* name;
+    PhotoRequest request;
+    fx::Size prepared;
+  };
+  const Case cases[] = {
+      {"fit", {{128, 64}, FitMode::Fit, MotionMode::None, false}, {32, 64}},
+      {"fit, moving", {{128, 64}, FitMode::Fit, MotionMode::PanZoom, false}, {37, 74}},
+      {"fill", {{128, 64}, FitMode::Fill, MotionMode::None, false}, {128, 64}},
+      {"fill, for a half", {{128, 64}, FitMode::Fill, MotionMode::None, true}, {64, 64}},
+      {"fill, moving, for a half", {{128, 64}, FitMode::Fill, MotionMode::PanZoom, true}, {74, 96}},
+  };
+  for (const Case& c : cases) {
+    const PreparedPhoto photo = PreparePhoto(folder.Path() / "tall.jpg", c.request);
+    ASSERT_EQ(photo.status, PhotoStatus::Ready) << c.name;
+    EXPECT_EQ(photo.upright, (fx::Size{32, 64})) << c.name;
+    EXPECT_EQ((fx::Size{photo.photo.width, photo.photo.height}), c.prepared) << c.name;
+    EXPECT_EQ(c.prepared, PlacingFor(c.request, photo.upright).placing.prepared) << c.name;
+  }
 }
 
 // A frame the system cannot give memory for: an area no address space
@@ -88,9 +118,9 @@ TEST(PreparePhoto, MemoryRefusedForTheFrameIsAPictureTooLarge) {
                   test::WithExif(QuadrantJpeg(64, 32), test::ExifSegment({6, "", false})));
   for (const FitMode fit : {FitMode::Fit, FitMode::Fill, FitMode::Stretch}) {
     PreparedPhoto photo;
-    EXPECT_NO_THROW(photo = PreparePhoto(folder.Path() / "turned.jpg", {1 << 30, 1 << 30}, fit));
+    EXPECT_NO_THROW(photo = PreparePhoto(folder.Path() / "turned.jpg", PhotoRequest{{1 << 30, 1 << 30}, fit}));
     EXPECT_EQ(photo.status, PhotoStatus::Damaged);
-    EXPECT_TRUE(photo.frame.Empty());
+    EXPECT_TRUE(photo.photo.Empty());
   }
 }
 
