@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "QuadrantFixture.h"
@@ -107,7 +107,7 @@ TEST(DecodeExchange, APhotoGoesThroughTheBufferWhole) {
     ASSERT_TRUE(checked);
     const PreparedPhoto photo = TakeAnswer(*checked, [&](std::size_t offset, std::span<std::uint8_t> into) {
       if (offset + into.size() > buffer.size()) return false;
-      std::memcpy(into.data(), buffer.data() + offset, into.size());
+      std::copy_n(buffer.begin() + static_cast<std::ptrdiff_t>(offset), into.size(), into.begin());
       return true;
     });
     ASSERT_EQ(photo.status, PhotoStatus::Ready);
