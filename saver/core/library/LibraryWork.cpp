@@ -276,6 +276,7 @@ void LibraryWork::Deliver(fx::Size area, const std::string& key, PreparedPhoto p
   std::vector<Made> pair;
   pair.push_back(std::move(*slot->portrait));
   slot->portrait.reset();
+  m_order.ComesLate(pair.front().key);
   pair.push_back(std::move(made));
   Compose(area, std::move(pair), lock);
 }
@@ -284,6 +285,7 @@ void LibraryWork::StandAlone(Slot& slot, std::unique_lock<std::mutex>& lock) {
   const fx::Size area = slot.area;
   Made made = std::move(*slot.portrait);
   slot.portrait.reset();
+  m_order.ComesLate(made.key);
   // Prepared for half the area; alone it has the whole. Fitted to a wide
   // monitor's height a portrait is the same size in both, else it is made again.
   const PhotoRequest whole = RequestFor(area, false);

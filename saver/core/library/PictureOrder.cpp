@@ -116,6 +116,14 @@ void PictureOrder::HandedOut(std::uint32_t index) {
   ++m_handedOutThisRound;
 }
 
+void PictureOrder::ComesLate(std::string_view key) {
+  const std::uint64_t hash = TextHash(key);
+  const auto at = std::find(m_latest.begin(), m_latest.end(), hash);
+  if (at != m_latest.end()) m_latest.erase(at);
+  m_latest.push_back(hash);
+  if (m_latest.size() > kRoundGap) m_latest.pop_front();
+}
+
 bool PictureOrder::MarkShown(std::string_view key) {
   const std::uint64_t hash = TextHash(key);
   if (const auto it = m_unshown.find(hash); it != m_unshown.end()) {

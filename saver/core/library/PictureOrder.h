@@ -58,6 +58,11 @@ class PictureOrder {
   // the next round) was shown in that round: false, and it stays due in
   // this one.
   bool MarkShown(std::string_view key);
+  // A picture handed out earlier and held back (a portrait waiting for
+  // another to stand beside) goes to the screen after those handed out
+  // since: it counts among the round's latest as though handed out now,
+  // so a new round keeps it away from its start too.
+  void ComesLate(std::string_view key);
 
   // Nothing found and the scan is complete: there will never be a picture.
   bool Exhausted() const { return m_scanComplete && m_table.Count() == 0; }

@@ -121,7 +121,8 @@ TEST_F(LibraryFeedLivingTest, TwoPortraitsStandSideBySideAndBothCountAsShown) {
 
 // Three portraits: a pair, and the one left at the round's end comes alone,
 // made for the whole area (fitted to the area it is larger than in a
-// half); the next round pairs afresh, never with the last round's.
+// half); the next round pairs afresh, never with the last round's, and
+// does not open with the one that closed the round before.
 TEST_F(LibraryFeedLivingTest, APortraitLeftAtARoundsEndStandsAlone) {
   tree->folders["/photos"] = {File("a.jpg"), File("b.jpg"), File("c.jpg")};
   pairs = true;
@@ -137,6 +138,8 @@ TEST_F(LibraryFeedLivingTest, APortraitLeftAtARoundsEndStandsAlone) {
   round.insert(frames[1][0]);
   EXPECT_EQ(round.size(), 3u);
   EXPECT_EQ(frames[2].size(), 2u) << "the next round pairs again";
+  EXPECT_EQ(std::count(frames[2].begin(), frames[2].end(), frames[1][0]), 0)
+      << "the one that closed the round does not open the next";
   const std::lock_guard lock(decoder.mutex);
   const auto alone = std::find_if(decoder.requests.begin(), decoder.requests.end(),
                                   [](const PhotoRequest& r) { return !r.pairPortraits; });

@@ -100,6 +100,25 @@ TEST(PictureOrder, ANewRoundKeepsTheLastPicturesOfTheRoundBeforeAwayFromItsStart
   EXPECT_EQ(Take(one, 3), (std::vector<std::string>{"only.jpg", "only.jpg", "only.jpg"}));
 }
 
+// A picture held back after it was handed out (a portrait waiting for
+// another) and shown at the round's end keeps away from the next round's
+// start like the round's last ones.
+TEST(PictureOrder, APictureThatComesLateKeepsAwayFromTheNextRoundsStart) {
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    fx::SeededRandom random(seed);
+    PictureOrder order(random);
+    for (std::string& name : Names(3)) order.Add(name);
+    order.ScanComplete();
+    const std::vector<std::string> handedOut = Take(order, 3);
+    ASSERT_EQ(RoundGapFor(3), 2u);
+    // The first one handed out was held back and shown last.
+    order.ComesLate(handedOut[0]);
+    const std::vector<std::string> next = Take(order, 1);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0], handedOut[1]) << "seed " << seed << ": neither of the two shown last opens the round";
+  }
+}
+
 // The show stopped on a round's last picture, or just after the next round
 // began: after the restart the pictures it ended with still keep away.
 TEST(PictureOrder, TheRoundsLastPicturesKeepAwayAfterARestartToo) {
