@@ -6,6 +6,7 @@
 
 #include "saver/core/startup/CommandLine.h"
 #include "saver/core/startup/FrontEndChoice.h"
+#include "saver/core/startup/RunMode.h"
 #include "saver/core/startup/StartUp.h"
 #include "saver/wayland/WaylandGlobals.h"
 #include "saver/wayland/WaylandProgram.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     dalvane::wayland::WaylandProgram program(line.daemon);
     return Run(line, program);
   }
-  dalvane::x11::X11Program program;
+  dalvane::x11::X11Program program(dalvane::core::OpensInputMethod(line.mode) ? dalvane::x11::InputMethod::Open
+                                                                              : dalvane::x11::InputMethod::NotOpened);
   return Run(line, program);
 }

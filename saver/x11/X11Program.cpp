@@ -44,8 +44,9 @@ std::optional<std::string> DaemonPreferences(const std::string& home) {
 
 }  // namespace
 
-X11Program::X11Program()
-    : m_guard(std::make_unique<posix::InstanceLock>(posix::FindLockFile(getuid(), posix::ProgramLockPlaces()))),
+X11Program::X11Program(InputMethod inputMethod)
+    : m_inputMethod(inputMethod),
+      m_guard(std::make_unique<posix::InstanceLock>(posix::FindLockFile(getuid(), posix::ProgramLockPlaces()))),
       m_settingsPath(posix::SettingsFilePath()),
       m_settingsFile(posix::SettingsFileAt(m_settingsPath)),
       m_session({std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/', posix::StateFolderPath(),
@@ -55,7 +56,7 @@ X11Program::~X11Program() = default;
 
 bool X11Program::OpenDisplay() {
   if (m_display != nullptr) return true;
-  m_display = OpenToolkitDisplay();
+  m_display = OpenToolkitDisplay(m_inputMethod);
   if (m_display != nullptr && DefaultDepth(m_display, DefaultScreen(m_display)) == 8) {
     // On a 256-colour display Xft's render path draws every glyph as a solid
     // block; its core-protocol path without smoothing draws the text right.

@@ -7,6 +7,7 @@
 #include "saver/core/startup/StartUp.h"
 #include "saver/core/settings/TextStore.h"
 #include "saver/posix/InstanceLock.h"
+#include "saver/x11/ToolkitDisplay.h"
 
 #include <X11/Xlib.h>
 
@@ -24,7 +25,8 @@ class SpawnLauncher;
 
 class X11Program final : public core::DaemonStartUpPlatform {
  public:
-  X11Program();
+  // The display is opened with the input method or without it (see OpensInputMethod).
+  explicit X11Program(InputMethod inputMethod);
   ~X11Program() override;
 
   void CaptureHostWindow() override;
@@ -56,6 +58,7 @@ class X11Program final : public core::DaemonStartUpPlatform {
   void ShowAboutBox();
   void ShowLibraryPage();
 
+  InputMethod m_inputMethod;
   Display* m_display = nullptr;
   bool m_noDisplayReported = false;
   Window m_hostWindow = 0;
