@@ -17,7 +17,7 @@ packages_for() {
     # FreeType draws its text from the fonts fontconfig finds.
     build) echo cmake ninja-build g++ \
                 libjpeg62-turbo-dev libfltk1.3-dev libpam0g-dev \
-                libx11-dev libxext-dev libxss-dev libxft-dev libfontconfig-dev libxinerama-dev \
+                libx11-dev libxext-dev libxss-dev libxft-dev libfontconfig-dev libxinerama-dev libxrandr-dev \
                 libpng-dev libgif-dev \
                 pkg-config libwebp-dev libheif-dev \
                 libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libfreetype-dev ;;
@@ -38,7 +38,7 @@ packages_for() {
     test)  echo libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev \
                 desktop-file-utils libxml2-utils xscreensaver procps openbox \
                 clang libclang-rt-14-dev x11-xserver-utils libexif-dev \
-                sway grim wtype swayidle ;;
+                sway grim wtype swayidle xwayland ;;
     # CPack's Debian generator: dpkg-shlibdeps works out the Depends line and
     # needs file to tell the programs among the packaged files.
     package) echo dpkg-dev file ;;

@@ -16,4 +16,16 @@ WaylandShowKind DecideWaylandShow(bool passwordRequired, bool sessionLockOffered
   return sessionLockOffered ? WaylandShowKind::SessionLock : WaylandShowKind::Refused;
 }
 
+bool IsXwayland(const XServerFacts& server) {
+  if (server.xwaylandExtension) return true;
+  for (const std::string& name : server.outputNames) {
+    if (name.rfind("XWAYLAND", 0) == 0) return true;
+  }
+  return false;
+}
+
+X11ShowKind DecideX11Show(bool passwordRequired, const XServerFacts& server) {
+  return passwordRequired && IsXwayland(server) ? X11ShowKind::Refused : X11ShowKind::Grabbed;
+}
+
 }  // namespace dalvane::core
