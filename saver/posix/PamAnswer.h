@@ -1,7 +1,7 @@
 // What a PAM check's outcome means to the show that asked for the password.
 #pragma once
 
-#include "saver/core/show/ShowPlatform.h"
+#include "saver/core/show/PasswordProvider.h"
 #include "saver/posix/PamCheck.h"
 
 namespace dalvane::posix {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "saver/core/show/ShowPlatform.h"
+#include "saver/core/settings/PasswordSetting.h"
 
 namespace dalvane::posix {
 

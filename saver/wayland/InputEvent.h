@@ -6,7 +6,7 @@
 #include <string>
 
 #include "effects/EventQueue.h"
-#include "saver/core/show/ShowPlatform.h"
+#include "effects/Geometry.h"
 
 namespace dalvane::wayland {
 

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "saver/core/show/PasswordEntry.h"
+#include "saver/core/show/PasswordPrompt.h"
 #include "saver/posix/PamAnswer.h"
 #include "saver/posix/PamCheck.h"
 #include "saver/wayland/PromptSurface.h"
@@ -13,27 +13,23 @@
 namespace dalvane::wayland {
 namespace {
 
-enum class PromptState { Waiting, Submitted, Cancelled };
-
 // How often the loop looks at the worker while PAM checks.
 constexpr int kCheckPollMilliseconds = 50;
 
 // The prompt's keys: Enter and Escape end it, BackSpace takes back, the rest types.
-void Edit(const InputEvent& event, core::PasswordEntry& entry, PromptState& state) {
+void Edit(const InputEvent& event, core::PasswordPrompt& prompt) {
   if (event.kind != InputEvent::Kind::KeyDown) return;
+  using Key = core::PasswordPrompt::Key;
   switch (event.keysym) {
     case XKB_KEY_Return:
     case XKB_KEY_KP_Enter:
-      state = PromptState::Submitted;
-      break;
+      return prompt.Press(Key::Enter, "");
     case XKB_KEY_Escape:
-      state = PromptState::Cancelled;
-      break;
+      return prompt.Press(Key::Escape, "");
     case XKB_KEY_BackSpace:
-      entry.Erase();
-      break;
+      return prompt.Press(Key::Erase, "");
     default:
-      entry.Type(event.text);
+      return prompt.Press(Key::Other, event.text);
   }
 }
 
@@ -48,24 +44,25 @@ core::PasswordAnswer LockPassword::Verify() {
 core::PasswordAnswer LockPassword::Ask() {
   // No prompt when the answer could not be checked anyway.
   if (!posix::PamServiceConfigured()) return core::PasswordAnswer::Unavailable;
-  PromptSurface prompt(m_window);
-  core::PasswordEntry entry;
-  PromptState state = PromptState::Waiting;
-  prompt.Draw(0, "");
+  PromptSurface surface(m_window);
+  core::PasswordPrompt prompt(surface.Scale());
+  surface.Draw(prompt);
   m_window.SetInputHandler([&](const InputEvent& event) {
-    Edit(event, entry, state);
-    if (state == PromptState::Waiting) prompt.Draw(entry.Characters(), "");
+    Edit(event, prompt);
+    if (prompt.Answer() == core::PasswordPrompt::State::Waiting) surface.Draw(prompt);
   });
-  while (state == PromptState::Waiting && !m_window.Closed()) {
+  while (prompt.Answer() == core::PasswordPrompt::State::Waiting && !m_window.Closed()) {
     if (!m_window.Step()) break;
   }
   m_window.SetInputHandler([](const InputEvent&) {});
-  if (state != PromptState::Submitted) {
+  if (prompt.Answer() != core::PasswordPrompt::State::Submitted) {
+    prompt.Clear();
     m_window.SetInputHandler(nullptr);
     return core::PasswordAnswer::Rejected;
   }
-  prompt.Draw(entry.Characters(), "Checking...");
-  std::string password = entry.Take();
+  std::string password = prompt.TakePassword();
+  prompt.SetStatus(core::kPromptChecking);
+  surface.Draw(prompt);
   const std::string user = posix::CurrentUserName();
   std::atomic<bool> done{false};
   posix::PamOutcome outcome = posix::PamOutcome::Unavailable;

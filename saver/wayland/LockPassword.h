@@ -4,7 +4,7 @@
 #pragma once
 
 #include "saver/core/show/SessionLockFlow.h"
-#include "saver/core/show/ShowPlatform.h"
+#include "saver/core/show/PasswordProvider.h"
 #include "saver/wayland/WaylandShowWindow.h"
 
 namespace dalvane::wayland {

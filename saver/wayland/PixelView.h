@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "effects/Canvas.h"
-#include "saver/core/show/ShowPlatform.h"
+#include "effects/Geometry.h"
 
 namespace dalvane::wayland {
 

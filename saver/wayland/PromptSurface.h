@@ -1,10 +1,11 @@
 // The password prompt's box: a subsurface of the primary output's surface,
-// centred, drawn at the output's own pixels.
+// centred, the core's box drawn at the output's own pixels.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "saver/core/show/PasswordPrompt.h"
 #include "saver/wayland/ShmBuffer.h"
 #include "saver/wayland/WaylandShowWindow.h"
 
@@ -21,8 +22,10 @@ class PromptSurface {
   PromptSurface(const PromptSurface&) = delete;
   PromptSurface& operator=(const PromptSurface&) = delete;
 
-  // Draws the box with `dots` characters typed and a status line.
-  void Draw(std::size_t dots, const std::string& status);
+  // The scale the box is drawn at: the output's.
+  int Scale() const { return m_scale; }
+  // Draws the prompt's box anew.
+  void Draw(const core::PasswordPrompt& prompt);
 
  private:
   WaylandShowWindow& m_window;

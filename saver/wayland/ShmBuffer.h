@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "saver/core/show/ShowPlatform.h"
+#include "effects/Geometry.h"
 
 struct wl_shm;
 struct wl_buffer;

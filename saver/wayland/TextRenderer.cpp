@@ -27,6 +27,22 @@ std::uint32_t Blend(std::uint32_t under, std::uint32_t colour, unsigned coverage
 
 }  // namespace
 
+// "Arial" for the notice (Liberation Sans has its metrics); the rest in
+// the toolkit's sans font, as the X show draws them.
+TextStyle StyleFor(const core::Font& font) {
+  switch (font.face) {
+    case core::Face::Notice:
+      return {"Liberation Sans", font.pixels};
+    case core::Face::PromptBold:
+      return {"sans-serif:bold", font.pixels};
+    case core::Face::Caption:
+    case core::Face::PhotoCaption:
+    case core::Face::Prompt:
+      break;
+  }
+  return {"sans-serif", font.pixels};
+}
+
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string result;
   for (std::size_t i = 0; i < text.size();) {

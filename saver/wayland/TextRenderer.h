@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "saver/core/show/ShowPlatform.h"
+#include "effects/Geometry.h"
+#include "saver/core/show/ScreenText.h"
 #include "saver/wayland/PixelView.h"
 
 typedef struct FT_LibraryRec_* FT_Library;
@@ -62,6 +63,9 @@ class TextRenderer {
   std::map<std::string, std::unique_ptr<Fonts>> m_fonts;
   std::map<std::tuple<FT_Face, unsigned, int>, Glyph> m_glyphs;
 };
+
+// The family and size the show's faces are drawn in.
+TextStyle StyleFor(const core::Font& font);
 
 // UTF-8 into code points; a broken sequence gives U+FFFD and goes on.
 std::u32string DecodeUtf8(std::string_view text);

@@ -104,7 +104,7 @@ void WaylandProgram::RunOverlay() {
   if (m_connection->Globals().layerShell == nullptr) return Fail(kNoLayerShell);
   WaylandShowWindow window(*m_connection, SurfaceRole::Overlay);
   FixedPassword password(posix::SettingsPassword(m_settingsPath).ReadUsePassword());
-  m_session.CreateShow(window, password);
+  m_session.CreateShow(window, window, password);
   window.Attach(m_session);
   if (!window.Map()) return Fail(kNoOutput);
   if (!window.Run()) Fail(kConnectionLost);
@@ -118,7 +118,7 @@ void WaylandProgram::RunDaemonWindowShow(const core::DaemonOptions& options) {
   WaylandShowWindow window(*m_connection, SurfaceRole::Background);
   // Input never ends the background show, so no password is ever asked for.
   FixedPassword password(core::UsePassword::No);
-  m_session.CreateShow(window, password);
+  m_session.CreateShow(window, window, password);
   window.Attach(m_session);
   if (!window.Map()) return Fail(kNoOutput);
   if (!window.Run()) Fail(kConnectionLost);
@@ -134,7 +134,7 @@ void WaylandProgram::RunLocked() {
   WaylandShowWindow window(*m_connection, SurfaceRole::Lock, lock);
   answers.window = &window;
   LockPassword password(window, flow);
-  m_session.CreateShow(window, password);
+  m_session.CreateShow(window, window, password);
   window.Attach(m_session);
   window.SetCloseCheck([&] {
     if (flow.Closing() != Step::Unlock) return false;

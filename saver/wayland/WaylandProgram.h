@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "saver/core/startup/DaemonOptions.h"
-#include "saver/core/show/ShowSession.h"
+#include "saver/core/session/ShowSession.h"
 #include "saver/core/startup/StartUp.h"
 #include "saver/core/settings/TextStore.h"
 #include "saver/posix/InstanceLock.h"

@@ -6,22 +6,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "saver/core/show/ShowText.h"
 
 namespace dalvane::wayland {
 namespace {
 
-// "Arial", 16 pixels high: Liberation Sans has the same metrics.
-const TextStyle kNoticeStyle{"Liberation Sans", 16};
-constexpr std::uint32_t kNoticeColour = 0xFFFFFF00u;  // yellow
-constexpr std::uint32_t kBlackPixel = 0xFF000000u;
-constexpr std::uint32_t kCaptionBar = 0xFFC0C0C0u;    // silver
-constexpr std::uint32_t kWhitePixel = 0xFFFFFFFFu;
-// Captions in the toolkit's sans font, as the X show draws them.
-constexpr const char* kCaptionFamily = "sans-serif";
+constexpr std::uint32_t kOpaque = 0xFF000000u;
 
-// The shadow keeps a photo caption readable on a white sky as on a black night.
-int PhotoShadowOffset(int pixels) { return std::max(1, pixels / 12); }
 
 // How long the compositor may take to give the new surfaces their sizes.
 constexpr int kMapSeconds = 5;
@@ -142,7 +132,7 @@ void WaylandShowWindow::StartShow() {
   m_started = true;
   m_session->Start();
   m_session->Activated();
-  const fx::Size size = ScreenSize();
+  const fx::Size size = Size();
   m_session->Repaint({0, 0, size.width, size.height});
 }
 
@@ -221,7 +211,7 @@ OutputSurface* WaylandShowWindow::PrimarySurface() {
   return found == m_surfaces.end() ? nullptr : found->second.get();
 }
 
-fx::Size WaylandShowWindow::ScreenSize() const {
+fx::Size WaylandShowWindow::Size() const {
   // Never empty, even between the last output going and the next coming.
   return {std::max(m_placement.frame.width, 1), std::max(m_placement.frame.height, 1)};
 }
@@ -233,73 +223,32 @@ fx::Point WaylandShowWindow::CursorPos() const {
   return {-1, -1};
 }
 
-void WaylandShowWindow::SetTimerEnabled(bool enabled) {
-  m_timerDue = enabled ? std::optional<Clock::time_point>(Clock::now() + m_interval) : std::nullopt;
+void WaylandShowWindow::SetTimer(std::optional<int> milliseconds) {
+  if (milliseconds) m_interval = std::chrono::milliseconds(*milliseconds);
+  m_timerDue = milliseconds ? std::optional<Clock::time_point>(Clock::now() + m_interval) : std::nullopt;
 }
 
-void WaylandShowWindow::FillBlack(const fx::Rect& area) { m_screen.Fill(area, kBlackPixel); }
-
-fx::Size WaylandShowWindow::MeasureNotice(const std::string& text) {
-  int width = 0;
-  int lineHeight = 0;
-  const std::vector<std::string> lines = core::NoticeLines(text);
-  for (const std::string& line : lines) {
-    const TextMetrics metrics = m_text.Measure(line, kNoticeStyle);
-    width = std::max(width, metrics.width);
-    lineHeight = metrics.height;
-  }
-  return {width, lineHeight * static_cast<int>(lines.size())};
+int WaylandShowWindow::Scale() const {
+  const OutputSurface* primary = const_cast<WaylandShowWindow*>(this)->PrimarySurface();
+  if (primary == nullptr || primary->Logical().width <= 0) return 1;
+  return std::max(1, (primary->Area().Width() + primary->Logical().width - 1) / primary->Logical().width);
 }
 
-void WaylandShowWindow::DrawNotice(const core::Notice& notice) {
+void WaylandShowWindow::Fill(const fx::Rect& area, core::Colour colour) { m_screen.Fill(area, kOpaque | colour); }
+
+core::TextExtent WaylandShowWindow::MeasureText(std::string_view text, const core::Font& font) {
+  const TextMetrics metrics = m_text.Measure(text, StyleFor(font));
+  return {metrics.width, metrics.height, metrics.ascent};
+}
+
+void WaylandShowWindow::DrawTextAt(std::string_view text, const core::Font& font, fx::Point at, core::Colour colour) {
   if (!m_started) return;
-  const fx::Size size = MeasureNotice(notice.text);
-  const fx::Rect label{notice.at.x, notice.at.y, notice.at.x + size.width, notice.at.y + size.height};
-  m_screen.DrawOn(label, [&](const PixelView& view) {
-    for (int y = view.clip.top; y < view.clip.bottom; ++y) {
-      std::fill(view.At(view.clip.left, y), view.At(view.clip.right, y), kBlackPixel);
-    }
-    int top = notice.at.y;
-    for (const std::string& line : core::NoticeLines(notice.text)) {
-      const TextMetrics metrics = m_text.Measure(line, kNoticeStyle);
-      m_text.Draw(view, {notice.at.x + (size.width - metrics.width) / 2, top}, line, kNoticeStyle, kNoticeColour);
-      top += metrics.height;
-    }
-  });
-}
-
-fx::Size WaylandShowWindow::MeasureCaption(const std::string& text, int points) {
-  const TextMetrics metrics = m_text.Measure(text, {kCaptionFamily, core::PixelsForPoints(points)});
-  return {metrics.width, metrics.height};
-}
-
-void WaylandShowWindow::DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point textAt, int points) {
-  const TextStyle style{kCaptionFamily, core::PixelsForPoints(points)};
+  const TextStyle style = StyleFor(font);
   const TextMetrics metrics = m_text.Measure(text, style);
-  const fx::Rect area{std::min(bar.left, textAt.x), std::min(bar.top, textAt.y),
-                      std::max(bar.right, textAt.x + metrics.width), std::max(bar.bottom, textAt.y + metrics.height)};
-  m_screen.DrawOn(area, [&](const PixelView& view) {
-    const fx::Rect fill = fx::Intersection(bar, view.clip);
-    for (int y = fill.top; y < fill.bottom; ++y) std::fill(view.At(fill.left, y), view.At(fill.right, y), kCaptionBar);
-    m_text.Draw(view, textAt, text, style, kBlackPixel);
-  });
-}
-
-fx::Size WaylandShowWindow::MeasurePhotoCaption(const std::string& text, int pixels) {
-  const TextMetrics metrics = m_text.Measure(text, {kCaptionFamily, pixels});
-  const int offset = PhotoShadowOffset(pixels);
-  return {metrics.width + offset + 1, metrics.height + offset};
-}
-
-void WaylandShowWindow::DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) {
-  const TextStyle style{kCaptionFamily, pixels};
-  const fx::Size room = MeasurePhotoCaption(text, pixels);
-  const int offset = PhotoShadowOffset(pixels);
-  const fx::Rect area{at.x, at.y, at.x + room.width, at.y + room.height};
-  m_screen.DrawOn(area, [&](const PixelView& view) {
-    m_text.Draw(view, {at.x + offset, at.y + offset}, text, style, kBlackPixel);
-    m_text.Draw(view, at, text, style, kWhitePixel);
-  });
+  // A glyph's ink may reach a little past its advance and below the line.
+  const int slack = std::max(1, font.pixels / 4);
+  const fx::Rect area{at.x - slack, at.y, at.x + metrics.width + slack, at.y + metrics.height + slack};
+  m_screen.DrawOn(area, [&](const PixelView& view) { m_text.Draw(view, at, text, style, kOpaque | colour); });
 }
 
 void WaylandShowWindow::Close() {

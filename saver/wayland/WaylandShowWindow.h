@@ -12,8 +12,9 @@
 #include <string>
 
 #include "saver/core/show/OutputPlacement.h"
-#include "saver/core/show/ShowPlatform.h"
-#include "saver/core/show/ShowSession.h"
+#include "saver/core/show/Screen.h"
+#include "saver/core/show/ShowHost.h"
+#include "saver/core/session/ShowSession.h"
 #include "saver/wayland/OutputSurface.h"
 #include "saver/wayland/SeatInput.h"
 #include "saver/wayland/TextRenderer.h"
@@ -27,7 +28,8 @@ struct xkb_context;
 
 namespace dalvane::wayland {
 
-class WaylandShowWindow final : public core::ShowWindow,
+class WaylandShowWindow final : public core::Screen,
+                                public core::ShowHost,
                                 private SeatInput::Sink,
                                 private WaylandConnection::Watcher {
  public:
@@ -60,34 +62,26 @@ class WaylandShowWindow final : public core::ShowWindow,
   TextRenderer& Text() { return m_text; }
   const WaylandGlobals& Globals() const { return m_connection.Globals(); }
 
-  // core::ShowWindow
-  fx::Size ScreenSize() const override;
+  // core::Screen
+  fx::Size Size() const override;
   core::MonitorSet Monitors() const override { return m_placement.Monitors(); }
-  bool IsEightBitDisplay() const override { return false; }
-  fx::Point CursorPos() const override;
-  void CursorStep(int delta) override { m_cursorCount += delta; }
-  void SetTimerInterval(int milliseconds) override { m_interval = std::chrono::milliseconds(milliseconds); }
-  void SetTimerEnabled(bool enabled) override;
-  void CreateFrame(fx::Size) override {}
-  void ReleaseFrame() override { m_frame.Show(nullptr); }
-  void UploadFrame(const core::Image& frame) override { m_frame.Show(&frame); }
+  int Scale() const override;
+  void SetFrame(const core::Image* frame) override { m_frame.Show(frame); }
+  // The transitions read the frame itself: there is nothing to bring up to date.
+  void FrameChanged(const fx::Rect&) override {}
   fx::Canvas& FrameCanvas() override { return m_frame; }
-  fx::Canvas& ScreenCanvas() override { return m_screen; }
+  fx::Canvas& Target() override { return m_screen; }
+  void Clip(std::optional<fx::Rect> area) override { m_screen.SetClip(area); }
+  void Fill(const fx::Rect& area, core::Colour colour) override;
+  core::TextExtent MeasureText(std::string_view text, const core::Font& font) override;
+  void DrawTextAt(std::string_view text, const core::Font& font, fx::Point at, core::Colour colour) override;
+
+  // core::ShowHost: the idle daemon started the show, and the compositor
+  // stacks the layers and shows no cursor over them.
   fx::EventQueue& Queue() override { return m_queue; }
-  void FillBlack(const fx::Rect& area) override;
-  void ClipScreen(std::optional<fx::Rect> area) override { m_screen.SetClip(area); }
-  fx::Size MeasureNotice(const std::string& text) override;
-  void DrawNotice(const core::Notice& notice) override;
-  fx::Size MeasureCaption(const std::string& text, int points) override;
-  void DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point textAt, int points) override;
-  void DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) override;
-  fx::Size MeasurePhotoCaption(const std::string& text, int pixels) override;
+  void SetTimer(std::optional<int> milliseconds) override;
   void Close() override;
-  // The idle daemon started the show; the compositor stacks the layers.
-  void SetScreenSaverRunning(bool) override {}
-  void Maximise() override {}
-  void RaiseToTop() override {}
-  void RestoreHostWindow() override {}
+  fx::Point CursorPos() const override;
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -123,7 +117,6 @@ class WaylandShowWindow final : public core::ShowWindow,
   FrameView m_frame;
   OutputsCanvas m_screen;
   TextRenderer m_text;
-  int m_cursorCount = 0;
   std::chrono::milliseconds m_interval{8000};
   std::optional<Clock::time_point> m_timerDue;
   bool m_started = false;

@@ -7,30 +7,31 @@ namespace {
 
 constexpr const char* kClassName = "TScrnFrm";
 constexpr UINT_PTR kTickTimer = 1;
-constexpr COLORREF kNoticeColour = RGB(255, 255, 0);
-constexpr COLORREF kSilver = RGB(192, 192, 192);
-constexpr UINT kNoticeFormat = DT_CENTER | DT_NOPREFIX;
 
-// The notice separates its lines with a lone carriage return.
-std::string WithLineBreaks(const std::string& text) {
-  std::string result;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    result += text[i];
-    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) result += '\n';
-  }
-  return result;
-}
+COLORREF ColourRef(core::Colour colour) { return RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF); }
 
-// The caption is UTF-8 (a file name may be in any script).
-std::wstring Utf16(const std::string& text) {
+// The show's texts are UTF-8 (a file name may be in any script).
+std::wstring Utf16(std::string_view text) {
   const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
   return wide;
 }
 
-// The shadow keeps the text readable on a white sky as on a black night.
-int ShadowOffset(int pixels) { return std::max(1, pixels / 12); }
+// The notice in "Arial", the caption bar and the prompt in the system's
+// "MS Sans Serif", a photo's caption in "Arial".
+const char* FaceName(core::Face face) {
+  switch (face) {
+    case core::Face::Notice:
+    case core::Face::PhotoCaption:
+      return "Arial";
+    case core::Face::Caption:
+    case core::Face::Prompt:
+    case core::Face::PromptBold:
+      break;
+  }
+  return "MS Sans Serif";
+}
 
 HFONT MakeFont(int pixelHeight, const char* face) {
   return CreateFontA(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
@@ -55,21 +56,20 @@ ShowWindowWin32::ShowWindowWin32(HINSTANCE instance, HWND hostWindow, HWND owner
     : m_host(hostWindow),
       m_queue([this] { return m_session != nullptr && m_session->InPasswordDialog(); }) {
   RegisterShowClass(instance, &Procedure);
-  const fx::Size screen = ScreenSize();
+  const fx::Size screen = Size();
   CreateWindowExA(WS_EX_TOPMOST, kClassName, "ScrnFrm", WS_POPUP, GetSystemMetrics(SM_XVIRTUALSCREEN),
                   GetSystemMetrics(SM_YVIRTUALSCREEN), screen.width, screen.height, owner, nullptr, instance, this);
   m_ownDc = m_hwnd != nullptr ? GetDC(m_hwnd) : nullptr;
-  m_noticeFont = MakeFont(16, "Arial");
   UseOwnDc();
 }
 
 ShowWindowWin32::~ShowWindowWin32() {
   if (m_hwnd != nullptr) DestroyWindow(m_hwnd);
-  if (m_noticeFont != nullptr) DeleteObject(m_noticeFont);
+  for (const auto& [key, font] : m_fonts) DeleteObject(font);
 }
 
 void ShowWindowWin32::UseOwnDc() {
-  const fx::Size screen = ScreenSize();
+  const fx::Size screen = Size();
   m_screen.Set(m_ownDc, {0, 0, screen.width, screen.height});
 }
 
@@ -142,7 +142,7 @@ void ShowWindowWin32::Paint() {
 // The session has just painted all of the window.
 void ShowWindowWin32::ForgetPendingRepaints() { ValidateRect(m_hwnd, nullptr); }
 
-fx::Size ShowWindowWin32::ScreenSize() const {
+fx::Size ShowWindowWin32::Size() const {
   return {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
@@ -169,7 +169,7 @@ core::MonitorSet ShowWindowWin32::Monitors() const {
   return set;
 }
 
-void ShowWindowWin32::ClipScreen(std::optional<fx::Rect> area) {
+void ShowWindowWin32::Clip(std::optional<fx::Rect> area) {
   HDC dc = m_screen.Dc();
   if (dc == nullptr) return;
   if (!area) {
@@ -183,7 +183,7 @@ void ShowWindowWin32::ClipScreen(std::optional<fx::Rect> area) {
   DeleteObject(region);
 }
 
-bool ShowWindowWin32::IsEightBitDisplay() const {
+bool ShowWindowWin32::IsEightBit() const {
   return m_ownDc != nullptr && GetDeviceCaps(m_ownDc, BITSPIXEL) == 8;
 }
 
@@ -195,98 +195,71 @@ fx::Point ShowWindowWin32::CursorPos() const {
 
 void ShowWindowWin32::CursorStep(int delta) { ShowCursor(delta > 0 ? TRUE : FALSE); }
 
-void ShowWindowWin32::SetTimerEnabled(bool enabled) {
+void ShowWindowWin32::SetTimer(std::optional<int> milliseconds) {
   // SetTimer on a running timer restarts its interval, as switching it on must.
   KillTimer(m_hwnd, kTickTimer);
-  if (enabled) SetTimer(m_hwnd, kTickTimer, static_cast<UINT>(m_timerMs), nullptr);
+  if (milliseconds) ::SetTimer(m_hwnd, kTickTimer, static_cast<UINT>(*milliseconds), nullptr);
 }
 
-void ShowWindowWin32::CreateFrame(fx::Size size) { m_frame = std::make_unique<DibFrame>(size.width, size.height); }
-
-void ShowWindowWin32::UploadFrame(const core::Image& frame) {
-  if (m_frame) m_frame->Upload(frame);
+void ShowWindowWin32::SetFrame(const core::Image* frame) {
+  m_image = frame;
+  if (frame == nullptr || frame->Empty()) {
+    m_frame.reset();
+    return;
+  }
+  const fx::Rect area = m_frame ? m_frame->ClipRect() : fx::Rect{};
+  if (!m_frame || area.Width() != frame->width || area.Height() != frame->height) {
+    // The old section goes first: two whole frames at once would double the peak.
+    m_frame.reset();
+    m_frame = std::make_unique<DibFrame>(frame->width, frame->height);
+  }
 }
 
-void ShowWindowWin32::FillBlack(const fx::Rect& area) {
+void ShowWindowWin32::FrameChanged(const fx::Rect& area) {
+  if (m_frame && m_image != nullptr) m_frame->Upload(*m_image, area);
+}
+
+void ShowWindowWin32::Fill(const fx::Rect& area, core::Colour colour) {
   if (!Visible()) return;
   const RECT box{area.left, area.top, area.right, area.bottom};
-  FillRect(m_screen.Dc(), &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  HBRUSH brush = CreateSolidBrush(ColourRef(colour));
+  FillRect(m_screen.Dc(), &box, brush);
+  DeleteObject(brush);
 }
 
-fx::Size ShowWindowWin32::MeasureNotice(const std::string& text) {
-  const std::string lines = WithLineBreaks(text);
-  HGDIOBJ old = SelectObject(m_ownDc, m_noticeFont);
-  RECT box{0, 0, 0, 0};
-  DrawTextA(m_ownDc, lines.c_str(), static_cast<int>(lines.size()), &box, kNoticeFormat | DT_CALCRECT);
-  SelectObject(m_ownDc, old);
-  return {box.right - box.left, box.bottom - box.top};
+HFONT ShowWindowWin32::FontFor(const core::Font& font) {
+  HFONT& made = m_fonts[{font.face, font.pixels}];
+  if (made == nullptr) {
+    made = MakeFont(font.pixels, FaceName(font.face));
+    if (font.face == core::Face::PromptBold) {
+      DeleteObject(made);
+      made = CreateFontA(-font.pixels, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, FaceName(font.face));
+    }
+  }
+  return made;
 }
 
-void ShowWindowWin32::DrawNotice(const core::Notice& notice) {
-  if (!Visible()) return;
-  HDC dc = m_screen.Dc();
-  const std::string lines = WithLineBreaks(notice.text);
-  const fx::Size size = MeasureNotice(notice.text);
-  RECT box{notice.at.x, notice.at.y, notice.at.x + size.width, notice.at.y + size.height};
-  HGDIOBJ old = SelectObject(dc, m_noticeFont);
-  SetTextColor(dc, kNoticeColour);
-  SetBkColor(dc, RGB(0, 0, 0));
-  SetBkMode(dc, OPAQUE);
-  FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  DrawTextA(dc, lines.c_str(), static_cast<int>(lines.size()), &box, kNoticeFormat);
-  SelectObject(dc, old);
-}
-
-fx::Size ShowWindowWin32::MeasureCaption(const std::string& text, int points) {
-  HFONT font = MakeFont(MulDiv(points, GetDeviceCaps(m_ownDc, LOGPIXELSY), 72), "MS Sans Serif");
-  HGDIOBJ old = SelectObject(m_ownDc, font);
-  SIZE size{};
-  GetTextExtentPoint32A(m_ownDc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(m_ownDc, old);
-  DeleteObject(font);
-  return {size.cx, size.cy};
-}
-
-void ShowWindowWin32::DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point textAt, int points) {
-  HDC dc = m_screen.Dc();
-  HFONT font = MakeFont(MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72), "MS Sans Serif");
-  HGDIOBJ old = SelectObject(dc, font);
-  const RECT box{bar.left, bar.top, bar.right, bar.bottom};
-  HBRUSH silver = CreateSolidBrush(kSilver);
-  FillRect(dc, &box, silver);
-  DeleteObject(silver);
-  SetBkColor(dc, kSilver);
-  SetBkMode(dc, OPAQUE);
-  TextOutA(dc, textAt.x, textAt.y, text.c_str(), static_cast<int>(text.size()));
-  SelectObject(dc, old);
-  DeleteObject(font);
-}
-
-void ShowWindowWin32::DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) {
+core::TextExtent ShowWindowWin32::MeasureText(std::string_view text, const core::Font& font) {
   const std::wstring wide = Utf16(text);
-  HDC dc = m_screen.Dc();
-  HFONT font = MakeFont(pixels, "Arial");
-  HGDIOBJ old = SelectObject(dc, font);
-  SetBkMode(dc, TRANSPARENT);
-  const int offset = ShadowOffset(pixels);
-  SetTextColor(dc, RGB(0, 0, 0));
-  TextOutW(dc, at.x + offset, at.y + offset, wide.c_str(), static_cast<int>(wide.size()));
-  SetTextColor(dc, RGB(255, 255, 255));
-  TextOutW(dc, at.x, at.y, wide.c_str(), static_cast<int>(wide.size()));
-  SelectObject(dc, old);
-  DeleteObject(font);
-}
-
-fx::Size ShowWindowWin32::MeasurePhotoCaption(const std::string& text, int pixels) {
-  const std::wstring wide = Utf16(text);
-  HFONT font = MakeFont(pixels, "Arial");
-  HGDIOBJ old = SelectObject(m_ownDc, font);
+  HGDIOBJ old = SelectObject(m_ownDc, FontFor(font));
   SIZE size{};
   GetTextExtentPoint32W(m_ownDc, wide.c_str(), static_cast<int>(wide.size()), &size);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(m_ownDc, &metrics);
   SelectObject(m_ownDc, old);
-  DeleteObject(font);
-  const int offset = ShadowOffset(pixels);
-  return {size.cx + offset, size.cy + offset};
+  return {size.cx, metrics.tmHeight, metrics.tmAscent};
+}
+
+void ShowWindowWin32::DrawTextAt(std::string_view text, const core::Font& font, fx::Point at, core::Colour colour) {
+  if (!Visible()) return;
+  const std::wstring wide = Utf16(text);
+  HDC dc = m_screen.Dc();
+  HGDIOBJ old = SelectObject(dc, FontFor(font));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ColourRef(colour));
+  TextOutW(dc, at.x, at.y, wide.c_str(), static_cast<int>(wide.size()));
+  SelectObject(dc, old);
 }
 
 void ShowWindowWin32::Close() {
@@ -302,7 +275,7 @@ void ShowWindowWin32::SetScreenSaverRunning(bool running) {
 }
 
 void ShowWindowWin32::Maximise() {
-  const fx::Size screen = ScreenSize();
+  const fx::Size screen = Size();
   SetWindowPos(m_hwnd, HWND_TOPMOST, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
                screen.width, screen.height, SWP_NOACTIVATE);
   UseOwnDc();

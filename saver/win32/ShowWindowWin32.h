@@ -1,15 +1,20 @@
 // The slide show window on Windows: a borderless topmost popup over the whole
-// screen, the frame as a DIB section, the notice drawn with GDI.
+// screen, the frame as a DIB section, the text drawn with GDI (which finds
+// a font for any script by itself).
 #pragma once
 
 #include <windows.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
-#include "saver/core/show/ShowPlatform.h"
-#include "saver/core/show/ShowSession.h"
+#include "saver/core/show/Screen.h"
+#include "saver/core/show/ShowHost.h"
+#include "saver/core/session/ShowSession.h"
 #include "saver/core/startup/StartUp.h"
 #include "saver/win32/BaseWindow.h"
 #include "saver/win32/Win32Canvas.h"
@@ -17,7 +22,7 @@
 
 namespace dalvane::win32 {
 
-class ShowWindowWin32 final : public BaseWindow<ShowWindowWin32>, public core::ShowWindow {
+class ShowWindowWin32 final : public BaseWindow<ShowWindowWin32>, public core::Screen, public core::ShowHost {
  public:
   // hostWindow: the window in the foreground at start (null: none).
   // owner: the hidden application window; an owned window never gets a
@@ -32,31 +37,26 @@ class ShowWindowWin32 final : public BaseWindow<ShowWindowWin32>, public core::S
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-  // core::ShowWindow
-  // The virtual screen: every monitor.
-  fx::Size ScreenSize() const override;
+  // core::Screen: the virtual screen, every monitor.
+  fx::Size Size() const override;
   core::MonitorSet Monitors() const override;
-  bool IsEightBitDisplay() const override;
+  bool IsEightBit() const override;
+  void SetFrame(const core::Image* frame) override;
+  void FrameChanged(const fx::Rect& area) override;
+  fx::Canvas& FrameCanvas() override { return *m_frame; }
+  fx::Canvas& Target() override { return m_screen; }
+  // Held within what needs painting too, inside a repaint.
+  void Clip(std::optional<fx::Rect> area) override;
+  void Fill(const fx::Rect& area, core::Colour colour) override;
+  core::TextExtent MeasureText(std::string_view text, const core::Font& font) override;
+  void DrawTextAt(std::string_view text, const core::Font& font, fx::Point at, core::Colour colour) override;
+
+  // core::ShowHost
+  fx::EventQueue& Queue() override { return m_queue; }
+  void SetTimer(std::optional<int> milliseconds) override;
+  void Close() override;
   fx::Point CursorPos() const override;
   void CursorStep(int delta) override;
-  void SetTimerInterval(int milliseconds) override { m_timerMs = milliseconds; }
-  void SetTimerEnabled(bool enabled) override;
-  void CreateFrame(fx::Size size) override;
-  void ReleaseFrame() override { m_frame.reset(); }
-  void UploadFrame(const core::Image& frame) override;
-  fx::Canvas& FrameCanvas() override { return *m_frame; }
-  fx::Canvas& ScreenCanvas() override { return m_screen; }
-  fx::EventQueue& Queue() override { return m_queue; }
-  void FillBlack(const fx::Rect& area) override;
-  // Held within what needs painting too, inside a repaint.
-  void ClipScreen(std::optional<fx::Rect> area) override;
-  fx::Size MeasureNotice(const std::string& text) override;
-  void DrawNotice(const core::Notice& notice) override;
-  fx::Size MeasureCaption(const std::string& text, int points) override;
-  void DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point textAt, int points) override;
-  void DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) override;
-  fx::Size MeasurePhotoCaption(const std::string& text, int pixels) override;
-  void Close() override;
   void SetScreenSaverRunning(bool running) override;
   // Covers the virtual screen, and draws on it through its own surface.
   void Maximise() override;
@@ -67,15 +67,17 @@ class ShowWindowWin32 final : public BaseWindow<ShowWindowWin32>, public core::S
  private:
   void Paint();
   void UseOwnDc();
+  // The font for a face at a size, made once.
+  HFONT FontFor(const core::Font& font);
 
   HWND m_host;
   core::ShowSession* m_session = nullptr;
   Win32EventQueue m_queue;
   std::unique_ptr<DibFrame> m_frame;
+  const core::Image* m_image = nullptr;
   WindowCanvas m_screen;
   HDC m_ownDc = nullptr;
-  HFONT m_noticeFont = nullptr;
-  int m_timerMs = 8000;
+  std::map<std::pair<core::Face, int>, HFONT> m_fonts;
 };
 
 }  // namespace dalvane::win32

@@ -43,15 +43,15 @@ DibFrame::~DibFrame() {
   if (m_dc != nullptr) DeleteDC(m_dc);
 }
 
-void DibFrame::Upload(const core::Image& image) {
+void DibFrame::Upload(const core::Image& image, const fx::Rect& area) {
   if (m_bits == nullptr) return;
+  const fx::Rect cut = fx::Intersection(fx::Intersection(area, ClipRect()), image.Bounds());
+  if (cut.Empty()) return;
   GdiFlush();  // GDI may still be drawing into the section
-  const int rows = std::min(m_height, image.height);
-  const int columns = std::min(m_width, image.width);
   auto* target = static_cast<core::Pixel*>(m_bits);
-  for (int y = 0; y < rows; ++y) {
-    std::memcpy(target + static_cast<std::size_t>(y) * m_width, image.Row(y),
-                static_cast<std::size_t>(columns) * sizeof(core::Pixel));
+  for (int y = cut.top; y < cut.bottom; ++y) {
+    std::memcpy(target + static_cast<std::size_t>(y) * m_width + cut.left, image.Row(y) + cut.left,
+                static_cast<std::size_t>(cut.Width()) * sizeof(core::Pixel));
   }
 }
 

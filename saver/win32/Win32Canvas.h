@@ -25,8 +25,8 @@ class DibFrame final : public GdiCanvas {
   DibFrame(const DibFrame&) = delete;
   DibFrame& operator=(const DibFrame&) = delete;
 
-  // Copies the image into the DIB; a size mismatch copies the common part.
-  void Upload(const core::Image& image);
+  // Copies an area of the image into the DIB; a size mismatch copies the common part.
+  void Upload(const core::Image& image, const fx::Rect& area);
   fx::Rect ClipRect() const override { return {0, 0, m_width, m_height}; }
   HDC Dc() const override { return m_dc; }
 

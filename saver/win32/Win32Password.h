@@ -8,7 +8,7 @@
 #include <span>
 
 #include "saver/core/settings/PasswordSetting.h"
-#include "saver/core/show/ShowPlatform.h"
+#include "saver/core/show/PasswordProvider.h"
 
 namespace dalvane::win32 {
 

@@ -147,7 +147,7 @@ void Win32Program::SetApplicationTitle(std::string_view title) {
 void Win32Program::CreateSlideShowForm(core::FormRole role) {
   m_showWindow = std::make_unique<ShowWindowWin32>(m_instance, m_hostWindow, m_applicationWindow);
   m_password.SetOwner(m_showWindow->Handle());
-  m_session.CreateShow(*m_showWindow, m_password, role);
+  m_session.CreateShow(*m_showWindow, *m_showWindow, m_password, role);
   m_showWindow->Attach(m_session);
 }
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "saver/core/show/ShowSession.h"
+#include "saver/core/session/ShowSession.h"
 #include "saver/core/startup/StartUp.h"
 #include "saver/win32/Launch.h"
 #include "saver/win32/SemaphoreGuard.h"

@@ -5,7 +5,7 @@
 
 // Our own headers come before Xlib's, whose macros would rewrite names in them.
 #include "saver/core/startup/DaemonOptions.h"
-#include "saver/core/show/ShowSession.h"
+#include "saver/core/session/ShowSession.h"
 
 #include <X11/Xlib.h>
 

@@ -11,7 +11,7 @@ core::PasswordAnswer PamPassword::Verify() {
   if (!posix::PamServiceConfigured()) return core::PasswordAnswer::Unavailable;
   const std::string user = posix::CurrentUserName();
   const std::optional<posix::PamOutcome> outcome =
-      RunPasswordPrompt(m_showWindow, [&user](const std::string& password) { return posix::CheckPassword(user, password); });
+      RunPasswordPrompt(m_showWindow, m_screen.Scale(), [&user](const std::string& password) { return posix::CheckPassword(user, password); });
   if (!outcome) return core::PasswordAnswer::Rejected;
   return posix::AnswerFor(*outcome);
 }

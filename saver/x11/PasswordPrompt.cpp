@@ -1,108 +1,71 @@
 #include "saver/x11/PasswordPrompt.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Box.H>
-#include <FL/Fl_Button.H>
-#include <FL/Fl_Secret_Input.H>
 #include <FL/x.H>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
-#include "saver/x11/DialogWidgets.h"
+#include "saver/core/show/PasswordPrompt.h"
+#include "saver/x11/X11Surface.h"
 #include "saver/x11/XErrorTrap.h"
 
 namespace dalvane::x11 {
 namespace {
 
-constexpr int kWidth = 340, kHeight = 130;
-// Longer passwords are cut here, as any password field does somewhere.
-constexpr int kMaxPasswordLength = 256;
-
-enum class PromptState { Waiting, Submitted, Cancelled };
-
-// The password field. Its text lives in one buffer sized for the longest
-// password from the start: FLTK would otherwise grow the buffer by
-// reallocation, leaving the start of a long password in freed memory. The
-// buffer, and FLTK's undo copy of deleted text, are wiped whenever the text
-// is taken or dropped, and when the field goes. It takes Escape as well as
-// Enter, so both keys work while it has the focus.
-class PasswordField final : public Fl_Secret_Input {
- public:
-  PasswordField(int x, int y, int w, int h, PromptState& state) : Fl_Secret_Input(x, y, w, h), m_state(state) {
-    maximum_size(kMaxPasswordLength);
-    Wipe();
-    m_buffer = const_cast<char*>(Fl_Input_::value());
-  }
-  ~PasswordField() override { Wipe(); }
-  PasswordField(const PasswordField&) = delete;
-  PasswordField& operator=(const PasswordField&) = delete;
-
-  std::string Take() {
-    std::string password(value(), static_cast<std::size_t>(size()));
-    Wipe();
-    return password;
-  }
-
-  // Fills the buffer with blanks and deletes them: FLTK keeps the deleted
-  // text as its undo copy, so that copy holds blanks afterwards too.
-  void Wipe() {
-    const std::string blanks(kMaxPasswordLength, ' ');
-    value(blanks.data(), kMaxPasswordLength);
-    replace(0, size(), "", 0);
-    if (m_buffer != nullptr) explicit_bzero(m_buffer, kMaxPasswordLength + 1);
-  }
-
-  int handle(int event) override {
-    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && Fl::event_key() == FL_Escape) {
-      m_state = PromptState::Cancelled;
-      return 1;
-    }
-    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) &&
-        (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
-      m_state = PromptState::Submitted;
-      return 1;
-    }
-    return Fl_Secret_Input::handle(event);
-  }
-
- private:
-  PromptState& m_state;
-  char* m_buffer = nullptr;  // FLTK's own buffer, never moved once sized
-};
-
+// The core's box in a window of its own; its keys and clicks go to the box.
 class PromptWindow final : public Fl_Window {
  public:
-  PromptWindow(int x, int y) : Fl_Window(x, y, kWidth, kHeight) {
-    box(FL_UP_BOX);
-    auto* message = new Fl_Box(15, 12, kWidth - 30, 20, "Enter your password to end the screen saver.");
-    message->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-    message->labelfont(DialogFonts::SansBold());
-    message->labelsize(12);
-    field = new PasswordField(15, 40, kWidth - 30, 25, state);
-    status = new Fl_Box(15, 95, 130, 25);
-    status->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-    status->labelsize(12);
-    auto* ok = new Fl_Button(kWidth - 185, 92, 80, 28, "OK");
-    ok->callback([](Fl_Widget*, void* state) { *static_cast<PromptState*>(state) = PromptState::Submitted; }, &state);
-    auto* cancel = new Fl_Button(kWidth - 95, 92, 80, 28, "Cancel");
-    cancel->callback([](Fl_Widget*, void* state) { *static_cast<PromptState*>(state) = PromptState::Cancelled; },
-                     &state);
-    for (Fl_Button* button : {ok, cancel}) {
-      // The field keeps the focus, so Enter and Escape always reach it.
-      button->clear_visible_focus();
-      button->labelsize(12);
-    }
+  PromptWindow(int x, int y, int scale)
+      : Fl_Window(x, y, core::PasswordPrompt::Size(scale).width, core::PasswordPrompt::Size(scale).height),
+        prompt(scale) {
     end();
     border(0);
     set_override();
   }
 
-  PromptState state = PromptState::Waiting;
-  PasswordField* field;
-  Fl_Box* status;
+  int handle(int event) override {
+    switch (event) {
+      case FL_KEYBOARD:
+      case FL_SHORTCUT:
+        prompt.Press(KeyOf(Fl::event_key()), std::string_view(Fl::event_text(), Fl::event_length()));
+        redraw();
+        return 1;
+      case FL_PUSH:
+        prompt.Click({Fl::event_x(), Fl::event_y()});
+        return 1;
+      case FL_FOCUS:
+      case FL_UNFOCUS:
+        return 1;
+      default:
+        return Fl_Window::handle(event);
+    }
+  }
+
+  void draw() override {
+    X11Surface surface(fl_display, fl_xid(this), {w(), h()});
+    prompt.Draw(surface);
+  }
+
+  core::PasswordPrompt prompt;
+
+ private:
+  static core::PasswordPrompt::Key KeyOf(int key) {
+    switch (key) {
+      case FL_Enter:
+      case FL_KP_Enter:
+        return core::PasswordPrompt::Key::Enter;
+      case FL_Escape:
+        return core::PasswordPrompt::Key::Escape;
+      case FL_BackSpace:
+        return core::PasswordPrompt::Key::Erase;
+      default:
+        return core::PasswordPrompt::Key::Other;
+    }
+  }
 };
 
 // Puts the prompt inside the owner's window, above its drawing and out of
@@ -147,20 +110,21 @@ posix::PamOutcome CheckInBackground(const PasswordCheck& check, std::string& pas
 
 }  // namespace
 
-std::optional<posix::PamOutcome> RunPasswordPrompt(Fl_Window& owner, const PasswordCheck& check) {
-  PromptWindow prompt(owner.x() + (owner.w() - kWidth) / 2, owner.y() + (owner.h() - kHeight) / 2);
-  prompt.show();
-  PlaceInside(prompt, owner);
-  Fl::focus(prompt.field);
-  while (prompt.state == PromptState::Waiting && prompt.shown() && owner.shown()) Fl::wait();
-  if (prompt.state != PromptState::Submitted) {
-    prompt.field->Wipe();
+std::optional<posix::PamOutcome> RunPasswordPrompt(Fl_Window& owner, int scale, const PasswordCheck& check) {
+  const fx::Size size = core::PasswordPrompt::Size(scale);
+  PromptWindow window(owner.x() + (owner.w() - size.width) / 2, owner.y() + (owner.h() - size.height) / 2, scale);
+  core::PasswordPrompt& prompt = window.prompt;
+  window.show();
+  PlaceInside(window, owner);
+  Fl::focus(&window);
+  while (prompt.Answer() == core::PasswordPrompt::State::Waiting && window.shown() && owner.shown()) Fl::wait();
+  if (prompt.Answer() != core::PasswordPrompt::State::Submitted) {
+    prompt.Clear();
     return std::nullopt;
   }
-  std::string password = prompt.field->Take();
-  prompt.field->deactivate();
-  prompt.status->label("Checking...");
-  prompt.redraw();
+  std::string password = prompt.TakePassword();
+  prompt.SetStatus(core::kPromptChecking);
+  window.redraw();
   const posix::PamOutcome outcome = CheckInBackground(check, password);
   explicit_bzero(password.data(), password.size());
   return outcome;

@@ -1,6 +1,6 @@
-// The password prompt over the running show: a small window inside the show
-// window, echo off, OK and Cancel, Enter and Escape. The check runs on a
-// worker thread while the GUI loop keeps the show going.
+// The password prompt over the running show: the core's box in a small
+// window inside the show window, which takes its keys and clicks. The check
+// runs on a worker thread while the GUI loop keeps the show going.
 #pragma once
 
 #include <FL/Fl_Window.H>
@@ -16,7 +16,8 @@ namespace dalvane::x11 {
 using PasswordCheck = std::function<posix::PamOutcome(const std::string& password)>;
 
 // Returns the check's outcome, or nothing when the user cancelled. `check`
-// runs on another thread; the password it gets is wiped afterwards.
-std::optional<posix::PamOutcome> RunPasswordPrompt(Fl_Window& owner, const PasswordCheck& check);
+// runs on another thread; the password it gets is wiped afterwards. The
+// box is drawn `scale` times its size.
+std::optional<posix::PamOutcome> RunPasswordPrompt(Fl_Window& owner, int scale, const PasswordCheck& check);
 
 }  // namespace dalvane::x11

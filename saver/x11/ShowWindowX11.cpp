@@ -4,7 +4,6 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
-#include <X11/extensions/Xinerama.h>
 #include <X11/extensions/scrnsaver.h>
 
 #include <algorithm>
@@ -34,7 +33,8 @@ ShowWindowX11::ShowWindowX11(Display* display, Window hostWindow)
                 "ScrnFrm"),
       m_display(display),
       m_hostWindow(hostWindow),
-      m_queue(display, [this] { return m_session != nullptr && m_session->InPasswordDialog(); }) {
+      m_queue(display, [this] { return m_session != nullptr && m_session->InPasswordDialog(); }),
+      m_screen(display, {w(), h()}, true) {
   box(FL_FLAT_BOX);
   color(FL_BLACK);
   border(0);
@@ -58,7 +58,7 @@ bool ShowWindowX11::Start(bool grabsRequired) {
   // pushes a show over monitors of different sizes off the screen's corner
   // (while still reporting it there); it covers them all from the corner.
   XMoveWindow(m_display, fl_xid(this), 0, 0);
-  m_screen = std::make_unique<DrawableCanvas>(m_display, fl_xid(this), w(), h());
+  m_screen.Show(fl_xid(this), {w(), h()});
   if (m_blankCursor == None) m_blankCursor = MakeBlankCursor(m_display, fl_xid(this));
   if (!Grab(grabsRequired) && grabsRequired) {
     hide();
@@ -153,7 +153,7 @@ int ShowWindowX11::handle(int event) {
 }
 
 void ShowWindowX11::draw() {
-  if (m_session == nullptr || !m_screen) {
+  if (m_session == nullptr || !shown()) {
     Fl_Window::draw();
     return;
   }
@@ -175,28 +175,6 @@ void ShowWindowX11::draw() {
   }
 }
 
-fx::Size ShowWindowX11::ScreenSize() const {
-  const int screen = DefaultScreen(m_display);
-  return {DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
-}
-
-core::MonitorSet ShowWindowX11::Monitors() const {
-  core::MonitorSet set;
-  if (!XineramaIsActive(m_display)) return set;
-  int count = 0;
-  XineramaScreenInfo* screens = XineramaQueryScreens(m_display, &count);
-  for (int i = 0; i < count; ++i) {
-    const XineramaScreenInfo& s = screens[i];
-    set.monitors.push_back({s.x_org, s.y_org, s.x_org + s.width, s.y_org + s.height});
-  }
-  if (screens != nullptr) XFree(screens);
-  // On RandR servers Xinerama lists the primary monitor first.
-  set.primary = 0;
-  return set;
-}
-
-bool ShowWindowX11::IsEightBitDisplay() const { return DefaultDepth(m_display, DefaultScreen(m_display)) == 8; }
-
 fx::Point ShowWindowX11::CursorPos() const {
   Window root = 0, child = 0;
   int rootX = 0, rootY = 0, x = 0, y = 0;
@@ -216,12 +194,11 @@ void ShowWindowX11::CursorStep(int delta) {
   XFlush(m_display);
 }
 
-void ShowWindowX11::SetTimerInterval(int milliseconds) { m_timerSeconds = milliseconds / 1000.0; }
-
-void ShowWindowX11::SetTimerEnabled(bool enabled) {
+void ShowWindowX11::SetTimer(std::optional<int> milliseconds) {
   Fl::remove_timeout(OnTimer, this);
-  m_timerOn = enabled;
-  if (enabled) Fl::add_timeout(m_timerSeconds, OnTimer, this);
+  if (!milliseconds) return;
+  m_timerSeconds = *milliseconds / 1000.0;
+  Fl::add_timeout(m_timerSeconds, OnTimer, this);
 }
 
 void ShowWindowX11::OnTimer(void* self) {
@@ -246,61 +223,12 @@ void ShowWindowX11::OnKeepOnTop(void* self) {
   Fl::repeat_timeout(kKeepOnTopSeconds, OnKeepOnTop, self);
 }
 
-void ShowWindowX11::CreateFrame(fx::Size size) {
-  m_frame = std::make_unique<FramePixmap>(m_display, DefaultRootWindow(m_display), size.width, size.height);
-}
-
-void ShowWindowX11::ReleaseFrame() { m_frame.reset(); }
-
-void ShowWindowX11::UploadFrame(const core::Image& frame) {
-  if (m_frame) m_frame->Upload(frame);
-}
-
-fx::Canvas& ShowWindowX11::FrameCanvas() { return m_frame->Canvas(); }
-
-fx::Canvas& ShowWindowX11::ScreenCanvas() { return *m_screen; }
-
-void ShowWindowX11::FillBlack(const fx::Rect& area) {
-  if (m_screen) m_screen->FillBlack(area);
-}
-
-void ShowWindowX11::ClipScreen(std::optional<fx::Rect> area) {
-  if (m_screen) m_screen->Clip(area);
-  m_painter.Clip(area);
-}
-
-fx::Size ShowWindowX11::MeasureNotice(const std::string& text) { return m_painter.Measure(text); }
-
-void ShowWindowX11::DrawNotice(const core::Notice& notice) {
-  if (!shown()) return;
-  make_current();
-  m_painter.Draw(notice.text, notice.at);
-  XFlush(m_display);
-}
-
-fx::Size ShowWindowX11::MeasureCaption(const std::string& text, int points) {
-  return m_painter.MeasureCaption(text, points);
-}
-
-void ShowWindowX11::DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point textAt, int points) {
-  make_current();
-  m_painter.DrawCaption(text, bar, textAt, points);
-}
-
-void ShowWindowX11::DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) {
-  make_current();
-  m_painter.DrawPhotoCaption(text, at, pixels);
-}
-
-fx::Size ShowWindowX11::MeasurePhotoCaption(const std::string& text, int pixels) {
-  return m_painter.MeasurePhotoCaption(text, pixels);
-}
-
 void ShowWindowX11::Close() {
   m_closed = true;
   Fl::remove_timeout(OnKeepOnTop, this);
   Ungrab();
   hide();
+  m_screen.Hide();
   // Sent now: what follows the close (the end of the program, which lets
   // the photo library's workers go) must not keep the window on the screen.
   XFlush(m_display);
@@ -316,9 +244,10 @@ void ShowWindowX11::SetScreenSaverRunning(bool running) {
 }
 
 void ShowWindowX11::Maximise() {
-  const fx::Size size = ScreenSize();
+  const int screen = DefaultScreen(m_display);
+  const fx::Size size{DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
   resize(0, 0, size.width, size.height);
-  if (m_screen) m_screen->Resize(size.width, size.height);
+  m_screen.Resize(size);
 }
 
 void ShowWindowX11::RaiseToTop() {

@@ -4,10 +4,9 @@
 
 // Our own headers come before Xlib's: X.h defines macros such as None and
 // Below that would otherwise rewrite names in them.
-#include "saver/core/show/ShowPlatform.h"
-#include "saver/core/show/ShowSession.h"
-#include "saver/x11/NoticePainter.h"
-#include "saver/x11/X11Canvas.h"
+#include "saver/core/session/ShowSession.h"
+#include "saver/core/show/ShowHost.h"
+#include "saver/x11/X11Screen.h"
 #include "saver/x11/X11EventQueue.h"
 
 #include <FL/Fl_Window.H>
@@ -19,7 +18,7 @@
 
 namespace dalvane::x11 {
 
-class ShowWindowX11 final : public Fl_Window, public core::ShowWindow {
+class ShowWindowX11 final : public Fl_Window, public core::ShowHost {
  public:
   // hostWindow: the window that was active when the program started (0: none).
   ShowWindowX11(Display* display, Window hostWindow);
@@ -38,29 +37,15 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowWindow {
   int handle(int event) override;
   void draw() override;
 
-  // core::ShowWindow
-  fx::Size ScreenSize() const override;
-  core::MonitorSet Monitors() const override;
-  bool IsEightBitDisplay() const override;
+  // The screen the show draws on: this window and its frame.
+  X11Screen& Screen() { return m_screen; }
+
+  // core::ShowHost
+  fx::EventQueue& Queue() override { return m_queue; }
+  void SetTimer(std::optional<int> milliseconds) override;
+  void Close() override;
   fx::Point CursorPos() const override;
   void CursorStep(int delta) override;
-  void SetTimerInterval(int milliseconds) override;
-  void SetTimerEnabled(bool enabled) override;
-  void CreateFrame(fx::Size size) override;
-  void ReleaseFrame() override;
-  void UploadFrame(const core::Image& frame) override;
-  fx::Canvas& FrameCanvas() override;
-  fx::Canvas& ScreenCanvas() override;
-  fx::EventQueue& Queue() override { return m_queue; }
-  void FillBlack(const fx::Rect& area) override;
-  void ClipScreen(std::optional<fx::Rect> area) override;
-  fx::Size MeasureNotice(const std::string& text) override;
-  void DrawNotice(const core::Notice& notice) override;
-  fx::Size MeasureCaption(const std::string& text, int points) override;
-  void DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point textAt, int points) override;
-  void DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) override;
-  fx::Size MeasurePhotoCaption(const std::string& text, int pixels) override;
-  void Close() override;
   void SetScreenSaverRunning(bool running) override;
   void Maximise() override;
   void ForgetPendingRepaints() override;
@@ -81,15 +66,12 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowWindow {
   Window m_hostWindow;
   core::ShowSession* m_session = nullptr;
   X11EventQueue m_queue;
-  std::unique_ptr<FramePixmap> m_frame;
-  std::unique_ptr<DrawableCanvas> m_screen;
+  X11Screen m_screen;
   Cursor m_blankCursor = None;
   int m_cursorCount = 0;
   double m_timerSeconds = 8.0;
-  bool m_timerOn = false;
   bool m_grabbed = false;
   bool m_closed = false;
-  NoticePainter m_painter;
 };
 
 }  // namespace dalvane::x11

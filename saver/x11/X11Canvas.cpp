@@ -40,10 +40,31 @@ void DrawableCanvas::Clip(std::optional<fx::Rect> area) {
   XSetClipRectangles(m_display, m_gc, 0, 0, &rect, 1, Unsorted);
 }
 
-void DrawableCanvas::FillBlack(const fx::Rect& area) {
+namespace {
+bool IsStandardTrueColor(const Visual* visual, int depth) {
+  return (depth == 24 || depth == 32) && visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00 &&
+         visual->blue_mask == 0x0000FF;
+}
+
+// The pixel value of a colour on the default visual: the colour itself on
+// the usual true-colour visual, else what the colormap gives for it.
+unsigned long PixelFor(Display* display, std::uint32_t colour) {
+  const int screen = DefaultScreen(display);
+  if (colour == 0) return BlackPixel(display, screen);
+  if (IsStandardTrueColor(DefaultVisual(display, screen), DefaultDepth(display, screen))) return colour;
+  XColor wanted{};
+  wanted.red = static_cast<unsigned short>(((colour >> 16) & 0xFF) * 0x101);
+  wanted.green = static_cast<unsigned short>(((colour >> 8) & 0xFF) * 0x101);
+  wanted.blue = static_cast<unsigned short>((colour & 0xFF) * 0x101);
+  if (XAllocColor(display, DefaultColormap(display, screen), &wanted)) return wanted.pixel;
+  return WhitePixel(display, screen);
+}
+}  // namespace
+
+void DrawableCanvas::Fill(const fx::Rect& area, std::uint32_t colour) {
   if (area.Empty()) return;
   // Set each time: text drawing may share this context and leave its colour in it.
-  XSetForeground(m_display, m_gc, BlackPixel(m_display, DefaultScreen(m_display)));
+  XSetForeground(m_display, m_gc, PixelFor(m_display, colour));
   XFillRectangle(m_display, m_drawable, m_gc, area.left, area.top,
                  static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()));
 }
@@ -94,7 +115,7 @@ FramePixmap::FramePixmap(Display* display, Window window, int width, int height)
       m_canvas(display, m_pixmap, width, height),
       m_depth(DefaultDepth(display, DefaultScreen(display))),
       m_visual(DefaultVisual(display, DefaultScreen(display))) {
-  m_canvas.FillBlack({0, 0, width, height});
+  m_canvas.Fill({0, 0, width, height}, 0);
   // Sent at once: the server touches the new Pixmap's memory for the first
   // time while the picture that goes into it is decoded.
   XFlush(display);
@@ -121,27 +142,24 @@ void FramePixmap::ReleaseSharedBands() {
 }
 
 namespace {
-bool IsStandardTrueColor(const Visual* visual, int depth) {
-  return (depth == 24 || depth == 32) && visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00 &&
-         visual->blue_mask == 0x0000FF;
-}
-
 bool ServerIsLocal(Display* display) {
   const char* name = DisplayString(display);
   return name != nullptr && name[0] == ':';
 }
 }  // namespace
 
-void FramePixmap::Upload(const core::Image& frame) {
-  const fx::Rect area = m_canvas.ClipRect();
-  if (frame.width != area.Width() || frame.height != area.Height()) return;
+void FramePixmap::Upload(const core::Image& frame, const fx::Rect& changed) {
+  const fx::Rect whole = m_canvas.ClipRect();
+  if (frame.width != whole.Width() || frame.height != whole.Height()) return;
+  const fx::Rect area = fx::Intersection(changed, whole);
+  if (area.Empty()) return;
   // A palette display shows no pictures; its frame only ever holds black.
   if (m_depth <= 8) {
-    m_canvas.FillBlack(area);
+    m_canvas.Fill(area, 0);
     return;
   }
-  if (IsStandardTrueColor(m_visual, m_depth) && UploadShared(frame)) return;
-  UploadConverted(frame);
+  if (IsStandardTrueColor(m_visual, m_depth) && UploadShared(frame, area)) return;
+  UploadConverted(frame, area);
 }
 
 FramePixmap::SharedBands* FramePixmap::MakeSharedBands(int width, int height) {
@@ -193,7 +211,7 @@ FramePixmap::SharedBands* FramePixmap::MakeSharedBands(int width, int height) {
   return shared.release();
 }
 
-bool FramePixmap::UploadShared(const core::Image& frame) {
+bool FramePixmap::UploadShared(const core::Image& frame, const fx::Rect& area) {
   if (m_sharedFailed || !ServerIsLocal(m_display) || !XShmQueryExtension(m_display)) {
     m_sharedFailed = true;
     return false;
@@ -208,19 +226,19 @@ bool FramePixmap::UploadShared(const core::Image& frame) {
   XErrorTrap trap(m_display);
   XImage* image = m_shared->image;
   const int bandRows = m_shared->bandRows;
-  const std::size_t rowBytes = static_cast<std::size_t>(frame.width) * sizeof(core::Pixel);
-  for (int top = 0, band = 0; top < frame.height; top += bandRows, band ^= 1) {
-    const int rows = std::min(bandRows, frame.height - top);
+  const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * sizeof(core::Pixel);
+  for (int top = area.top, band = 0; top < area.bottom; top += bandRows, band ^= 1) {
+    const int rows = std::min(bandRows, area.bottom - top);
     const int imageTop = band * bandRows;
     // The last put from this half came two bands ago; the previous band's
     // sync has seen it done, so the copy overlaps only the other half's put.
     for (int y = 0; y < rows; ++y) {
-      std::memcpy(image->data + static_cast<std::size_t>(imageTop + y) * image->bytes_per_line, frame.Row(top + y),
-                  rowBytes);
+      std::memcpy(image->data + static_cast<std::size_t>(imageTop + y) * image->bytes_per_line,
+                  frame.Row(top + y) + area.left, rowBytes);
     }
     XSync(m_display, False);
-    XShmPutImage(m_display, m_pixmap, m_canvas.Context(), image, 0, imageTop, 0, top,
-                 static_cast<unsigned>(frame.width), static_cast<unsigned>(rows), False);
+    XShmPutImage(m_display, m_pixmap, m_canvas.Context(), image, 0, imageTop, area.left, top,
+                 static_cast<unsigned>(area.Width()), static_cast<unsigned>(rows), False);
     // Sent now, so the server reads this band while the next one is copied.
     XFlush(m_display);
   }
@@ -232,13 +250,14 @@ bool FramePixmap::UploadShared(const core::Image& frame) {
   return false;
 }
 
-void FramePixmap::UploadConverted(const core::Image& frame) {
+void FramePixmap::UploadConverted(const core::Image& frame, const fx::Rect& area) {
   // Band by band, so a remote server or an odd visual never needs a second full frame.
   constexpr int kBandRows = 64;
-  for (int top = 0; top < frame.height; top += kBandRows) {
-    const int rows = std::min(kBandRows, frame.height - top);
+  const int width = area.Width();
+  for (int top = area.top; top < area.bottom; top += kBandRows) {
+    const int rows = std::min(kBandRows, area.bottom - top);
     XImage* image = XCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, 0, nullptr,
-                                 static_cast<unsigned>(frame.width), static_cast<unsigned>(rows), 32, 0);
+                                 static_cast<unsigned>(width), static_cast<unsigned>(rows), 32, 0);
     if (image == nullptr) return;
     image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * rows));
     if (image->data == nullptr) {
@@ -248,13 +267,13 @@ void FramePixmap::UploadConverted(const core::Image& frame) {
     const bool direct = IsStandardTrueColor(m_visual, m_depth) && image->bits_per_pixel == 32 &&
                         image->byte_order == LSBFirst;
     for (int y = 0; y < rows; ++y) {
-      const core::Pixel* row = frame.Row(top + y);
+      const core::Pixel* row = frame.Row(top + y) + area.left;
       if (direct) {
         std::memcpy(image->data + static_cast<std::size_t>(y) * image->bytes_per_line, row,
-                    static_cast<std::size_t>(frame.width) * sizeof(core::Pixel));
+                    static_cast<std::size_t>(width) * sizeof(core::Pixel));
         continue;
       }
-      for (int x = 0; x < frame.width; ++x) {
+      for (int x = 0; x < width; ++x) {
         const auto scale = [](unsigned long mask, std::uint8_t value) -> unsigned long {
           if (mask == 0) return 0;
           int shift = 0;
@@ -268,7 +287,7 @@ void FramePixmap::UploadConverted(const core::Image& frame) {
                       scale(m_visual->blue_mask, core::BlueOf(p)));
       }
     }
-    XPutImage(m_display, m_pixmap, m_canvas.Context(), image, 0, 0, 0, top, static_cast<unsigned>(frame.width),
+    XPutImage(m_display, m_pixmap, m_canvas.Context(), image, 0, 0, area.left, top, static_cast<unsigned>(width),
               static_cast<unsigned>(rows));
     XDestroyImage(image);  // frees the data too
   }

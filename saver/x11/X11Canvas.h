@@ -9,6 +9,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <optional>
 
 namespace dalvane::x11 {
@@ -32,7 +33,8 @@ class DrawableCanvas : public fx::Canvas {
   // Limits drawing to one rectangle (an exposed area, a monitor), or lifts
   // the limit (nothing).
   void Clip(std::optional<fx::Rect> area);
-  void FillBlack(const fx::Rect& area);
+  // Fills an area with a colour (0xRRGGBB), the nearest the visual has.
+  void Fill(const fx::Rect& area, std::uint32_t colour);
 
  private:
   Display* m_display;
@@ -42,7 +44,8 @@ class DrawableCanvas : public fx::Canvas {
   int m_height;
 };
 
-// The frame Pixmap and its upload path (XShm in bands when the server offers it).
+// The frame Pixmap and its upload path (XShm in bands when the server offers
+// it), an area at a time.
 class FramePixmap {
  public:
   FramePixmap(Display* display, Window window, int width, int height);
@@ -51,11 +54,12 @@ class FramePixmap {
   FramePixmap& operator=(const FramePixmap&) = delete;
 
   DrawableCanvas& Canvas() { return m_canvas; }
-  void Upload(const core::Image& frame);
+  // Puts an area of the frame into the Pixmap; the frame is the Pixmap's size.
+  void Upload(const core::Image& frame, const fx::Rect& area);
 
  private:
-  void UploadConverted(const core::Image& frame);
-  bool UploadShared(const core::Image& frame);
+  void UploadConverted(const core::Image& frame, const fx::Rect& area);
+  bool UploadShared(const core::Image& frame, const fx::Rect& area);
 
   Display* m_display;
   Pixmap m_pixmap;

@@ -144,8 +144,8 @@ void X11Program::CreateSlideShowForm(core::FormRole role) {
   // Made hidden either way: the message loop shows a main one, the dialog's
   // Test button a hidden one.
   m_showWindow = std::make_unique<ShowWindowX11>(m_display, m_hostWindow);
-  m_password = std::make_unique<PamPassword>(m_settingsPath, *m_showWindow);
-  m_session.CreateShow(*m_showWindow, *m_password, role);
+  m_password = std::make_unique<PamPassword>(m_settingsPath, *m_showWindow, m_showWindow->Screen());
+  m_session.CreateShow(m_showWindow->Screen(), *m_showWindow, *m_password, role);
   m_showWindow->Attach(m_session);
 }
 

@@ -3,7 +3,7 @@
 
 // Our own headers come before Xlib's: X.h defines macros such as None and
 // Below that would otherwise rewrite names in them.
-#include "saver/core/show/ShowSession.h"
+#include "saver/core/session/ShowSession.h"
 #include "saver/core/startup/StartUp.h"
 #include "saver/core/settings/TextStore.h"
 #include "saver/posix/InstanceLock.h"

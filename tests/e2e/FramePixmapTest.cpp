@@ -75,9 +75,18 @@ TEST(FramePixmap, UploadsEveryPixelOfEachFrame) {
       // A second frame through the same pixmap: its bands must not mix with the first's.
       for (int seed : {0, 101}) {
         const core::Image frame = Pattern(c.width, c.height, seed);
-        pixmap.Upload(frame);
+        pixmap.Upload(frame, frame.Bounds());
         EXPECT_EQ(FirstDifference(display, pixmap.Canvas().Target(), frame), "") << "frame " << seed;
       }
+      // An area of a third frame, at an odd place: only it changes.
+      const core::Image third = Pattern(c.width, c.height, 202);
+      const fx::Rect area{c.width / 3 + 1, c.height / 5 + 3, c.width - 7, c.height - c.height / 4};
+      pixmap.Upload(third, area);
+      core::Image expected = Pattern(c.width, c.height, 101);
+      for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) expected.Row(y)[x] = third.At(x, y);
+      }
+      EXPECT_EQ(FirstDifference(display, pixmap.Canvas().Target(), expected), "") << "an area";
     }
     XCloseDisplay(display);
   }
@@ -131,7 +140,7 @@ TEST(FramePixmap, ServerThatCannotSeeTheSegmentGetsThePlainUpload) {
     x11::FramePixmap pixmap(display, DefaultRootWindow(display), 320, 200);
     for (int seed : {0, 101}) {
       const core::Image frame = Pattern(320, 200, seed);
-      pixmap.Upload(frame);
+      pixmap.Upload(frame, frame.Bounds());
       EXPECT_EQ(FirstDifference(display, pixmap.Canvas().Target(), frame), "") << "frame " << seed;
     }
   }
@@ -161,7 +170,7 @@ TEST(FramePixmap, SegmentTheServerDropsLaterSendsTheNextFramesThePlainWay) {
   {
     x11::FramePixmap pixmap(display, DefaultRootWindow(display), 320, 200);
     const core::Image first = Pattern(320, 200, 0);
-    pixmap.Upload(first);
+    pixmap.Upload(first, first.Bounds());
     ASSERT_EQ(FirstDifference(display, pixmap.Canvas().Target(), first), "");
     ASSERT_FALSE(g_allocatedIds.empty());
     // Another client detaches the segment, as a server that lets go of it would.
@@ -172,7 +181,7 @@ TEST(FramePixmap, SegmentTheServerDropsLaterSendsTheNextFramesThePlainWay) {
     XSync(other, False);
     for (int seed : {101, 202}) {
       const core::Image frame = Pattern(320, 200, seed);
-      pixmap.Upload(frame);
+      pixmap.Upload(frame, frame.Bounds());
       EXPECT_EQ(FirstDifference(display, pixmap.Canvas().Target(), frame), "") << "frame " << seed;
     }
   }

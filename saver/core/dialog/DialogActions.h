@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "saver/core/dialog/DialogModel.h"
-#include "saver/core/dialog/LiveDialogSettings.h"
+#include "saver/core/settings/DialogModel.h"
+#include "saver/core/settings/LiveDialogSettings.h"
 #include "saver/core/settings/TextStore.h"
 
 namespace dalvane::core {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "saver/core/dialog/LibraryPageModel.h"
+#include "saver/core/library/FolderCheck.h"
 #include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/settings/TextStore.h"
 
@@ -39,14 +40,6 @@ class LibraryPageFrame {
   virtual FolderChoice ChooseFolder(const std::string& startFolder) = 0;
   virtual void ShowError(const std::string& message) = 0;
   virtual void Close() = 0;
-};
-
-// The file system as the page needs it.
-class FolderCheck {
- public:
-  virtual ~FolderCheck() = default;
-  // Whether the folder's entries can be listed now.
-  virtual bool CanList(const std::string& folder) = 0;
 };
 
 class LibraryPageActions {

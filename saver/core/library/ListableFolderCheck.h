@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "saver/core/dialog/LibraryPageActions.h"
+#include "saver/core/library/FolderCheck.h"
 #include "saver/core/library/FolderScan.h"
 
 namespace dalvane::core {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "saver/core/show/ShowPlatform.h"
+#include "saver/core/pictures/PictureSource.h"
 
 namespace dalvane::core {
 

@@ -6,9 +6,16 @@
 #include <string>
 
 #include "saver/core/settings/TextStore.h"
-#include "saver/core/show/ShowPlatform.h"
 
 namespace dalvane::core {
+
+// Whether the user asks for a password before the show ends.
+enum class UsePassword {
+  SettingsMissing,  // the per-user settings cannot be opened: no check
+  ValueMissing,     // opened, but the value is absent or not a number: no check
+  No,
+  Yes,
+};
 
 // What a platform found where the setting is kept.
 struct PasswordSettingFacts {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "saver/core/dialog/DialogModel.h"
+#include "saver/core/settings/DialogModel.h"
 #include "saver/core/settings/IniFile.h"
 
 namespace dalvane::core {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "saver/core/show/ShowText.h"
+
 namespace dalvane::core {
 namespace {
 
@@ -56,5 +58,30 @@ fx::Point PhotoCaptionAt(const fx::Rect& area) {
 }
 
 int PhotoCaptionRoom(const fx::Rect& area) { return area.Width() - 2 * EdgeMargin(area); }
+
+int PhotoShadowOffset(int pixels) { return std::max(1, pixels / 12); }
+
+void DrawCaptionBar(DrawingSurface& surface, const fx::Rect& area, const fx::Rect& picture,
+                    const std::string& caption) {
+  const CaptionBar bar = CaptionBarOn(area, picture);
+  const Font font{Face::Caption, PixelsForPoints(bar.points)};
+  const std::string text =
+      Elided(caption, bar.bar.Width(), [&](const std::string& t) { return surface.MeasureText(t, font).width; });
+  const TextExtent extent = surface.MeasureText(text, font);
+  surface.Fill(bar.bar, kSilverColour);
+  surface.DrawTextAt(text, font, CaptionTextAt(area, bar, {extent.width, extent.height}), kBlackColour);
+}
+
+void DrawPhotoCaption(DrawingSurface& surface, const fx::Rect& area, const std::string& caption) {
+  const Font font{Face::PhotoCaption, PhotoCaptionPixels(fx::SizeOf(area))};
+  const int offset = PhotoShadowOffset(font.pixels);
+  // The room the caption takes is its text and the shadow beside it.
+  const std::string text = Elided(caption, PhotoCaptionRoom(area), [&](const std::string& t) {
+    return surface.MeasureText(t, font).width + offset;
+  });
+  const fx::Point at = PhotoCaptionAt(area);
+  surface.DrawTextAt(text, font, {at.x + offset, at.y + offset}, kBlackColour);
+  surface.DrawTextAt(text, font, at, kWhiteColour);
+}
 
 }  // namespace dalvane::core

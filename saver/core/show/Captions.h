@@ -6,6 +6,7 @@
 #include <string>
 
 #include "effects/Geometry.h"
+#include "saver/core/show/Screen.h"
 
 namespace dalvane::core {
 
@@ -36,5 +37,15 @@ int PhotoCaptionPixels(fx::Size area);
 fx::Point PhotoCaptionAt(const fx::Rect& area);
 // The width the text may take from there: up to the same margin on the right.
 int PhotoCaptionRoom(const fx::Rect& area);
+
+// The caption bar on the monitor's area: the silver bar, the caption cut to
+// its width, in black, centred.
+void DrawCaptionBar(DrawingSurface& surface, const fx::Rect& area, const fx::Rect& picture, const std::string& caption);
+// A library picture's caption: white text with a dark shadow below and to
+// the right, no bar, cut to its room.
+void DrawPhotoCaption(DrawingSurface& surface, const fx::Rect& area, const std::string& caption);
+// How far the shadow lies from the text: it keeps the text readable on a
+// white sky as on a black night.
+int PhotoShadowOffset(int pixels);
 
 }  // namespace dalvane::core

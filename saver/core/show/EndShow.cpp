@@ -36,11 +36,11 @@ void ShowCycle::MouseMove(fx::Point position) {
 
 void ShowCycle::RequestClose() {
   m_movesToIgnore = kMovesIgnoredAfterRequest;
-  ShowWindow& window = m_services.window;
+  ShowHost& host = m_services.host;
   bool ends = true;
   const UsePassword use = m_services.password.ReadUsePassword();
   if (use != UsePassword::SettingsMissing) {
-    window.CursorStep(+1);
+    host.CursorStep(+1);
     if (use == UsePassword::Yes) {
       m_inPasswordDialog = true;
       const PasswordAnswer answer = m_services.password.Verify();
@@ -51,7 +51,7 @@ void ShowCycle::RequestClose() {
       // The right password of a refused account is no key to the screen.
       if (answer == PasswordAnswer::AccountRefused) ShowNotice(kAccountRefusedNotice);
     }
-    window.CursorStep(-1);
+    host.CursorStep(-1);
     m_inPasswordDialog = false;
   }
   if (ends) CloseForm();
@@ -59,29 +59,29 @@ void ShowCycle::RequestClose() {
 
 void ShowCycle::CloseForm() {
   FormClose();
-  m_services.window.Close();
+  m_services.host.Close();
 }
 
 void ShowCycle::Activated() {
-  m_services.window.Maximise();
-  m_services.window.SetScreenSaverRunning(true);
+  m_services.host.Maximise();
+  m_services.host.SetScreenSaverRunning(true);
 }
 
-void ShowCycle::Deactivated() { m_services.window.RaiseToTop(); }
+void ShowCycle::Deactivated() { m_services.host.RaiseToTop(); }
 
 void ShowCycle::FormClose() {
-  ShowWindow& window = m_services.window;
-  window.ReleaseFrame();
+  ShowHost& host = m_services.host;
+  m_services.screen.SetFrame(nullptr);
   m_showing = false;
   m_frame = Image();
-  window.SetScreenSaverRunning(false);
+  host.SetScreenSaverRunning(false);
   // A test run leaves the settings dialog's host alone.
-  if (!m_services.settings.TestMode()) window.RestoreHostWindow();
+  if (!m_services.settings.TestMode()) host.RestoreHostWindow();
 }
 
 void ShowCycle::FormHide() {
-  m_services.window.SetTimerEnabled(false);
-  m_services.window.CursorStep(+1);
+  m_services.host.SetTimer(std::nullopt);
+  m_services.host.CursorStep(+1);
 }
 
 }  // namespace dalvane::core

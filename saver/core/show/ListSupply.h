@@ -7,7 +7,8 @@
 
 #include "saver/core/pictures/PictureList.h"
 #include "saver/core/show/PictureSupply.h"
-#include "saver/core/show/ShowPlatform.h"
+#include "saver/core/pictures/PictureSource.h"
+#include "saver/core/settings/LiveSettings.h"
 
 namespace dalvane::core {
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "saver/core/show/MonitorLayout.h"
-#include "saver/core/show/ShowPlatform.h"
 
 namespace dalvane::core {
 

@@ -13,6 +13,19 @@ void Wipe(char* data, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) bytes[i] = 0;
 }
 
+// A copy through the C library goes through the processor's vector
+// registers, which the dynamic linker's first call of a function (and a
+// signal) saves on the stack as they are: a copy of as many zero bytes
+// leaves zeros there instead of the password. Called through a pointer the
+// compiler cannot see through, so the copy is neither inlined nor dropped.
+void ClearCopyRegisters(std::size_t size) {
+  static void* (*volatile copy)(void*, const void*, std::size_t) = std::memcpy;
+  static const char kZeros[PasswordEntry::kMostBytes] = {};
+  char scratch[PasswordEntry::kMostBytes];
+  copy(scratch, kZeros, size);
+  Wipe(scratch, size);
+}
+
 }  // namespace
 
 PasswordEntry::PasswordEntry() : m_text(kMostBytes, '\0') {}
@@ -44,6 +57,7 @@ void PasswordEntry::Clear() {
 
 std::string PasswordEntry::Take() {
   std::string password(m_text.data(), m_length);
+  ClearCopyRegisters(m_length);
   Clear();
   return password;
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "saver/core/pictures/Image.h"
-#include "saver/core/show/ShowPlatform.h"
+#include "saver/core/pictures/Image.h"
 
 namespace dalvane::core {
 

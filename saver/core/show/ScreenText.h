@@ -26,6 +26,7 @@ enum class Face {
 struct Font {
   Face face = Face::Notice;
   int pixels = 16;  // the font's size; its line height comes near it
+  friend bool operator==(const Font&, const Font&) = default;
 };
 
 // One line of text as the screen measures it.

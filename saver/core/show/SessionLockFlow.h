@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "saver/core/show/ShowPlatform.h"
+#include "saver/core/show/PasswordProvider.h"
 
 namespace dalvane::core {
 

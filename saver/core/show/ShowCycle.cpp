@@ -34,8 +34,8 @@ ShowCycle::ShowCycle(ShowServices services)
 
 void ShowCycle::FormCreate() {
   m_inPasswordDialog = false;
-  m_lowColour = m_services.window.IsEightBitDisplay();
-  m_screen = m_services.window.ScreenSize();
+  m_lowColour = m_services.screen.IsEightBit();
+  m_screen = m_services.screen.Size();
   LayOut();
   m_pictures = PictureList();
 }
@@ -56,7 +56,7 @@ PictureSupply& ShowCycle::ChooseSupply() {
 }
 
 void ShowCycle::LayOut() {
-  const MonitorLayout layout = LayOutMonitors(m_screen.width, m_screen.height, m_services.window.Monitors());
+  const MonitorLayout layout = LayOutMonitors(m_screen.width, m_screen.height, m_services.screen.Monitors());
   // Monitors keep their place in the turns as long as there are as many.
   m_monitors.resize(layout.monitors.size());
   for (std::size_t k = 0; k < m_monitors.size(); ++k) m_monitors[k].layout = layout.monitors[k];
@@ -64,19 +64,17 @@ void ShowCycle::LayOut() {
 }
 
 void ShowCycle::FormShow() {
-  ShowWindow& window = m_services.window;
+  ShowHost& host = m_services.host;
   const LiveSettings& settings = m_services.settings;
   m_showing = true;
-  m_lastMousePos = window.CursorPos();
+  m_lastMousePos = host.CursorPos();
   m_delayMilliseconds = settings.DelaySeconds() * 1000;
   m_interval = m_delayMilliseconds;
-  window.SetTimerInterval(m_interval);
-  window.SetTimerEnabled(false);
+  host.SetTimer(std::nullopt);
   m_noticeTop = 1;
-  window.CursorStep(-1);
-  m_screen = window.ScreenSize();
+  host.CursorStep(-1);
+  m_screen = m_services.screen.Size();
   LayOut();
-  window.CreateFrame(m_screen);
   m_blockDelay = BlockDelayForSpeed(settings.Speed());
   m_pictures.StartShow(m_services.random);
   m_supply = &ChooseSupply();
@@ -92,18 +90,20 @@ void ShowCycle::FormShow() {
     }
   }
   m_nextTurn = 0;
-  UploadFrame();
+  FrameChanged();
   TimeTheTurns(answer);
-  window.SetTimerEnabled(true);
+  host.SetTimer(m_interval);
 }
 
 bool ShowCycle::MakeFrame() {
   try {
     m_frame = Image(m_screen.width, m_screen.height);
+    m_services.screen.SetFrame(&m_frame);
     return true;
   } catch (const std::bad_alloc&) {
     // The show goes on black, its lock with it; the next turn tries again.
     m_frame = Image();
+    m_services.screen.SetFrame(nullptr);
     for (MonitorShow& monitor : m_monitors) monitor.skipPicture = true;
     if (!m_notice || m_notice->text != kNoRoomForFrameNotice) ShowNotice(kNoRoomForFrameNotice);
     return false;
@@ -160,9 +160,9 @@ Supply ShowCycle::TakeTurn(MonitorShow& monitor) {
 // The monitor goes black on the screen and in the frame, under the notice.
 void ShowCycle::ShowFailure(MonitorShow& monitor, const std::string& notice) {
   monitor.skipPicture = true;
-  m_services.window.FillBlack(monitor.layout.area);
+  m_services.screen.Fill(monitor.layout.area, kBlackColour);
   ComposeInto(m_frame, Image(), monitor.layout.area);
-  UploadFrame();
+  if (!m_frame.Empty()) m_services.screen.FrameChanged(monitor.layout.area);
   ShowNotice(notice);
 }
 
@@ -170,14 +170,14 @@ void ShowCycle::ShowFailure(MonitorShow& monitor, const std::string& notice) {
 void ShowCycle::ShowEmpty(const std::string& notice) {
   if (m_notice && m_notice->text == notice) return;
   for (MonitorShow& monitor : m_monitors) monitor.skipPicture = true;
-  m_services.window.FillBlack({0, 0, m_screen.width, m_screen.height});
+  m_services.screen.Fill({0, 0, m_screen.width, m_screen.height}, kBlackColour);
   std::fill(m_frame.pixels.begin(), m_frame.pixels.end(), kBlack);
-  UploadFrame();
+  FrameChanged();
   ShowNotice(notice);
 }
 
-void ShowCycle::UploadFrame() {
-  if (!m_frame.Empty()) m_services.window.UploadFrame(m_frame);
+void ShowCycle::FrameChanged() {
+  if (!m_frame.Empty()) m_services.screen.FrameChanged(m_frame.Bounds());
 }
 
 std::size_t ShowCycle::NextTurn() const {
@@ -196,12 +196,10 @@ bool ShowCycle::TimeTheTurns(Supply answer) {
   const int interval = waiting ? kWaitingPollMilliseconds : m_delayMilliseconds;
   if (interval == m_interval) return false;
   m_interval = interval;
-  m_services.window.SetTimerInterval(interval);
   return true;
 }
 
 void ShowCycle::TimerTick() {
-  ShowWindow& window = m_services.window;
   if (!m_showing) return;
   if (m_frame.Empty()) {
     if (!MakeFrame()) return;
@@ -214,11 +212,11 @@ void ShowCycle::TimerTick() {
   if (answer != Supply::Waiting) m_nextTurn = (turn + 1) % m_monitors.size();
   const bool intervalChanged = TimeTheTurns(answer);
   if (answer == Supply::Ready) {
-    UploadFrame();
+    m_services.screen.FrameChanged(monitor.layout.area);
     PaintWithTimerOff(&monitor, std::nullopt);
   } else if (intervalChanged) {
     // Switched on again, the timer runs on the new interval from now.
-    window.SetTimerEnabled(true);
+    m_services.host.SetTimer(m_interval);
   }
 }
 
@@ -228,18 +226,18 @@ void ShowCycle::FormPaint(std::optional<fx::Rect> area) { PaintWithTimerOff(null
 // its interval: the next tick comes one delay after the transition has
 // finished, however long it took.
 void ShowCycle::PaintWithTimerOff(MonitorShow* only, std::optional<fx::Rect> area) {
-  ShowWindow& window = m_services.window;
-  window.SetTimerEnabled(false);
+  ShowHost& host = m_services.host;
+  host.SetTimer(std::nullopt);
   for (MonitorShow& monitor : m_monitors) {
     if (only != nullptr ? &monitor == only : (!area || fx::Meet(*area, monitor.layout.area))) {
       PaintMonitor(monitor, area);
     }
   }
-  window.SetTimerEnabled(true);
+  host.SetTimer(m_interval);
 }
 
 void ShowCycle::PaintMonitor(MonitorShow& monitor, std::optional<fx::Rect> area) {
-  ShowWindow& window = m_services.window;
+  Screen& screen = m_services.screen;
   std::uint8_t effectType = m_pictures.TakeNextEffect();
   if (monitor.plainNext) {
     effectType = 0;
@@ -251,52 +249,40 @@ void ShowCycle::PaintMonitor(MonitorShow& monitor, std::optional<fx::Rect> area)
   // their own monitor, or the grid's extra column and row, or a long
   // caption, would touch the neighbour.
   const bool shared = m_monitors.size() > 1;
-  if (shared) window.ClipScreen(area ? fx::Intersection(*area, bounds) : bounds);
+  if (shared) screen.Clip(area ? fx::Intersection(*area, bounds) : bounds);
   ++m_paintDepth;
-  AreaCanvas source(window.FrameCanvas(), bounds);
-  AreaCanvas target(window.ScreenCanvas(), bounds);
+  AreaCanvas source(screen.FrameCanvas(), bounds);
+  AreaCanvas target(screen.Target(), bounds);
   // At a given Speed a transition lasts on every monitor what it lasts on
   // the 1024 x 768 screen the speeds were set for.
   fx::RunEffect(effectType, source, target, monitor.layout.blockSize, static_cast<std::int16_t>(m_blockDelay),
-                kNoInputSeen, kNoDialogInputSeen, window.Queue(), m_services.random, fx::PaceScale{fx::kXgaGridBlocks});
+                kNoInputSeen, kNoDialogInputSeen, m_services.host.Queue(), m_services.random,
+                fx::PaceScale{fx::kXgaGridBlocks});
   --m_paintDepth;
   DrawCaption(monitor);
-  if (shared) window.ClipScreen(area);
+  if (shared) screen.Clip(area);
 }
 
 void ShowCycle::DrawCaption(const MonitorShow& monitor) {
-  ShowWindow& window = m_services.window;
-  const fx::Rect& area = monitor.layout.area;
   switch (monitor.captionStyle) {
     case CaptionStyle::None:
       return;
-    case CaptionStyle::Bar: {
-      const CaptionBar bar = CaptionBarOn(area, monitor.layout.picture);
-      const std::string text = Elided(monitor.caption, bar.bar.Width(), [&](const std::string& t) {
-        return window.MeasureCaption(t, bar.points).width;
-      });
-      window.DrawCaption(text, bar.bar, CaptionTextAt(area, bar, window.MeasureCaption(text, bar.points)), bar.points);
+    case CaptionStyle::Bar:
+      DrawCaptionBar(m_services.screen, monitor.layout.area, monitor.layout.picture, monitor.caption);
       return;
-    }
-    case CaptionStyle::Photo: {
-      const int pixels = PhotoCaptionPixels(fx::SizeOf(area));
-      const std::string text = Elided(monitor.caption, PhotoCaptionRoom(area), [&](const std::string& t) {
-        return window.MeasurePhotoCaption(t, pixels).width;
-      });
-      window.DrawPhotoCaption(text, PhotoCaptionAt(area), pixels);
+    case CaptionStyle::Photo:
+      DrawPhotoCaption(m_services.screen, monitor.layout.area, monitor.caption);
       return;
-    }
   }
 }
 
 void ShowCycle::MonitorsChanged() {
   std::vector<fx::Rect> before;
   for (const MonitorShow& monitor : m_monitors) before.push_back(monitor.layout.area);
-  m_screen = m_services.window.ScreenSize();
+  m_screen = m_services.screen.Size();
   LayOut();
   if (!m_showing) return;  // the next show lays itself out
   const Image previous = std::move(m_frame);
-  m_services.window.CreateFrame(m_screen);
   Supply answer = Supply::Ready;
   if (MakeFrame()) {
     std::vector<fx::Rect> areas;
@@ -317,24 +303,28 @@ void ShowCycle::MonitorsChanged() {
     }
     m_supply->Keep(areas);
   }
-  UploadFrame();
-  if (TimeTheTurns(answer)) m_services.window.SetTimerEnabled(true);
+  FrameChanged();
+  if (TimeTheTurns(answer)) m_services.host.SetTimer(m_interval);
   // The notice moves with the primary monitor, back to its top.
   if (m_notice) {
     m_noticeTop = 1;
-    const fx::Size label = m_services.window.MeasureNotice(m_notice->text);
-    m_notice = PlaceNotice(m_notice->text, label.height, label.width);
+    m_notice = PlaceNotice(m_notice->text);
   }
 }
 
 void ShowCycle::ShowNotice(const std::string& text) {
-  const fx::Size label = m_services.window.MeasureNotice(text);
-  m_notice = PlaceNotice(text, label.height, label.width);
-  m_services.window.DrawNotice(*m_notice);
+  m_notice = PlaceNotice(text);
+  DrawNotice();
+}
+
+void ShowCycle::DrawNotice() {
+  if (m_notice) core::DrawNotice(m_services.screen, *m_notice, m_services.screen.Scale());
 }
 
 // Notices stand on the primary monitor, walking down it one label at a time.
-Notice ShowCycle::PlaceNotice(const std::string& text, int labelHeight, int labelWidth) {
+Notice ShowCycle::PlaceNotice(const std::string& text) {
+  const fx::Size label = MeasureNotice(m_services.screen, text, m_services.screen.Scale());
+  const int labelWidth = label.width, labelHeight = label.height;
   const fx::Rect& primary = m_monitors.front().layout.area;
   fx::Point at{primary.left + (primary.Width() - labelWidth) / 2, primary.top + m_noticeTop};
   // A notice that would reach past the bottom starts again at the top.

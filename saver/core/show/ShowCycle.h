@@ -1,6 +1,6 @@
 // The slide show: show start, timer ticks, paints, notices, and ending the
 // show on input. All of it runs on the GUI thread, driven by the front end's
-// events; the front end supplies windows, surfaces and timers (ShowWindow).
+// events; the front end supplies the screen and the window around it.
 // Each monitor's pictures come from the show's one picture supply.
 #pragma once
 
@@ -18,7 +18,12 @@
 #include "saver/core/show/MonitorLayout.h"
 #include "saver/core/show/PictureFeed.h"
 #include "saver/core/show/PictureSupply.h"
-#include "saver/core/show/ShowPlatform.h"
+#include "saver/core/pictures/PictureSource.h"
+#include "saver/core/settings/LiveSettings.h"
+#include "saver/core/show/PasswordProvider.h"
+#include "saver/core/show/Screen.h"
+#include "saver/core/show/ShowHost.h"
+#include "saver/core/show/ShowText.h"
 
 namespace dalvane::core {
 
@@ -38,7 +43,8 @@ inline constexpr int kWaitingPollMilliseconds = 50;
 int BlockDelayForSpeed(int speed);
 
 struct ShowServices {
-  ShowWindow& window;
+  Screen& screen;
+  ShowHost& host;
   LiveSettings& settings;
   PictureSource& pictures;
   PasswordProvider& password;
@@ -96,6 +102,8 @@ class ShowCycle {
   bool Showing() const { return m_showing; }
   // The notice standing on the screen, if any.
   const std::optional<Notice>& CurrentNotice() const { return m_notice; }
+  // Draws the notice standing on the screen again, if there is one.
+  void DrawNotice();
 
  private:
   // One monitor's part of the show.
@@ -129,12 +137,13 @@ class ShowCycle {
   bool MakeFrame();
 
   void ShowNotice(const std::string& text);
-  Notice PlaceNotice(const std::string& text, int labelHeight, int labelWidth);
+  Notice PlaceNotice(const std::string& text);
   // Paints one monitor (`only`), or every monitor the area meets, with the timer off.
   void PaintWithTimerOff(MonitorShow* only, std::optional<fx::Rect> area);
   void PaintMonitor(MonitorShow& monitor, std::optional<fx::Rect> area);
   void DrawCaption(const MonitorShow& monitor);
-  void UploadFrame();
+  // The whole frame has changed.
+  void FrameChanged();
 
   ShowServices m_services;
   PictureList m_pictures;

@@ -1,27 +1,35 @@
-// How the show's texts are laid out, the same on every screen: a notice's
-// lines, and the size of a text given in points.
+// How the show's texts are laid out and drawn, the same on every screen:
+// the notice label and its lines, and the size of a text given in points.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "effects/Geometry.h"
+#include "saver/core/show/Screen.h"
+
 namespace dalvane::core {
+
+// A notice standing on the screen.
+struct Notice {
+  std::string text;
+  fx::Point at;  // the label's top-left corner
+};
 
 // A notice's lines: its text split at each carriage return, an empty text
 // being one empty line.
-inline std::vector<std::string> NoticeLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end = text.find('\r'); end != std::string_view::npos; end = text.find('\r', start)) {
-    lines.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  if (start < text.size() || lines.empty()) lines.emplace_back(text.substr(start));
-  return lines;
-}
+std::vector<std::string> NoticeLines(std::string_view text);
 
 // Points at 96 dots an inch, in pixels.
 constexpr int PixelsForPoints(int points) { return points * 4 / 3; }
+
+// The notice label: "Arial" 16 pixels high at scale 1.
+Font NoticeFont(int scale);
+// The label's size: its widest line by its lines' heights.
+fx::Size MeasureNotice(DrawingSurface& surface, std::string_view text, int scale);
+// The label: black, its size following its text, each line in yellow and
+// centred. Its text is plain: an "&" shows as itself.
+void DrawNotice(DrawingSurface& surface, const Notice& notice, int scale);
 
 }  // namespace dalvane::core

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "saver/core/dialog/DialogModel.h"
+#include "saver/core/settings/DialogModel.h"
 #include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/startup/RunMode.h"
 

@@ -9,11 +9,18 @@
 #include <set>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "effects/RunEffect.h"
 #include "saver/core/pictures/PictureList.h"
-#include "saver/core/show/ShowPlatform.h"
+#include "saver/core/pictures/PictureSource.h"
+#include "saver/core/settings/LiveSettings.h"
+#include "saver/core/show/PasswordProvider.h"
+#include "saver/core/show/Captions.h"
+#include "saver/core/show/Screen.h"
+#include "saver/core/show/ShowHost.h"
+#include "saver/core/show/ShowText.h"
 #include "testing/MemoryCanvas.h"
 #include "testing/QuietEventQueue.h"
 #include "testing/RecordingCanvas.h"
@@ -21,87 +28,107 @@
 
 namespace dalvane::core::testing {
 
-class FakeShowWindow final : public ShowWindow {
+// The show's screen and the window around it, in one fake that records what
+// the show does to them. What core draws through the text primitives is read
+// back as what it means: a black fill followed by lines in the notice face
+// is a notice, a silver fill followed by caption text is the caption bar,
+// text in the photo caption face (its shadow first) a photo caption.
+class FakeShowWindow final : public Screen, public ShowHost {
  public:
   explicit FakeShowWindow(fx::Size screen, bool eightBit = false)
       : screen(screen), eightBit(eightBit), frameCanvas(screen.width, screen.height),
         screenCanvas(fx::Rect{0, 0, screen.width, screen.height}) {}
 
-  fx::Size ScreenSize() const override { return screen; }
+  // Screen
+  fx::Size Size() const override { return screen; }
   MonitorSet Monitors() const override { return monitors; }
-  bool IsEightBitDisplay() const override { return eightBit; }
-  fx::Point CursorPos() const override { return cursor; }
-  void CursorStep(int delta) override {
-    cursorCount += delta;
-    log.push_back(delta > 0 ? "cursor+" : "cursor-");
+  bool IsEightBit() const override { return eightBit; }
+  int Scale() const override { return scale; }
+  void SetFrame(const Image* image) override {
+    frame = image;
+    log.push_back(image != nullptr ? "create frame" : "release frame");
   }
-  void SetTimerInterval(int milliseconds) override { timerInterval = milliseconds; }
-  void SetTimerEnabled(bool enabled) override {
-    timerOn = enabled;
-    log.push_back(enabled ? "timer on" : "timer off");
-  }
-  void CreateFrame(fx::Size) override { log.push_back("create frame"); }
-  void ReleaseFrame() override { log.push_back("release frame"); }
-  void UploadFrame(const Image& frame) override {
+  void FrameChanged(const fx::Rect& area) override {
     ++uploads;
-    lastUpload = frame;
+    changedAreas.push_back(area);
+    if (frame != nullptr) lastUpload = *frame;
   }
   fx::Canvas& FrameCanvas() override { return frameCanvas; }
-  fx::Canvas& ScreenCanvas() override {
+  fx::Canvas& Target() override {
     log.push_back("transition");
     if (duringTransition) duringTransition();
     return screenCanvas;
   }
-  fx::EventQueue& Queue() override { return queue; }
-  void FillBlack(const fx::Rect& area) override {
-    log.push_back("fill black");
-    blackAreas.push_back(area);
-  }
-  void ClipScreen(std::optional<fx::Rect> area) override {
+  void Clip(std::optional<fx::Rect> area) override {
     log.push_back(area ? "clip" : "unclip");
     clip = area;
     clips.push_back(area);
   }
-  fx::Size MeasureNotice(const std::string& text) override {
-    int lines = 1;
-    for (char c : text) lines += c == '\r';
-    return {static_cast<int>(text.size()) * 2 / lines, noticeLineHeight * lines};
+  void Fill(const fx::Rect& area, Colour colour) override {
+    m_lastFill = Drawn{area, colour};
+    if (colour == kBlackColour) {
+      log.push_back("fill black");
+      blackAreas.push_back(area);
+    }
+    m_noticeOpen = false;
   }
-  void DrawNotice(const Notice& notice) override {
-    log.push_back("notice");
-    notices.push_back(notice);
+  // Notices: two pixels a character and noticeLineHeight a line; captions:
+  // one pixel a character and 10 a line; photo captions: two pixels a
+  // character (a UTF-8 sequence counts once) and their size a line.
+  TextExtent MeasureText(std::string_view text, const Font& font) override {
+    const int characters =
+        static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    switch (font.face) {
+      case Face::Notice:
+        return {characters * 2, noticeLineHeight * font.pixels / 16, 0};
+      case Face::Caption:
+        return {static_cast<int>(text.size()), 10, 0};
+      default:
+        return {characters * 2, font.pixels, 0};
+    }
   }
-  fx::Size MeasureCaption(const std::string& text, int) override { return {static_cast<int>(text.size()), 10}; }
-  void DrawCaption(const std::string& text, const fx::Rect& bar, fx::Point at, int) override {
-    log.push_back("caption");
-    barCaptions.push_back({text, bar, at, clip});
+  void DrawTextAt(std::string_view text, const Font& font, fx::Point at, Colour colour) override {
+    texts.push_back({std::string(text), font, at, colour});
+    if (font.face == Face::Notice) {
+      if (m_noticeOpen) {
+        notices.back().text += '\r';
+        notices.back().text += text;
+        return;
+      }
+      // The label's black fill was no fill of the screen's own.
+      if (m_lastFill && m_lastFill->colour == kBlackColour && !log.empty() && log.back() == "fill black") {
+        log.back() = "notice";
+        blackAreas.pop_back();
+        notices.push_back({std::string(text), {m_lastFill->area.left, m_lastFill->area.top}});
+        m_noticeOpen = true;
+      }
+      return;
+    }
+    m_noticeOpen = false;
+    if (font.face == Face::Caption && m_lastFill && m_lastFill->colour == kSilverColour) {
+      log.push_back("caption");
+      barCaptions.push_back({std::string(text), m_lastFill->area, at, clip});
+    } else if (font.face == Face::PhotoCaption && colour == kWhiteColour) {
+      log.push_back("photo caption");
+      photoCaptions.push_back({std::string(text), at, font.pixels, clip});
+    }
   }
-  struct BarCaption {
-    std::string text;
-    fx::Rect bar;
-    fx::Point at;
-    std::optional<fx::Rect> clip;  // the clip standing while it was drawn
-  };
-  std::vector<BarCaption> barCaptions;
-  void DrawPhotoCaption(const std::string& text, fx::Point at, int pixels) override {
-    log.push_back("photo caption");
-    photoCaptions.push_back({text, at, pixels, clip});
+
+  // ShowHost
+  fx::EventQueue& Queue() override { return queue; }
+  void SetTimer(std::optional<int> milliseconds) override {
+    timerOn = milliseconds.has_value();
+    if (milliseconds) timerInterval = *milliseconds;
+    log.push_back(timerOn ? "timer on" : "timer off");
   }
-  // Two pixels a character (a UTF-8 sequence counts once) and one of shadow.
-  fx::Size MeasurePhotoCaption(const std::string& text, int pixels) override {
-    const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
-    return {static_cast<int>(characters) * 2 + 1, pixels};
-  }
-  struct PhotoCaption {
-    std::string text;
-    fx::Point at;
-    int pixels;
-    std::optional<fx::Rect> clip;  // the clip standing while it was drawn
-  };
-  std::vector<PhotoCaption> photoCaptions;
   void Close() override {
     closed = true;
     log.push_back("close");
+  }
+  fx::Point CursorPos() const override { return cursor; }
+  void CursorStep(int delta) override {
+    cursorCount += delta;
+    log.push_back(delta > 0 ? "cursor+" : "cursor-");
   }
   void SetScreenSaverRunning(bool running) override { log.push_back(running ? "saver running" : "saver stopped"); }
   void Maximise() override { log.push_back("maximise"); }
@@ -109,9 +136,36 @@ class FakeShowWindow final : public ShowWindow {
   void RaiseToTop() override { log.push_back("raise"); }
   void RestoreHostWindow() override { log.push_back("restore host"); }
 
+  // The sizes core gives the notice label and a photo caption, its shadow included.
+  fx::Size MeasureNotice(const std::string& text) { return core::MeasureNotice(*this, text, scale); }
+  fx::Size MeasurePhotoCaption(const std::string& text, int pixels) {
+    const TextExtent extent = MeasureText(text, {Face::PhotoCaption, pixels});
+    return {extent.width + PhotoShadowOffset(pixels), extent.height + PhotoShadowOffset(pixels)};
+  }
+
+  struct BarCaption {
+    std::string text;
+    fx::Rect bar;
+    fx::Point at;
+    std::optional<fx::Rect> clip;  // the clip standing while it was drawn
+  };
+  struct PhotoCaption {
+    std::string text;
+    fx::Point at;
+    int pixels;
+    std::optional<fx::Rect> clip;  // the clip standing while it was drawn
+  };
+  struct Text {
+    std::string text;
+    Font font;
+    fx::Point at;
+    Colour colour;
+  };
+
   fx::Size screen;
   MonitorSet monitors;
   bool eightBit;
+  int scale = 1;
   fx::Point cursor{100, 100};
   int cursorCount = 0;
   int timerInterval = 0;
@@ -119,16 +173,29 @@ class FakeShowWindow final : public ShowWindow {
   bool closed = false;
   int uploads = 0;
   int noticeLineHeight = 19;
+  const Image* frame = nullptr;
   Image lastUpload;
+  std::vector<fx::Rect> changedAreas;
   std::optional<fx::Rect> clip;
   std::vector<std::optional<fx::Rect>> clips;
   std::vector<std::string> log;
   std::vector<fx::Rect> blackAreas;
   std::vector<Notice> notices;
+  std::vector<BarCaption> barCaptions;
+  std::vector<PhotoCaption> photoCaptions;
+  std::vector<Text> texts;
   std::function<void()> duringTransition;  // as if events were handled between blocks
   fx::MemoryCanvas frameCanvas;
   fx::RecordingCanvas screenCanvas;
   fx::QuietEventQueue queue;
+
+ private:
+  struct Drawn {
+    fx::Rect area;
+    Colour colour;
+  };
+  std::optional<Drawn> m_lastFill;
+  bool m_noticeOpen = false;  // the last text drawn was a notice's line
 };
 
 class FakeSettings final : public LiveSettings {

@@ -28,7 +28,7 @@ TEST_F(LibraryFeedTest, TickTakesAFramePreparedOnAnotherThread) {
   testing::FakePictures pictures;
   testing::FakePassword password;
   fx::SeededRandom random{1};
-  ShowCycle cycle{ShowServices{window, settings, pictures, password, random, '/'}};
+  ShowCycle cycle{ShowServices{window, window, settings, pictures, password, random, '/'}};
   decoder.SetOpen(false);
   std::unique_ptr<LibraryFeed> feed = MakeFeed();
   cycle.FormCreate();

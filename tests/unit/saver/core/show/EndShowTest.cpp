@@ -30,7 +30,7 @@ class EndShowTest : public ::testing::Test {
   FakePictures pictures;
   FakePassword password;
   fx::SeededRandom random{3};
-  ShowCycle cycle{ShowServices{window, settings, pictures, password, random, '/'}};
+  ShowCycle cycle{ShowServices{window, window, settings, pictures, password, random, '/'}};
 };
 
 TEST_F(EndShowTest, MovesWithinTenPixelsOfTheReferenceKeepTheShow) {
@@ -56,7 +56,7 @@ TEST_F(EndShowTest, KeyAndButtonEndTheShowAndTellTheSystem) {
   EXPECT_EQ(window.log, expected);
 
   FakeShowWindow other{{64, 48}};
-  ShowCycle second{ShowServices{other, settings, pictures, password, random, '/'}};
+  ShowCycle second{ShowServices{other, other, settings, pictures, password, random, '/'}};
   second.FormCreate();
   second.FormShow();
   second.MouseDown();

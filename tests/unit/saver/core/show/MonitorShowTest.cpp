@@ -60,7 +60,7 @@ class MonitorShowTest : public ::testing::Test {
   FakePassword password;
   ScriptedRandom random{{}};  // every draw 0: the pattern order is known
   const PictureList order = testing::ShuffledList(ScriptedRandom({}));
-  ShowCycle cycle{ShowServices{window, settings, pictures, password, random, '/'}};
+  ShowCycle cycle{ShowServices{window, window, settings, pictures, password, random, '/'}};
 };
 
 TEST_F(MonitorShowTest, EachMonitorStartsWithAWholePictureOfItsOwn) {

@@ -68,7 +68,7 @@ class ShowCycleFeedTest : public ::testing::Test {
   FakePassword password;
   fx::SeededRandom random{1};
   ScriptedFeed feed;
-  ShowCycle cycle{ShowServices{window, settings, pictures, password, random, '/'}};
+  ShowCycle cycle{ShowServices{window, window, settings, pictures, password, random, '/'}};
 };
 
 TEST_F(ShowCycleFeedTest, StartsBlackAsksOftenAndShowsTheFirstPicturePlain) {

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/unit/saver/core/FakeShow.h"
 #include "saver/core/show/Captions.h"
@@ -62,7 +64,7 @@ class ShowCycleTest : public ::testing::Test {
   // Every draw 0: the show's orders are known (order, below).
   ScriptedRandom random{{}};
   const PictureList order = ShuffledList(ScriptedRandom({}));
-  ShowCycle cycle{ShowServices{window, settings, pictures, password, random, '/'}};
+  ShowCycle cycle{ShowServices{window, window, settings, pictures, password, random, '/'}};
 };
 
 void AllPicturesPresent(FakePictures& pictures) {
@@ -292,6 +294,110 @@ TEST_F(ShowCycleTest, MemoryRefusedForTheFrameLeavesTheShowRunningUnderANotice) 
   cycle.FormPaint();
   EXPECT_TRUE(LastPaintWasPlain());
 }
+
+// Rules of the cycle that no other test pins: each row sets up its case on
+// a fresh show and checks its one rule. Every draw of the generator is 0, so
+// the order of pictures and patterns is known (`order`).
+struct CycleRule {
+  const char* name;
+  fx::Size screen;
+  std::function<void(class ShowCycleRuleTest&)> check;
+};
+
+// gtest names a row by its rule.
+void PrintTo(const CycleRule& rule, std::ostream* out) { *out << rule.name; }
+
+class ShowCycleRuleTest : public ShowCycleTest, public ::testing::WithParamInterface<CycleRule> {
+ protected:
+  ShowCycleRuleTest() : ShowCycleTest(GetParam().screen) {}
+
+ public:
+  static std::vector<CycleRule> Rules();
+};
+
+std::vector<CycleRule> ShowCycleRuleTest::Rules() {
+  return {
+      {"ClosingPictureLeavesTheNoticeStanding", {64, 48},
+       [](ShowCycleRuleTest& t) {
+         AllPicturesPresent(t.pictures);
+         t.pictures.status.erase(t.order.Name(4));
+         t.Start();
+         for (int tick = 1; tick <= 3; ++tick) t.cycle.TimerTick();
+         ASSERT_TRUE(t.cycle.CurrentNotice().has_value());
+         t.cycle.TimerTick();  // the closing picture
+         ASSERT_EQ(t.pictures.closings, 1);
+         EXPECT_TRUE(t.cycle.CurrentNotice().has_value());
+       }},
+      {"PaintThatDrawsNothingUsesUpItsPattern", {64, 48},
+       [](ShowCycleRuleTest& t) {
+         AllPicturesPresent(t.pictures);
+         t.pictures.status.erase(t.order.Name(2));
+         t.Start();
+         t.cycle.FormPaint();  // pattern 1, plain
+         t.TakeCopies();
+         t.cycle.TimerTick();  // the second picture is missing: nothing painted
+         t.cycle.FormPaint();  // a repaint of nothing: pattern 2 goes unseen
+         EXPECT_EQ(t.TakeCopies(), 0u);
+         t.cycle.TimerTick();
+         EXPECT_TRUE(t.LastPaintUsedPatternAt(3));
+       }},
+      {"AfterAFailedFirstPictureTheNextGoodOneComesWithAPattern", {64, 48},
+       [](ShowCycleRuleTest& t) {
+         AllPicturesPresent(t.pictures);
+         t.pictures.status.erase(t.order.Name(1));
+         t.Start();
+         t.cycle.FormPaint();  // the first paint, plain, draws nothing
+         EXPECT_EQ(t.TakeCopies(), 0u);
+         t.cycle.TimerTick();
+         EXPECT_TRUE(t.LastPaintUsedPatternAt(2));
+       }},
+      {"EachShowStartsItsNoticesAtTheTop", {64, 200},
+       [](ShowCycleRuleTest& t) {
+         t.window.noticeLineHeight = 8;  // 16 pixels a notice
+         t.settings.imageDir = "/nowhere";
+         t.Start();
+         t.cycle.TimerTick();
+         ASSERT_EQ(t.window.notices.back().at.y, 17);
+         t.cycle.FormClose();
+         t.cycle.FormHide();
+         t.window.notices.clear();
+         t.cycle.FormShow();
+         ASSERT_FALSE(t.window.notices.empty());
+         EXPECT_EQ(t.window.notices.front().at.y, 1);
+       }},
+      {"NoticeEndingOnTheBottomEdgeStaysWhereItIs", {64, 49},
+       [](ShowCycleRuleTest& t) {
+         t.window.noticeLineHeight = 8;  // 16 pixels a notice: the third ends at 33 + 16 = 49
+         t.settings.imageDir = "/nowhere";
+         t.Start();
+         t.cycle.TimerTick();
+         t.cycle.TimerTick();
+         t.cycle.TimerTick();
+         std::vector<int> tops;
+         for (const Notice& notice : t.window.notices) tops.push_back(notice.at.y);
+         EXPECT_EQ(tops, (std::vector<int>{1, 17, 33, 1}));
+       }},
+      {"FailedTickLeavesTheTimerAlone", {64, 48},
+       [](ShowCycleRuleTest& t) {
+         AllPicturesPresent(t.pictures);
+         t.pictures.status.erase(t.order.Name(2));
+         t.Start();
+         t.cycle.FormPaint();
+         t.window.log.clear();
+         t.cycle.TimerTick();  // missing: a notice, no paint
+         ASSERT_FALSE(t.window.notices.empty());
+         EXPECT_EQ(std::count_if(t.window.log.begin(), t.window.log.end(),
+                                 [](const std::string& entry) { return entry.rfind("timer", 0) == 0; }),
+                   0);
+         EXPECT_TRUE(t.window.timerOn);
+       }},
+  };
+}
+
+TEST_P(ShowCycleRuleTest, Holds) { GetParam().check(*this); }
+
+INSTANTIATE_TEST_SUITE_P(Rules, ShowCycleRuleTest, ::testing::ValuesIn(ShowCycleRuleTest::Rules()),
+                         [](const ::testing::TestParamInfo<CycleRule>& info) { return std::string(info.param.name); });
 
 class LowColourShowTest : public ShowCycleTest {
  protected:

@@ -2,8 +2,8 @@
 // holders, so a test run uses values that have not been saved.
 #pragma once
 
-#include "saver/core/dialog/DialogModel.h"
-#include "saver/core/show/ShowPlatform.h"
+#include "saver/core/settings/DialogModel.h"
+#include "saver/core/settings/LiveSettings.h"
 
 namespace dalvane::core {
 

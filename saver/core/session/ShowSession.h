@@ -1,7 +1,7 @@
 // One show, assembled once: the settings the dialog holds and the show reads
 // live, the program's one generator, the picture source, the photo library
-// and the show cycle. A front end makes its show window, hands it over, and
-// forwards the window's events here; what the events do is decided here and
+// and the show cycle. A front end makes its show window, hands over its
+// screen and the host around it, and forwards the window's events here; what the events do is decided here and
 // in ShowCycle.
 #pragma once
 
@@ -14,13 +14,17 @@
 #include <string_view>
 
 #include "effects/Random.h"
-#include "saver/core/dialog/DialogModel.h"
+#include "saver/core/settings/DialogModel.h"
 #include "saver/core/library/FolderWatch.h"
 #include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/show/PictureFeed.h"
-#include "saver/core/dialog/LiveDialogSettings.h"
+#include "saver/core/settings/LiveDialogSettings.h"
 #include "saver/core/show/ShowCycle.h"
-#include "saver/core/show/ShowPlatform.h"
+#include "saver/core/pictures/PictureSource.h"
+#include "saver/core/settings/LiveSettings.h"
+#include "saver/core/show/PasswordProvider.h"
+#include "saver/core/show/Screen.h"
+#include "saver/core/show/ShowHost.h"
 #include "saver/core/settings/TextStore.h"
 #include "saver/core/startup/DaemonOptions.h"
 #include "saver/core/startup/StartUp.h"
@@ -76,7 +80,7 @@ class ShowSession {
   // the show on this window. The window forwards its events from then on.
   // The main form's closing ends the program; a hidden one (shown by the
   // settings dialog's Test button) only hides again.
-  void CreateShow(ShowWindow& window, PasswordProvider& password, FormRole role = FormRole::Main);
+  void CreateShow(Screen& screen, ShowHost& host, PasswordProvider& password, FormRole role = FormRole::Main);
   bool ShowIsMainForm() const { return m_cycle && m_role == FormRole::Main; }
   bool ClosingEndsProgram() const { return ShowIsMainForm(); }
   // Whether ending the show will ask for the password.
@@ -130,7 +134,8 @@ class ShowSession {
   SeedSource m_seed;
   FormRole m_role = FormRole::Main;
   std::optional<fx::SeededRandom> m_random;
-  ShowWindow* m_window = nullptr;
+  Screen* m_screen = nullptr;
+  ShowHost* m_host = nullptr;
   PasswordProvider* m_password = nullptr;
   std::optional<ShowCycle> m_cycle;
   bool m_monitorChangePending = false;

@@ -1,4 +1,4 @@
-#include "saver/core/dialog/DialogModel.h"
+#include "saver/core/settings/DialogModel.h"
 
 #include <gtest/gtest.h>
 

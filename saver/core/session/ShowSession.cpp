@@ -1,5 +1,5 @@
 // Assembling the show and routing the window's events to it.
-#include "saver/core/show/ShowSession.h"
+#include "saver/core/session/ShowSession.h"
 
 #include <algorithm>
 #include <chrono>
@@ -63,13 +63,14 @@ void ShowSession::LoadDaemonWindowSettings(TextStore& settingsFile, std::string_
   ApplyDaemonLibraryOptions(options, m_librarySettings, daemonFolder);
 }
 
-void ShowSession::CreateShow(ShowWindow& window, PasswordProvider& password, FormRole role) {
+void ShowSession::CreateShow(Screen& screen, ShowHost& host, PasswordProvider& password, FormRole role) {
   m_role = role;
   // One generator for the whole program, seeded once, here.
   m_random.emplace(m_seed());
-  m_window = &window;
+  m_screen = &screen;
+  m_host = &host;
   m_password = &password;
-  m_cycle.emplace(ShowServices{window, m_live, *m_pictures, password, *m_random, m_pathSeparator});
+  m_cycle.emplace(ShowServices{screen, host, m_live, *m_pictures, password, *m_random, m_pathSeparator});
   m_cycle->FormCreate();
 }
 
@@ -106,12 +107,12 @@ void ShowSession::Repaint(const fx::Rect& area) {
 
 void ShowSession::PaintNow(const fx::Rect& area) {
   m_repainting = true;
-  m_window->ClipScreen(area);
-  m_window->FillBlack(area);
+  m_screen->Clip(area);
+  m_screen->Fill(area, kBlackColour);
   // Only what needs painting: the replayed transition is held to the area.
   if (m_cycle->HasFrame()) m_cycle->FormPaint(area);
-  m_window->ClipScreen(std::nullopt);
-  if (const std::optional<Notice>& notice = m_cycle->CurrentNotice()) m_window->DrawNotice(*notice);
+  m_screen->Clip(std::nullopt);
+  m_cycle->DrawNotice();
   m_repainting = false;
 }
 
@@ -142,7 +143,7 @@ void ShowSession::Hidden() { m_cycle->FormHide(); }
 
 void ShowSession::MonitorsChanged() {
   if (!m_cycle || !m_cycle->Showing()) return;
-  m_window->Maximise();
+  m_host->Maximise();
   // Under the password prompt the events go on between a transition's
   // blocks; a new frame then would pull the old one from under the transition.
   m_monitorChangePending = true;
@@ -153,10 +154,10 @@ void ShowSession::LayOutAgain() {
   m_cycle->MonitorsChanged();
   // Now, before the next tick takes a monitor's plain copy for its own; it
   // covers whatever else was waiting to be repainted.
-  const fx::Size screen = m_window->ScreenSize();
+  const fx::Size screen = m_screen->Size();
   m_pendingRepaint.reset();
   PaintNow({0, 0, screen.width, screen.height});
-  m_window->ForgetPendingRepaints();
+  m_host->ForgetPendingRepaints();
 }
 
 void ShowSession::ApplyPending() {

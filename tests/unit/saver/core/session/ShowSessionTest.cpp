@@ -1,6 +1,6 @@
 // The show as the front ends drive it: assembled once, repainted in one
 // order, input held back while the password prompt is up.
-#include "saver/core/show/ShowSession.h"
+#include "saver/core/session/ShowSession.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ class ShowSessionTest : public ::testing::Test {
   }
 
   void CreateAndStart() {
-    session->CreateShow(window, password);
+    session->CreateShow(window, window, password);
     session->Start();
   }
   // The log with only the steps of a repaint left in it.
@@ -176,7 +176,7 @@ TEST_F(ShowSessionTest, RepaintAskedForDuringATransitionFollowsIt) {
 }
 
 TEST_F(ShowSessionTest, RepaintWithoutAShowIsBlackOnly) {
-  session->CreateShow(window, password);
+  session->CreateShow(window, window, password);
   session->Repaint({0, 0, 64, 48});
   EXPECT_EQ(RepaintSteps(), (std::vector<std::string>{"clip", "fill black", "unclip"}));
   // A closed show's window is black too and uses up no pattern.
@@ -208,7 +208,7 @@ TEST_F(ShowSessionTest, InputWhileThePromptIsUpGoesToThePrompt) {
 }
 
 TEST_F(ShowSessionTest, PasswordRequiredFollowsTheSetting) {
-  session->CreateShow(window, password);
+  session->CreateShow(window, window, password);
   for (const UsePassword use : {UsePassword::SettingsMissing, UsePassword::ValueMissing, UsePassword::No}) {
     password.use = use;
     EXPECT_FALSE(session->PasswordRequired());
@@ -300,7 +300,7 @@ TEST_F(ShowSessionTest, AMonitorChangeCoversTheScreenAndDropsTheSystemsRepaints)
 // The Test button starts no second show over one that runs.
 TEST_F(ShowSessionTest, FormRolesDecideWhatClosingDoesAndWhenTestStarts) {
   EXPECT_FALSE(session->ShowIsMainForm()) << "no show made";
-  session->CreateShow(window, password, FormRole::Hidden);
+  session->CreateShow(window, window, password, FormRole::Hidden);
   EXPECT_FALSE(session->ShowIsMainForm());
   EXPECT_FALSE(session->ClosingEndsProgram());
   EXPECT_TRUE(session->TestMayStart());
@@ -311,7 +311,7 @@ TEST_F(ShowSessionTest, FormRolesDecideWhatClosingDoesAndWhenTestStarts) {
 
   FakeShowWindow mainWindow{{64, 48}};
   ShowSession saver(ShowSessionSetup{std::make_unique<FakePictures>(), '/'});
-  saver.CreateShow(mainWindow, password, FormRole::Main);
+  saver.CreateShow(mainWindow, mainWindow, password, FormRole::Main);
   EXPECT_TRUE(saver.ShowIsMainForm());
   EXPECT_TRUE(saver.ClosingEndsProgram());
 }

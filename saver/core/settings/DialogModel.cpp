@@ -1,5 +1,5 @@
 // Settings dialog rules: the speed number and the transitions switch.
-#include "saver/core/dialog/DialogModel.h"
+#include "saver/core/settings/DialogModel.h"
 
 namespace dalvane::core {
 
