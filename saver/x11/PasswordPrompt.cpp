@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "saver/core/show/PasswordPrompt.h"
+#include "saver/x11/PromptInputMethod.h"
 #include "saver/x11/X11Surface.h"
 #include "saver/x11/XErrorTrap.h"
 
@@ -116,6 +117,7 @@ std::optional<posix::PamOutcome> RunPasswordPrompt(Fl_Window& owner, int scale, 
   core::PasswordPrompt& prompt = window.prompt;
   window.show();
   PlaceInside(window, owner);
+  const PromptInputMethod inputMethod(fl_display, fl_xid(&window));
   Fl::focus(&window);
   while (prompt.Answer() == core::PasswordPrompt::State::Waiting && window.shown() && owner.shown()) Fl::wait();
   if (prompt.Answer() != core::PasswordPrompt::State::Submitted) {
