@@ -10,7 +10,7 @@ scripts/install-deps.sh build run
 tree=build/run
 cmake -S . -B "$tree" -G Ninja -DDALVANE_BUILD_TESTS=OFF -DDALVANE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$tree" -j "$(nproc)" --target dalvane
-saver=$tree/saver/posix/dalvane
+saver=$tree/saver/linux/dalvane
 
 if [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; then
   echo "Starting the slide show on $DISPLAY: any key, click or mouse move ends it."

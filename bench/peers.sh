@@ -101,9 +101,12 @@ command[slidescreen]="$hack $hacks/slidescreen -root -duration 5"
 label[glslideshow]='XScreenSaver `glslideshow -duration 5` (software GL)'
 command[glslideshow]="$hack LIBGL_ALWAYS_SOFTWARE=1 $hacks/glslideshow -root -duration 5"
 if [[ -n "$compare" ]]; then
-  # Its own copy under test where it has one (the private lock), else its program.
+  # Its own copy under test where it has one (the private lock), else its
+  # program: saver/linux, saver/posix or, before the Wayland show, saver/x11.
   compare_program=$compare/tests/e2e/dalvane_under_test
-  [[ -x $compare_program ]] || compare_program=$compare/saver/posix/dalvane
+  for place in linux posix x11; do
+    [[ -x $compare_program ]] || compare_program=$compare/saver/$place/dalvane
+  done
   [[ -x $compare_program ]] || { echo "no dalvane program in $compare" >&2; exit 2; }
   [[ $compare_program == */dalvane_under_test ]] ||
     echo "bench/peers.sh: $compare has no dalvane_under_test; its show takes the user's own lock" >&2

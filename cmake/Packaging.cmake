@@ -21,8 +21,13 @@ if(NOT WIN32)
   set(CPACK_STRIP_FILES ON)
   # The daemon that runs the saver, the opener of documents and web pages,
   # and the fonts the texts are laid out for (Liberation Sans has Arial's
-  # metrics); without the fonts fontconfig picks stand-ins.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver, xdg-utils, fonts-liberation, fonts-dejavu-core")
+  # metrics); without the fonts fontconfig picks stand-ins. DejaVu Sans has
+  # Latin, Greek, Cyrillic, Hebrew and Arabic; a picture named in Japanese
+  # or Chinese needs a CJK font, or its caption shows boxes. Colour emoji
+  # and the other scripts are there for who wants them.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+      "xscreensaver, xdg-utils, fonts-liberation, fonts-dejavu-core, fonts-noto-cjk | fonts-wqy-microhei")
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-color-emoji, fonts-noto-core")
 
   # The PAM service is the administrator's to change: dpkg keeps their edits.
   file(WRITE ${PROJECT_BINARY_DIR}/packaging/conffiles "${DALVANE_PAM_DIR}/dalvane\n")

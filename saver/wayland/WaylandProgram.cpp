@@ -8,11 +8,8 @@
 #include <string>
 
 #include "ext-session-lock-v1-client-protocol.h"
-#include "resources/Resources.h"
-#include "saver/core/pictures/FilePictureSource.h"
 #include "saver/core/startup/FrontEndChoice.h"
 #include "saver/core/show/SessionLockFlow.h"
-#include "saver/posix/InotifyWatcher.h"
 #include "saver/posix/PictureFolder.h"
 #include "saver/posix/SettingsLocation.h"
 #include "saver/posix/SettingsPassword.h"
@@ -50,13 +47,7 @@ struct LockAnswers {
 
 }  // namespace
 
-WaylandProgram::WaylandProgram(core::DaemonOptions options)
-    : m_options(std::move(options)),
-      m_guard(std::make_unique<posix::InstanceLock>(posix::FindLockFile(getuid(), posix::ProgramLockPlaces()))),
-      m_settingsPath(posix::SettingsFilePath()),
-      m_settingsFile(posix::SettingsFileAt(m_settingsPath)),
-      m_session({std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/', posix::StateFolderPath(),
-                 [] { return std::make_shared<posix::InotifyWatcher>(); }}) {}
+WaylandProgram::WaylandProgram(core::DaemonOptions options) : m_options(std::move(options)) {}
 
 WaylandProgram::~WaylandProgram() = default;
 

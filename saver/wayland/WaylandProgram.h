@@ -12,30 +12,24 @@
 #include "saver/core/startup/StartUp.h"
 #include "saver/core/settings/TextStore.h"
 #include "saver/posix/InstanceLock.h"
+#include "saver/posix/LinuxProgramParts.h"
 #include "saver/wayland/WaylandConnection.h"
 
 namespace dalvane::wayland {
 
-class WaylandProgram final : public core::DaemonStartUpPlatform {
+class WaylandProgram final : public core::DaemonStartUpPlatform, private posix::LinuxProgramParts {
  public:
   // `options`: the command line's --delay, --speed ... for the show.
   explicit WaylandProgram(core::DaemonOptions options);
   ~WaylandProgram() override;
 
-  void CaptureHostWindow() override {}
-  core::PasswordProviderState OpenPasswordProvider() override { return core::PasswordProviderState::NotLoaded; }
-  void ChangePassword(std::string_view, core::WindowId) override {}
-  void ClosePasswordProvider() override {}
+  // No host window, password provider, taskbar or preview here: the preview
+  // lives in X11's settings program, and nothing reaches it on Wayland.
   void InitialiseApplication() override;
-  void HideTaskbarButton() override {}
-  // The preview lives in X11's settings program; nothing reaches it here.
-  void RunPreview(core::WindowId) override {}
   void RunDaemonWindowShow(const core::DaemonOptions& options) override;
   core::InstanceGuard& Guard() override { return *m_guard; }
-  void SetApplicationTitle(std::string_view) override {}
   void CreateSlideShowForm(core::FormRole role) override { m_showIsMain = role == core::FormRole::Main; }
   void CreateSettingsDialog(core::FormRole role) override;
-  void CreateAboutBox() override {}
   void RunMessageLoop() override;
   void ReportError(std::string_view message) override;
 
@@ -49,10 +43,6 @@ class WaylandProgram final : public core::DaemonStartUpPlatform {
   void Fail(std::string_view message);
 
   core::DaemonOptions m_options;
-  std::unique_ptr<posix::InstanceLock> m_guard;
-  std::optional<std::filesystem::path> m_settingsPath;
-  std::unique_ptr<core::TextStore> m_settingsFile;
-  core::ShowSession m_session;
   std::unique_ptr<WaylandConnection> m_connection;
   bool m_showIsMain = false;
   int m_exitStatus = 0;

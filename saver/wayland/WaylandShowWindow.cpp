@@ -154,19 +154,14 @@ bool WaylandShowWindow::Step(int milliseconds) {
     m_restartDue = false;
     StartShow();
   }
-  if (m_timerDue && Clock::now() >= *m_timerDue && !m_closed) {
-    // Like a periodic timer: a tick that paints restarts it itself.
-    m_timerDue = Clock::now() + m_interval;
-    m_session->Tick();
-  }
+  // A tick that paints restarts the timer itself.
+  if (!m_closed && m_timer.TakeDue(Clock::now())) m_session->Tick();
   CommitReadyFrames();
   // Outside any transition: the buffers the compositor gave back can go.
   for (auto& [name, surface] : m_surfaces) surface->DropSpares();
   if (m_closed) return true;
   int timeout = milliseconds;
-  if (m_timerDue) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*m_timerDue - Clock::now()).count();
-    const int untilTick = static_cast<int>(std::max<long long>(0, left));
+  if (const int untilTick = m_timer.WaitMilliseconds(Clock::now()); untilTick >= 0) {
     timeout = timeout < 0 ? untilTick : std::min(timeout, untilTick);
   }
   if (!m_queue.Empty() || m_layoutDue) timeout = 0;
@@ -223,10 +218,7 @@ fx::Point WaylandShowWindow::CursorPos() const {
   return {-1, -1};
 }
 
-void WaylandShowWindow::SetTimer(std::optional<int> milliseconds) {
-  if (milliseconds) m_interval = std::chrono::milliseconds(*milliseconds);
-  m_timerDue = milliseconds ? std::optional<Clock::time_point>(Clock::now() + m_interval) : std::nullopt;
-}
+void WaylandShowWindow::SetTimer(std::optional<int> milliseconds) { m_timer.Set(milliseconds, Clock::now()); }
 
 int WaylandShowWindow::Scale() const {
   const OutputSurface* primary = const_cast<WaylandShowWindow*>(this)->PrimarySurface();

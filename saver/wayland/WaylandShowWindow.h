@@ -12,6 +12,7 @@
 #include <string>
 
 #include "saver/core/show/OutputPlacement.h"
+#include "saver/core/show/DueTimer.h"
 #include "saver/core/show/Screen.h"
 #include "saver/core/show/ShowHost.h"
 #include "saver/core/session/ShowSession.h"
@@ -84,7 +85,7 @@ class WaylandShowWindow final : public core::Screen,
   fx::Point CursorPos() const override;
 
  private:
-  using Clock = std::chrono::steady_clock;
+  using Clock = core::DueTimer::Clock;
 
   // SeatInput::Sink
   void Input(InputEvent event) override { m_queue.Push(std::move(event)); }
@@ -117,8 +118,7 @@ class WaylandShowWindow final : public core::Screen,
   FrameView m_frame;
   OutputsCanvas m_screen;
   TextRenderer m_text;
-  std::chrono::milliseconds m_interval{8000};
-  std::optional<Clock::time_point> m_timerDue;
+  core::DueTimer m_timer;
   bool m_started = false;
   bool m_closed = false;
   bool m_restartDue = false;

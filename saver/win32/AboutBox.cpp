@@ -1,6 +1,7 @@
 #include "saver/win32/AboutBox.h"
 
 #include "saver/win32/BaseWindow.h"
+#include "saver/win32/WindowClass.h"
 #include "saver/win32/Controls.h"
 
 namespace dalvane::win32 {
@@ -34,15 +35,7 @@ HBITMAP LoadLogo(HINSTANCE instance) {
 class AboutBox final : public BaseWindow<AboutBox> {
  public:
   AboutBox(HINSTANCE instance, HWND owner) {
-    WNDCLASSA windowClass{};
-    if (!GetClassInfoA(instance, kClassName, &windowClass)) {
-      windowClass.lpfnWndProc = &Procedure;
-      windowClass.hInstance = instance;
-      windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-      windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-      windowClass.lpszClassName = kClassName;
-      RegisterClassA(&windowClass);
-    }
+    RegisterWindowClass(instance, kClassName, &Procedure, {.programIcon = false});
     const SIZE outer = OuterSize(kStyle, kExStyle, kAboutClientWidth, kAboutClientHeight);
     const POINT at = CentredOnScreen(outer);
     CreateWindowExA(kExStyle, kClassName, "About Dalvane Lite Screensaver", kStyle, at.x, at.y, outer.cx, outer.cy,
@@ -62,20 +55,9 @@ class AboutBox final : public BaseWindow<AboutBox> {
   // Runs until the box closes; the owner is disabled meanwhile.
   void RunModal(HWND owner) {
     if (m_hwnd == nullptr) return;
-    if (owner != nullptr) EnableWindow(owner, FALSE);
     ShowWindow(m_hwnd, SW_SHOW);
     SetFocus(GetDlgItem(m_hwnd, kIdSave));
-    MSG message{};
-    while (!m_closed && GetMessageA(&message, nullptr, 0, 0) > 0) {
-      if (IsDialogMessageA(m_hwnd, &message)) continue;
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    if (message.message == WM_QUIT) PostQuitMessage(static_cast<int>(message.wParam));
-    if (owner != nullptr) {
-      EnableWindow(owner, TRUE);
-      SetForegroundWindow(owner);
-    }
+    RunModalLoop(m_hwnd, owner, m_closed);
     if (m_hwnd != nullptr) DestroyWindow(m_hwnd);
   }
 

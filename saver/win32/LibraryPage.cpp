@@ -5,6 +5,7 @@
 
 #include "saver/core/library/ListableFolderCheck.h"
 #include "saver/win32/BaseWindow.h"
+#include "saver/win32/WindowClass.h"
 #include "saver/win32/Controls.h"
 #include "saver/win32/FolderChooser.h"
 #include "saver/win32/GlyphButton.h"
@@ -58,23 +59,11 @@ ControlLayout Win32Layout(std::size_t index) {
           control.width, control.height, FontKind::Dialog};
 }
 
-void RegisterPageClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSA windowClass{};
-  if (GetClassInfoA(instance, kClassName, &windowClass)) return;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hIcon = LoadIcon(instance, MAKEINTRESOURCE(1));
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kClassName;
-  RegisterClassA(&windowClass);
-}
-
 class LibraryPage final : public BaseWindow<LibraryPage>, public core::LibraryPageFrame {
  public:
   LibraryPage(HINSTANCE instance, HWND owner, core::TextStore& settingsFile, core::LibrarySettings& showSettings)
       : m_actions(m_model, *this, settingsFile, m_folders, showSettings), m_glyphs(instance) {
-    RegisterPageClass(instance, &Procedure);
+    RegisterWindowClass(instance, kClassName, &Procedure);
     const SIZE outer = OuterSize(kStyle, kExStyle, core::kLibraryPageWidth, core::kLibraryPageHeight);
     const POINT at = CentredOnScreen(outer);
     const std::string title(core::kLibraryPageTitle);
@@ -95,21 +84,10 @@ class LibraryPage final : public BaseWindow<LibraryPage>, public core::LibraryPa
     if (m_hwnd == nullptr) return;
     m_actions.PageShow();
     FromModel();
-    if (owner != nullptr) EnableWindow(owner, FALSE);
     ShowWindow(m_hwnd, SW_SHOW);
     SetForegroundWindow(m_hwnd);
     SetFocus(GetDlgItem(m_hwnd, IDOK));
-    MSG message{};
-    while (!m_closed && GetMessageA(&message, nullptr, 0, 0) > 0) {
-      if (IsDialogMessageA(m_hwnd, &message)) continue;
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    if (message.message == WM_QUIT) PostQuitMessage(static_cast<int>(message.wParam));
-    if (owner != nullptr) {
-      EnableWindow(owner, TRUE);
-      SetForegroundWindow(owner);
-    }
+    RunModalLoop(m_hwnd, owner, m_closed);
   }
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

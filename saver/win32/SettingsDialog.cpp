@@ -9,6 +9,7 @@
 #include "saver/core/dialog/DialogLayout.h"
 #include "saver/win32/AboutBox.h"
 #include "saver/win32/LibraryPage.h"
+#include "saver/win32/WindowClass.h"
 
 namespace dalvane::win32 {
 namespace {
@@ -77,18 +78,6 @@ std::vector<ControlLayout> SettingsControls() {
   return controls;
 }
 
-void RegisterDialogClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSA windowClass{};
-  if (GetClassInfoA(instance, kClassName, &windowClass)) return;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hIcon = LoadIcon(instance, MAKEINTRESOURCE(1));
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kClassName;
-  RegisterClassA(&windowClass);
-}
-
 }  // namespace
 
 SettingsDialog::SettingsDialog(HINSTANCE instance, HWND host, HWND applicationWindow, DialogServices services)
@@ -101,7 +90,7 @@ SettingsDialog::SettingsDialog(HINSTANCE instance, HWND host, HWND applicationWi
       m_library(services.library),
       m_glyphs(instance),
       m_warningBrush(CreateSolidBrush(kWarningRed)) {
-  RegisterDialogClass(instance, &Procedure);
+  RegisterWindowClass(instance, kClassName, &Procedure);
   const SIZE outer = OuterSize(kStyle, kExStyle, core::kSettingsClientWidth, core::kSettingsClientHeight);
   const POINT at = CentredOnScreen(outer);
   HWND owner = host != nullptr ? host : applicationWindow;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "saver/win32/WindowClass.h"
+
 namespace dalvane::win32 {
 namespace {
 
@@ -38,24 +40,13 @@ HFONT MakeFont(int pixelHeight, const char* face) {
                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
 }
 
-void RegisterShowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSA windowClass{};
-  if (GetClassInfoA(instance, kClassName, &windowClass)) return;
-  windowClass.style = CS_OWNDC;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  windowClass.lpszClassName = kClassName;
-  RegisterClassA(&windowClass);
-}
-
 }  // namespace
 
 ShowWindowWin32::ShowWindowWin32(HINSTANCE instance, HWND hostWindow, HWND owner)
     : m_host(hostWindow),
       m_queue([this] { return m_session != nullptr && m_session->InPasswordDialog(); }) {
-  RegisterShowClass(instance, &Procedure);
+  RegisterWindowClass(instance, kClassName, &Procedure,
+                      {static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), false, CS_OWNDC});
   const fx::Size screen = Size();
   CreateWindowExA(WS_EX_TOPMOST, kClassName, "ScrnFrm", WS_POPUP, GetSystemMetrics(SM_XVIRTUALSCREEN),
                   GetSystemMetrics(SM_YVIRTUALSCREEN), screen.width, screen.height, owner, nullptr, instance, this);

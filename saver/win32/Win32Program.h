@@ -34,7 +34,6 @@ class Win32Program final : public core::StartUpPlatform {
   void SetApplicationTitle(std::string_view title) override;
   void CreateSlideShowForm(core::FormRole role) override;
   void CreateSettingsDialog(core::FormRole role) override;
-  void CreateAboutBox() override {}
   void RunMessageLoop() override;
   void ReportError(std::string_view message) override;
 

@@ -4,6 +4,7 @@
 #include <FL/Fl_Button.H>
 #include <FL/x.H>
 
+#include "saver/x11/DialogWidgets.h"
 #include "saver/x11/DialogWindowHints.h"
 #include "saver/x11/HostFocus.h"
 
@@ -63,7 +64,7 @@ void AboutBox::ShowModal(Window owner) {
 
 int AboutBox::handle(int event) {
   // OK is the default button.
-  if (event == FL_SHORTCUT && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
+  if (event == FL_SHORTCUT && IsEnterKey(Fl::event_key())) {
     hide();
     return 1;
   }

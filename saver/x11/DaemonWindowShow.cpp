@@ -1,5 +1,6 @@
 #include "saver/x11/DaemonWindowShow.h"
 
+#include "saver/core/show/DueTimer.h"
 #include "saver/x11/X11Screen.h"
 #include "saver/x11/X11EventQueue.h"
 #include "saver/x11/XErrorTrap.h"
@@ -19,7 +20,7 @@ namespace dalvane::x11 {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = core::DueTimer::Clock;
 
 // The daemon expects a saver to go at once on SIGTERM, even in the middle of
 // a slow transition; everything we hold dies with the process and the X
@@ -50,10 +51,7 @@ class DaemonWindow final : public core::ShowHost {
 
   // Neither closing, nor the system's saver state, nor stacking is ours to touch here.
   fx::EventQueue& Queue() override { return m_queue; }
-  void SetTimer(std::optional<int> milliseconds) override {
-    if (milliseconds) m_interval = std::chrono::milliseconds(*milliseconds);
-    m_timerDue = milliseconds ? std::optional<Clock::time_point>(Clock::now() + m_interval) : std::nullopt;
-  }
+  void SetTimer(std::optional<int> milliseconds) override { m_timer.Set(milliseconds, Clock::now()); }
   void Close() override {}
 
   // One pass of the loop: handles what X sent, then waits for X or the timer.
@@ -67,8 +65,7 @@ class DaemonWindow final : public core::ShowHost {
   X11Screen m_screen;
   core::ShowSession* m_session = nullptr;
   X11EventQueue m_queue{m_display, [] { return false; }};
-  std::chrono::milliseconds m_interval{8000};
-  std::optional<Clock::time_point> m_timerDue;
+  core::DueTimer m_timer;
 };
 
 void DaemonWindow::Resize(fx::Size size) {
@@ -94,20 +91,12 @@ void DaemonWindow::Step() {
     }
   }
   if (damage) m_session->Repaint(*damage);
-  if (m_timerDue && Clock::now() >= *m_timerDue) {
-    // Like a periodic timer: a tick that paints restarts it itself.
-    m_timerDue = Clock::now() + m_interval;
-    m_session->Tick();
-  }
+  // A tick that paints restarts the timer itself.
+  if (m_timer.TakeDue(Clock::now())) m_session->Tick();
   XFlush(m_display);
-  int timeout = -1;
-  if (m_timerDue) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*m_timerDue - Clock::now()).count();
-    timeout = static_cast<int>(std::max<long long>(0, left));
-  }
   if (XPending(m_display) > 0) return;
   pollfd connection{ConnectionNumber(m_display), POLLIN, 0};
-  poll(&connection, 1, timeout);
+  poll(&connection, 1, m_timer.WaitMilliseconds(Clock::now()));
 }
 
 // Input never ends a show in the daemon's window, so no password is ever asked for.

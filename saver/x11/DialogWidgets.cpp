@@ -1,6 +1,7 @@
 #include "saver/x11/DialogWidgets.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Light_Button.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
@@ -161,8 +162,19 @@ int GroupBox::handle(int event) {
   // The toolkit's groups take Enter under the pointer for a move to their
   // next control when the focus is in a text field inside them; in our
   // dialogs Enter belongs to the default button, which the window presses.
-  if (event == FL_SHORTCUT && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) return 0;
+  if (event == FL_SHORTCUT && IsEnterKey(Fl::event_key())) return 0;
   return Fl_Group::handle(event);
+}
+
+bool IsEnterKey(int key) { return key == FL_Enter || key == FL_KP_Enter; }
+
+void PressForEnter(Fl_Window& window, Fl_Widget& defaultButton) {
+  Fl_Widget* focus = Fl::focus();
+  auto* button = dynamic_cast<Fl_Button*>(focus);
+  // Only a push button: Enter on a check box or a toggle does not flip it.
+  const bool pushButton = button != nullptr && button->window() == &window && button->type() == FL_NORMAL_BUTTON &&
+                          dynamic_cast<Fl_Light_Button*>(focus) == nullptr;
+  (pushButton ? static_cast<Fl_Widget*>(button) : &defaultButton)->do_callback();
 }
 
 }  // namespace dalvane::x11

@@ -6,6 +6,7 @@
 #include "resources/Resources.h"
 
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Window.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Int_Input.H>
 #include <FL/Fl_RGB_Image.H>
@@ -38,6 +39,13 @@ std::unique_ptr<Fl_RGB_Image> IndexedPicture(const resources::IndexedImage& pict
 void DrawTransparent(Fl_RGB_Image& picture, int x, int y);
 
 // A box that shows one picture at its top left, transparent parts included.
+// The key of the event is Enter (either of them).
+bool IsEnterKey(int key);
+
+// Enter in a dialog, as on the desktop: a focused push button of the window
+// is pressed; otherwise the default button is.
+void PressForEnter(Fl_Window& window, Fl_Widget& defaultButton);
+
 class PictureBox final : public Fl_Widget {
  public:
   PictureBox(int x, int y, Fl_RGB_Image& picture) : Fl_Widget(x, y, picture.w(), picture.h()), m_picture(picture) {}

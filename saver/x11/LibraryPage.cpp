@@ -162,21 +162,9 @@ void LibraryPage::Close() {
   hide();
 }
 
-bool LibraryPage::ClickFocusedButton() {
-  Fl_Widget* focus = Fl::focus();
-  if (focus == nullptr || focus == m_ok || focus->window() != this) return false;
-  // Enter on a focused push button presses that button, as on the desktop.
-  auto* button = dynamic_cast<Fl_Button*>(focus);
-  if (button == nullptr || button->type() != FL_NORMAL_BUTTON || dynamic_cast<Fl_Light_Button*>(focus) != nullptr) {
-    return false;
-  }
-  button->do_callback();
-  return true;
-}
-
 int LibraryPage::handle(int event) {
-  if (event == FL_SHORTCUT && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
-    if (!ClickFocusedButton()) m_ok->do_callback();
+  if (event == FL_SHORTCUT && IsEnterKey(Fl::event_key())) {
+    PressForEnter(*this, *m_ok);
     return 1;
   }
   return Fl_Double_Window::handle(event);

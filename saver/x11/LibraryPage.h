@@ -37,7 +37,6 @@ class LibraryPage final : public Fl_Double_Window, public core::LibraryPageFrame
   Fl_Widget* Make(const core::PageControl& control);
   // Copies the model's choices, text and enable state into the widgets.
   void ShowModel();
-  bool ClickFocusedButton();
 
   core::LibraryPageModel m_model;
   core::ListableFolderCheck m_folders;

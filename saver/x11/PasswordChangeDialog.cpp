@@ -15,6 +15,7 @@
 #include <optional>
 #include <thread>
 
+#include "saver/x11/DialogWidgets.h"
 #include "saver/x11/DialogWindowHints.h"
 #include "saver/x11/HostFocus.h"
 #include "saver/posix/PamCheck.h"
@@ -133,7 +134,7 @@ class ChangeWindow final : public Fl_Window {
   }
 
   int handle(int event) override {
-    if (event == FL_SHORTCUT && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
+    if (event == FL_SHORTCUT && IsEnterKey(Fl::event_key())) {
       Submit();
       return 1;
     }

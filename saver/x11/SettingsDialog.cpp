@@ -226,19 +226,9 @@ void SettingsDialog::Close() {
   if (m_hostWindow != 0) ReturnFocusTo(fl_display, m_hostWindow);
 }
 
-bool SettingsDialog::ClickFocusedButton() {
-  Fl_Widget* focus = Fl::focus();
-  if (focus == nullptr || focus == m_ok || focus->window() != this) return false;
-  // Enter on a focused push button presses that button, as on the desktop.
-  auto* button = dynamic_cast<Fl_Button*>(focus);
-  if (button == nullptr || dynamic_cast<Fl_Check_Button*>(focus) != nullptr) return false;
-  button->do_callback();
-  return true;
-}
-
 int SettingsDialog::handle(int event) {
-  if (event == FL_SHORTCUT && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
-    if (!ClickFocusedButton()) m_ok->do_callback();
+  if (event == FL_SHORTCUT && IsEnterKey(Fl::event_key())) {
+    PressForEnter(*this, *m_ok);
     return 1;
   }
   if (event == FL_SHOW || event == FL_FOCUS) m_actions.FormActivate();

@@ -56,7 +56,6 @@ class SettingsDialog final : public Fl_Double_Window, public core::DialogFrame {
   void AttachToHost();
   // Makes the frame and the window together as tall as asked for on a low-colour display.
   void FitOuterHeight();
-  bool ClickFocusedButton();
 
   core::DialogModel& m_model;
   core::DialogActions m_actions;

@@ -12,7 +12,6 @@
 
 #include "common/ReadFile.h"
 #include "resources/Resources.h"
-#include "saver/core/pictures/FilePictureSource.h"
 #include "saver/core/library/LibraryPreview.h"
 #include "saver/core/startup/FrontEndChoice.h"
 #include "saver/x11/AboutBox.h"
@@ -20,7 +19,6 @@
 #include "saver/x11/HostWindow.h"
 #include "saver/x11/LibraryPage.h"
 #include "saver/posix/PamCheck.h"
-#include "saver/posix/InotifyWatcher.h"
 #include "saver/x11/PamPassword.h"
 #include "saver/x11/PasswordChangeDialog.h"
 #include "saver/posix/PictureFolder.h"
@@ -63,13 +61,7 @@ core::XServerFacts ServerFacts(Display* display) {
 
 }  // namespace
 
-X11Program::X11Program(InputMethod inputMethod)
-    : m_inputMethod(inputMethod),
-      m_guard(std::make_unique<posix::InstanceLock>(posix::FindLockFile(getuid(), posix::ProgramLockPlaces()))),
-      m_settingsPath(posix::SettingsFilePath()),
-      m_settingsFile(posix::SettingsFileAt(m_settingsPath)),
-      m_session({std::make_unique<core::FilePictureSource>(resources::ClosingJpeg()), '/', posix::StateFolderPath(),
-                 [] { return std::make_shared<posix::InotifyWatcher>(); }}) {}
+X11Program::X11Program(InputMethod inputMethod) : m_inputMethod(inputMethod) {}
 
 X11Program::~X11Program() = default;
 
@@ -103,8 +95,6 @@ void X11Program::ChangePassword(std::string_view, core::WindowId ownerWindow) {
   RunPasswordChangeDialog(static_cast<Window>(ownerWindow));
 }
 
-void X11Program::ClosePasswordProvider() {}
-
 void X11Program::InitialiseApplication() {
   // The show, the dialog and the preview all need one: nothing goes on without it.
   if (!OpenDisplay()) std::exit(1);
@@ -137,8 +127,6 @@ void X11Program::RunDaemonWindowShow(const core::DaemonOptions& options) {
                                      home);
   m_exitStatus = x11::RunDaemonWindowShow(m_display, m_session, options);
 }
-
-void X11Program::SetApplicationTitle(std::string_view) {}
 
 void X11Program::CreateSlideShowForm(core::FormRole role) {
   // Made hidden either way: the message loop shows a main one, the dialog's

@@ -7,6 +7,7 @@
 #include "saver/core/startup/StartUp.h"
 #include "saver/core/settings/TextStore.h"
 #include "saver/posix/InstanceLock.h"
+#include "saver/posix/LinuxProgramParts.h"
 #include "saver/x11/ToolkitDisplay.h"
 
 #include <X11/Xlib.h>
@@ -23,7 +24,7 @@ class SettingsDialog;
 class AboutBox;
 class SpawnLauncher;
 
-class X11Program final : public core::DaemonStartUpPlatform {
+class X11Program final : public core::DaemonStartUpPlatform, private posix::LinuxProgramParts {
  public:
   // The display is opened with the input method or without it (see OpensInputMethod).
   explicit X11Program(InputMethod inputMethod);
@@ -32,13 +33,11 @@ class X11Program final : public core::DaemonStartUpPlatform {
   void CaptureHostWindow() override;
   core::PasswordProviderState OpenPasswordProvider() override;
   void ChangePassword(std::string_view keyName, core::WindowId ownerWindow) override;
-  void ClosePasswordProvider() override;
   void InitialiseApplication() override;
   void HideTaskbarButton() override;
   void RunPreview(core::WindowId hostWindow) override;
   void RunDaemonWindowShow(const core::DaemonOptions& options) override;
   core::InstanceGuard& Guard() override { return *m_guard; }
-  void SetApplicationTitle(std::string_view title) override;
   void CreateSlideShowForm(core::FormRole role) override;
   void CreateSettingsDialog(core::FormRole role) override;
   void CreateAboutBox() override;
@@ -62,10 +61,6 @@ class X11Program final : public core::DaemonStartUpPlatform {
   Display* m_display = nullptr;
   bool m_noDisplayReported = false;
   Window m_hostWindow = 0;
-  std::unique_ptr<posix::InstanceLock> m_guard;
-  std::optional<std::filesystem::path> m_settingsPath;
-  std::unique_ptr<core::TextStore> m_settingsFile;
-  core::ShowSession m_session;
   std::unique_ptr<PamPassword> m_password;
   std::unique_ptr<SpawnLauncher> m_launcher;
   std::unique_ptr<SettingsDialog> m_settingsDialog;

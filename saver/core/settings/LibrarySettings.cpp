@@ -1,41 +1,18 @@
 #include "saver/core/settings/LibrarySettings.h"
 
-#include <array>
-#include <utility>
 
 namespace dalvane::core {
-namespace {
-
-template <typename Mode, std::size_t N>
-std::string_view NameOf(const std::array<std::pair<std::string_view, Mode>, N>& table, Mode mode) {
-  for (const auto& [name, entry] : table) {
-    if (entry == mode) return name;
-  }
-  return table[0].first;
+std::optional<FitMode> ParseFitMode(std::string_view text, NameCase match) {
+  return ValueNamed(kFitModeNames, text, match);
 }
 
-template <typename Mode, std::size_t N>
-std::optional<Mode> Lookup(const std::array<std::pair<std::string_view, Mode>, N>& table, std::string_view text) {
-  for (const auto& [name, mode] : table) {
-    if (name == text) return mode;
-  }
-  return std::nullopt;
+std::optional<CaptionMode> ParseCaptionMode(std::string_view text, NameCase match) {
+  return ValueNamed(kCaptionModeNames, text, match);
 }
 
-constexpr std::array<std::pair<std::string_view, FitMode>, 3> kFitNames{
-    {{"Fit", FitMode::Fit}, {"Fill", FitMode::Fill}, {"Stretch", FitMode::Stretch}}};
-constexpr std::array<std::pair<std::string_view, CaptionMode>, 3> kCaptionNames{
-    {{"None", CaptionMode::None}, {"Name", CaptionMode::Name}, {"Date", CaptionMode::Date}}};
+std::string_view FitModeName(FitMode mode) { return NameOf(kFitModeNames, mode); }
 
-}  // namespace
-
-std::optional<FitMode> ParseFitMode(std::string_view text) { return Lookup(kFitNames, text); }
-
-std::optional<CaptionMode> ParseCaptionMode(std::string_view text) { return Lookup(kCaptionNames, text); }
-
-std::string_view FitModeName(FitMode mode) { return NameOf(kFitNames, mode); }
-
-std::string_view CaptionModeName(CaptionMode mode) { return NameOf(kCaptionNames, mode); }
+std::string_view CaptionModeName(CaptionMode mode) { return NameOf(kCaptionModeNames, mode); }
 
 LibrarySettings ReadLibrarySettings(const IniFile& ini) {
   LibrarySettings settings;

@@ -9,12 +9,20 @@
 
 #include "saver/core/pictures/Fitting.h"
 #include "saver/core/settings/IniFile.h"
+#include "saver/core/settings/NameTable.h"
 
 namespace dalvane::core {
 
 inline constexpr std::string_view kLibrarySection = "Library";
 
 enum class CaptionMode { None, Name, Date };
+
+// The words the settings file holds for them; the command line takes them
+// in lower case.
+inline constexpr Named<FitMode> kFitModeNames[] = {
+    {"Fit", FitMode::Fit}, {"Fill", FitMode::Fill}, {"Stretch", FitMode::Stretch}};
+inline constexpr Named<CaptionMode> kCaptionModeNames[] = {
+    {"None", CaptionMode::None}, {"Name", CaptionMode::Name}, {"Date", CaptionMode::Date}};
 
 struct LibrarySettings {
   std::string folder;  // empty: no library
@@ -31,9 +39,8 @@ struct LibrarySettings {
 // key's default.
 LibrarySettings ReadLibrarySettings(const IniFile& ini);
 
-std::optional<FitMode> ParseFitMode(std::string_view text);
-std::optional<CaptionMode> ParseCaptionMode(std::string_view text);
-// The words the file holds for them.
+std::optional<FitMode> ParseFitMode(std::string_view text, NameCase match = NameCase::AsWritten);
+std::optional<CaptionMode> ParseCaptionMode(std::string_view text, NameCase match = NameCase::AsWritten);
 std::string_view FitModeName(FitMode mode);
 std::string_view CaptionModeName(CaptionMode mode);
 

@@ -14,14 +14,6 @@ std::string_view WithoutDashes(std::string_view argument) {
   return {};
 }
 
-template <typename Mode>
-std::optional<Mode> ParseChoice(std::string_view text, std::initializer_list<std::pair<std::string_view, Mode>> table) {
-  for (const auto& [name, mode] : table) {
-    if (name == text) return mode;
-  }
-  return std::nullopt;
-}
-
 // One library option and its value; false when it is not one.
 bool ParseLibraryOption(std::string_view name, const std::optional<std::string>& value, DaemonParse& parse) {
   DaemonOptions& options = parse.options;
@@ -29,15 +21,10 @@ bool ParseLibraryOption(std::string_view name, const std::optional<std::string>&
     if (value && !value->empty()) options.folder = *value;
     else parse.error = "--folder needs a folder";
   } else if (name == "fit") {
-    options.fit = value ? ParseChoice<FitMode>(*value, {{"fit", FitMode::Fit}, {"fill", FitMode::Fill},
-                                                        {"stretch", FitMode::Stretch}})
-                        : std::nullopt;
+    options.fit = value ? ParseFitMode(*value, NameCase::Lower) : std::nullopt;
     if (!options.fit) parse.error = "--fit needs fit, fill or stretch";
   } else if (name == "caption") {
-    options.caption = value ? ParseChoice<CaptionMode>(*value, {{"none", CaptionMode::None},
-                                                                {"name", CaptionMode::Name},
-                                                                {"date", CaptionMode::Date}})
-                            : std::nullopt;
+    options.caption = value ? ParseCaptionMode(*value, NameCase::Lower) : std::nullopt;
     if (!options.caption) parse.error = "--caption needs none, name or date";
   } else {
     return false;

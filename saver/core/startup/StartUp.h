@@ -28,31 +28,31 @@ inline constexpr std::string_view kPasswordKeyName = "SCRSAVE";
 // the settings dialog for good (it only holds the settings the show reads).
 enum class FormRole { Main, Hidden };
 
+// What a platform supplies to the start-up. The guard, the forms, the
+// message loop and the error report are every platform's own; the rest a
+// platform may have nothing to do for (no host window to remember, no
+// password provider, no taskbar, no preview), and does nothing by default.
 class StartUpPlatform {
  public:
   virtual ~StartUpPlatform() = default;
 
-  // Remembers the window in the foreground before any window of ours exists.
-  virtual void CaptureHostWindow() = 0;
-
-  virtual PasswordProviderState OpenPasswordProvider() = 0;
-  virtual void ChangePassword(std::string_view keyName, WindowId ownerWindow) = 0;
-  virtual void ClosePasswordProvider() = 0;
-
   virtual void InitialiseApplication() = 0;
-  virtual void HideTaskbarButton() = 0;
-  virtual void RunPreview(WindowId hostWindow) = 0;
-
   virtual InstanceGuard& Guard() = 0;
-
-  virtual void SetApplicationTitle(std::string_view title) = 0;
   virtual void CreateSlideShowForm(FormRole role) = 0;
   virtual void CreateSettingsDialog(FormRole role) = 0;
-  virtual void CreateAboutBox() = 0;
   // Shows the main form and returns when it closes, at once when there is none.
   virtual void RunMessageLoop() = 0;
-
   virtual void ReportError(std::string_view message) = 0;
+
+  // Remembers the window in the foreground before any window of ours exists.
+  virtual void CaptureHostWindow() {}
+  virtual PasswordProviderState OpenPasswordProvider() { return PasswordProviderState::NotLoaded; }
+  virtual void ChangePassword(std::string_view /*keyName*/, WindowId /*ownerWindow*/) {}
+  virtual void ClosePasswordProvider() {}
+  virtual void HideTaskbarButton() {}
+  virtual void RunPreview(WindowId /*hostWindow*/) {}
+  virtual void SetApplicationTitle(std::string_view /*title*/) {}
+  virtual void CreateAboutBox() {}
 };
 
 // A platform whose screen saver daemons start the program with their own
