@@ -149,7 +149,7 @@ report() {
       return lo == hi ? lo : lo "-" hi
     }
     function ratio(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "-" }
-    function cell(list) { return list ? sprintf("%s (%s)", median(list), range(list)) : "-" }
+    function cell(list, format) { return list ? sprintf(format " (%s)", median(list), range(list)) : "-" }
     FNR == NR { split($0, pair, "\t"); label[pair[1]] = pair[2]; next }
     {
       name = $1; delete v
@@ -174,7 +174,7 @@ report() {
       print "| program | first picture, ms | ratio to floor |"
       print "|---|---|---|"
       for (i = 1; i <= n; i++) {
-        k = names[i]; f = first[k] ? cell(first[k]) : "none"
+        k = names[i]; f = first[k] ? cell(first[k], "%g") : "none"
         if (missed[k]) f = f sprintf(", %d without a picture", missed[k])
         if (failed[k]) f = f sprintf(", %d could not start", failed[k])
         printf "| %s | %s | %s |\n", label[k], f, ratio(mf[k], mf["floor"])
@@ -185,14 +185,15 @@ report() {
       print "| program | program and children | X server | sum | ratio to feh -Z |"
       print "|---|---|---|---|---|"
       for (i = 1; i <= n; i++) { k = names[i]
-        printf "| %s | %s | %s | %s | %s |\n", label[k], cell(cpu[k]), cell(server[k]), cell(both[k]), ratio(mb[k], mb["feh-zoom"]) }
+        printf "| %s | %s | %s | %s | %s |\n", label[k], cell(cpu[k], "%.2f"), cell(server[k], "%.2f"), cell(both[k], "%.2f"),
+               ratio(mb[k], mb["feh-zoom"]) }
       print ""
       print head ": peak resident memory, MB (median and range of the long runs); ratio against feh -F -Z"
       print ""
       print "| program | program and children | program alone | ratio to feh -Z |"
       print "|---|---|---|---|"
       for (i = 1; i <= n; i++) { k = names[i]
-        printf "| %s | %s | %s | %s |\n", label[k], cell(rss[k]), cell(own[k]), ratio(mr[k], mr["feh-zoom"]) }
+        printf "| %s | %s | %s | %s |\n", label[k], cell(rss[k], "%.1f"), cell(own[k], "%.1f"), ratio(mr[k], mr["feh-zoom"]) }
     }' "$work/labels" "$1"
 }
 
@@ -208,7 +209,7 @@ for size in $sizes; do
     done
   done
   kill "$private_xvfb_pid"; wait "$private_xvfb_pid" 2>/dev/null || true; private_xvfb_pid=""
-  head="### $size, Xvfb 24-bit; $runs launches each, $cpu_runs of ${seconds} s; load average $load_before at the start, $(load) at the end"
+  head="### $size, Xvfb 24-bit, LANG=${LANG:-unset}; $runs launches each, $cpu_runs of ${seconds} s; load average $load_before at the start, $(load) at the end"
   echo
   report "$results" "$head"
 done

@@ -154,7 +154,7 @@ for size in $sizes; do
       [[ $name == wayland2 ]] && second_output disable
     done
   done
-  head="### $size; $runs launches each, $cpu_runs of ${seconds} s (medians); load average $load_before at the start, $(load) at the end"
+  head="### $size, LANG=${LANG:-unset}; $runs launches each, $cpu_runs of ${seconds} s (medians); load average $load_before at the start, $(load) at the end"
   kill "$private_xvfb_pid"; wait "$private_xvfb_pid" 2>/dev/null || true; private_xvfb_pid=""
   private_sway_stop
   echo
