@@ -1,5 +1,7 @@
 #include "saver/core/pictures/NearestColour.h"
 
+#include <initializer_list>
+
 namespace dalvane::core {
 namespace {
 
