@@ -14,7 +14,7 @@ std::span<const char* const> ToolkitAtomNames();
 
 enum class InputMethod {
   Open,  // the desktop's, as FLTK opens it
-  NotOpened,  // none at all: FLTK's keys come from the keyboard layout alone
+  NotOpened,  // none: keys as the layout gives them (the password prompt opens its own)
 };
 
 // Opens the display as FLTK's own opening does (locale for input, error
