@@ -5,9 +5,9 @@
 # beside it (Xvfb for the X11 show, sway for the others), and peak memory,
 # at Speed 150 with a 5 s delay. The X11 show runs on an Xvfb of the size,
 # the others on a headless sway with one output of that size, and the
-# Wayland show also with two; all of them take turns, round after round, so
-# they see the same machine load; each table gives the load it was measured
-# under. The Wayland first picture is corrected for the compositor's frame
+# Wayland show also on a second sway with two; all of them take turns, round
+# after round, so they see the same machine load; each table gives the load
+# it was measured under. The Wayland first picture is corrected for the compositor's frame
 # (see bench/ProbeRun.h). A benchmark, not a test (about 10 minutes a size
 # with the defaults).
 #
@@ -44,9 +44,26 @@ source scripts/private-xvfb.sh
 source scripts/private-sway.sh
 work=$(mktemp -d /tmp/dalvane-wayland-bench-XXXXXX)
 private_xvfb_pid=""
+# Two compositors, one output and two: sway 1.7 keeps a disabled headless
+# output on offer to its clients, so one compositor cannot be both.
+declare -A one two
+use_sway() {
+  local -n chosen=$1
+  private_sway_pid=${chosen[pid]:-} private_sway_socket=${chosen[socket]:-}
+  private_sway_ipc=${chosen[ipc]:-} private_sway_folder=${chosen[folder]:-}
+}
+start_sway() {
+  local -n chosen=$1
+  private_sway "$2" || return 1
+  chosen=([pid]=$private_sway_pid [socket]=$private_sway_socket [ipc]=$private_sway_ipc [folder]=$private_sway_folder)
+}
+stop_sways() {
+  use_sway one; private_sway_stop; one=()
+  use_sway two; private_sway_stop; two=()
+}
 cleanup() {
   [[ -n $private_xvfb_pid ]] && kill "$private_xvfb_pid" 2>/dev/null
-  private_sway_stop
+  stop_sways
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -67,12 +84,6 @@ export DALVANE_TEST_LOCK_ROOT=$work/locks
 mkdir -p "$work/locks/home"
 chmod 700 "$work/locks/home"
 
-# sway's second output, on for the two-output show only.
-second_output() {
-  SWAYSOCK=$private_sway_ipc swaymsg output HEADLESS-2 "$1" >/dev/null
-  sleep 0.3  # the clients hear of it, the compositor settles
-}
-
 # One launch: NAME ROUND -> "name first_picture_ms=.. cpu_s=.. ... long=0|1"
 launch() {
   local name=$1 round=$2 long=0 length=0 result
@@ -83,10 +94,12 @@ launch() {
                "$build/bench/show_probe" --window 4500 --seconds "$length" --server-pid "$private_xvfb_pid" \
                -- "$program" /s 2>/dev/null) || result="" ;;
     wayland|wayland2)
+      if [[ $name == wayland2 ]]; then use_sway two; else use_sway one; fi
       result=$(env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" WAYLAND_DISPLAY="$private_sway_socket" \
                "$build/bench/wayland_show_probe" --window 4500 --seconds "$length" --server-pid "$private_sway_pid" \
                -- "$program" --wayland 2>/dev/null) || result="" ;;
     swayimg)
+      use_sway one
       result=$(env -u DISPLAY HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run" \
                WAYLAND_DISPLAY="$private_sway_socket" \
                "$build/bench/wayland_show_probe" --window 4500 --seconds "$length" --server-pid "$private_sway_pid" \
@@ -140,23 +153,20 @@ report() {
 
 for size in $sizes; do
   private_xvfb "${size}x24" || { echo "bench/wayland.sh: Xvfb did not start" >&2; exit 1; }
-  private_sway "$size" || { echo "bench/wayland.sh: sway did not start" >&2; exit 1; }
-  SWAYSOCK=$private_sway_ipc swaymsg create_output >/dev/null
-  SWAYSOCK=$private_sway_ipc swaymsg output HEADLESS-2 resolution "$size" position "${size%x*}" 0 >/dev/null
-  second_output disable
+  start_sway one "$size" && start_sway two "$size" || { echo "bench/wayland.sh: sway did not start" >&2; exit 1; }
+  SWAYSOCK=${two[ipc]} swaymsg create_output >/dev/null
+  SWAYSOCK=${two[ipc]} swaymsg output HEADLESS-2 resolution "$size" position "${size%x*}" 0 >/dev/null
   results=$work/results-$size
   : >"$results"
   load_before=$(load)
   for round in $(seq "$runs"); do
     for name in x11 wayland wayland2 swayimg; do
-      [[ $name == wayland2 ]] && second_output enable
       launch "$name" "$round" | tee -a "$results" >&2
-      [[ $name == wayland2 ]] && second_output disable
     done
   done
   head="### $size, LANG=${LANG:-unset}; $runs launches each, $cpu_runs of ${seconds} s (medians); load average $load_before at the start, $(load) at the end"
   kill "$private_xvfb_pid"; wait "$private_xvfb_pid" 2>/dev/null || true; private_xvfb_pid=""
-  private_sway_stop
+  stop_sways
   echo
   report "$results" "$head"
 done
