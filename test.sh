@@ -25,6 +25,8 @@ if command -v clang++ >/dev/null; then
 else
   echo "clang++ not found: fuzz smoke left out"
 fi
+echo "== Debian package (lintian, hardening-check)"
+scripts/check-deb.sh
 echo "== Windows build under Wine (set DALVANE_SKIP_WINDOWS=1 to leave it out)"
 if [[ "${DALVANE_SKIP_WINDOWS:-0}" != 1 ]]; then
   scripts/windows/test.sh

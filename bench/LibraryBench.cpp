@@ -113,7 +113,8 @@ Clock::duration TimeFind(const fs::path& folder) {
   const auto start = Clock::now();
   const pid_t child = fork();
   if (child == 0) {
-    freopen("/dev/null", "w", stdout);
+    // find's list would land in the bench's report; without /dev/null it cannot be kept out.
+    if (freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
     execlp("find", "find", folder.c_str(), "-type", "f", "-name", "*.jpg", static_cast<char*>(nullptr));
     _exit(127);
   }

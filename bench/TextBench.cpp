@@ -6,7 +6,7 @@
 //   measure: the first measure of a notice line in a fresh process (font
 //            configuration, font map, first font), and
 //   draw:    the first draw of the notice and a Japanese caption after it,
-//            against the Wayland screen's FreeType walker;
+//            against the second probe named (another renderer to weigh);
 //   warm:    both drawn again, once everything is loaded;
 //   memory:  resident kilobytes the text adds to the process (after the
 //            draws, less at the start), all pages and the process's own
@@ -96,7 +96,6 @@ int main(int argc, char** argv) {
   }
   if (probes.empty()) {
     probes = {{"none", DALVANE_PROBE_NONE, {}, {}, {}, {}, {}, {}, {}},
-              {"freetype", DALVANE_PROBE_FREETYPE, {}, {}, {}, {}, {}, {}, {}},
               {"pango", DALVANE_PROBE_PANGO, {}, {}, {}, {}, {}, {}, {}}};
   }
   for (int round = 0; round < rounds; ++round) {

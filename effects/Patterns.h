@@ -1,4 +1,4 @@
-// The 37 transition patterns: pure visiting orders over a grid.
+// The transition patterns: 36 pure visiting orders over a grid, and 0, the plain copy.
 #pragma once
 
 #include <span>

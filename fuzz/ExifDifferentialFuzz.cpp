@@ -1,10 +1,11 @@
 // The project's EXIF reader against libexif on the same bytes: both must
-// find the same orientation and date wherever libexif read every entry the
-// project's reader looks at, and neither may crash.
+// find the same orientation, date and position wherever libexif read every
+// entry the project's reader looks at, and neither may crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "fuzz/ExifLibexifOracle.h"
@@ -18,9 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const dalvane::fuzz::LibexifView oracle = dalvane::fuzz::ReadExifTagsWithLibexif(segment);
   const bool orientationDiffers = oracle.orientationComparable && ours.orientation != oracle.tags.orientation;
   const bool dateDiffers = oracle.dateComparable && ours.takenAt != oracle.tags.takenAt;
-  if (orientationDiffers || dateDiffers) {
-    std::fprintf(stderr, "readers disagree: ours %d \"%s\", libexif %d \"%s\"\n", ours.orientation,
-                 ours.takenAt.c_str(), oracle.tags.orientation, oracle.tags.takenAt.c_str());
+  const bool positionDiffers = oracle.positionComparable && ours.position != oracle.tags.position;
+  if (orientationDiffers || dateDiffers || positionDiffers) {
+    const auto position = [](const std::optional<dalvane::core::GeoPosition>& at) {
+      char text[64] = "none";
+      if (at) std::snprintf(text, sizeof text, "%.9f, %.9f", at->latitude, at->longitude);
+      return std::string(text);
+    };
+    std::fprintf(stderr, "readers disagree: ours %d \"%s\" %s, libexif %d \"%s\" %s\n", ours.orientation,
+                 ours.takenAt.c_str(), position(ours.position).c_str(), oracle.tags.orientation,
+                 oracle.tags.takenAt.c_str(), position(oracle.tags.position).c_str());
     std::abort();
   }
   return 0;

@@ -1,4 +1,4 @@
-// libexif reading the same two tags by the same rules as the project's own
+// libexif reading the same tags by the same rules as the project's own
 // reader: the oracle its differential fuzz target compares against.
 #pragma once
 
@@ -18,10 +18,15 @@ namespace dalvane::fuzz {
 // its type and count, which the project's reader refuses, and a second
 // pointer where the first led to nothing, where the project's reader keeps
 // to the first good one: with such pointers the date is not comparable.
+// The GPS directory's pointer is followed the same way, and one found in
+// the EXIF directory as well: with such pointers, a directory met twice
+// (libexif may have taken either), or any of the four GPS tags missing
+// where libexif left entries unread, the position is not comparable.
 struct LibexifView {
   core::PhotoTags tags;
   bool orientationComparable = true;
   bool dateComparable = true;
+  bool positionComparable = true;
 };
 
 LibexifView ReadExifTagsWithLibexif(std::span<const std::uint8_t> segment);

@@ -11,6 +11,7 @@
 #include <webp/encode.h>
 
 #include "resources/generator/JpegWriter.h"
+#include "saver/core/places/PlaceIndex.h"
 #include "testing/ExifWriter.h"
 #include "testing/HeifWriter.h"
 
@@ -100,6 +101,12 @@ void ExifSeeds(const fs::path& folder) {
   Write(folder, "big-endian-date", tiff({8, "2021:01:02 03:04:05", true}));
   Write(folder, "count-two-then-good", tiff({3, "2020:12:31 23:59:59", false}, {{0x0112, 3, 2, 6}}));
   Write(folder, "bad-pointer-then-good", tiff({0, "2022:02:02 02:02:02", true}, {{0x8769, 3, 1, 8}}));
+  Write(folder, "gps", tiff({6, "2023:07:14 18:32:05", false, dalvane::test::GpsPosition(37.8199, -122.4783)}));
+  Write(folder, "gps-big-endian-south-east", tiff({0, "", true, dalvane::test::GpsPosition(-16.42, 179.4)}));
+  std::vector<dalvane::test::GpsEntry> badFirst = dalvane::test::GpsPosition(47.5933, 7.6208);
+  badFirst.insert(badFirst.begin(), dalvane::test::GpsDegrees(2, {47, 1, 60, 1, 0, 1}));
+  badFirst.insert(badFirst.begin(), dalvane::test::GpsReference(1, "X"));
+  Write(folder, "gps-bad-then-good", tiff({0, "", false, badFirst}));
 }
 
 using dalvane::test::Bytes;
@@ -196,6 +203,25 @@ void OrderSeeds(const fs::path& folder) {
   Write(folder, "cut-short", "/p" + nul + "dalvane picture order 2\n/p\nround 18446744073709551615\n12ab");
 }
 
+// Small indexes: a border town with a city across it, a region named like
+// its town, a place of no region.
+void PlaceSeeds(const fs::path& folder) {
+  using dalvane::core::PlaceTables;
+  PlaceTables tables;
+  tables.countries = {{"DE", "Germany"}, {"CH", "Switzerland"}};
+  tables.regions = {"Baden-W\xC3\xBCrttemberg", "Basel-City", "Berlin"};
+  tables.places = {{"Weil am Rhein", {47.59331, 7.62082}, 29548, 0, 0},
+                   {"Basel", {47.55839, 7.57327}, 164488, 1, 1},
+                   {"Berlin", {52.52437, 13.41053}, 3426354, 0, 2},
+                   {"Nowhere", {-89.9, 179.9}, 0, 1, dalvane::core::kNoRegion}};
+  const auto write = [&](const char* name, const PlaceTables& made) {
+    const std::vector<std::uint8_t> bytes = dalvane::core::PlaceIndex::Build(made).Serialize();
+    Write(folder, name, std::string(bytes.begin(), bytes.end()));
+  };
+  write("four-places", tables);
+  write("empty", {});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -213,5 +239,6 @@ int main(int argc, char** argv) {
   WebpSeeds(root / "photo_webp");
   HeifSeeds(root / "photo_heif");
   OrderSeeds(root / "order_text");
+  PlaceSeeds(root / "places_index");
   return 0;
 }

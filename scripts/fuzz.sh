@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 dir=build/fuzz
-targets=(jpeg_decode ini_write xscreensaver_prefs xresources order_text exif_differential photo_png photo_webp photo_heif)
+targets=(jpeg_decode ini_write xscreensaver_prefs xresources order_text exif_differential photo_png photo_webp photo_heif
+         places_index)
 
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

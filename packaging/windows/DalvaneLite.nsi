@@ -1,12 +1,15 @@
 ; The Windows installer of Dalvane Lite. It puts "Dalvane Lite.scr" into the
 ; Windows folder, where the setup tool looks for it, and the pictures and
 ; documents into Program Files\<INSTALL_FOLDER>, the saver's default picture
-; folder; it registers an uninstaller that takes all of that away again. A
+; folder, with the index of places that place captions are named from; it
+; registers an uninstaller that takes all of that away again. A
 ; picture or document the user put in the place of one of ours is theirs:
 ; neither a new install nor the uninstaller replaces or removes it.
 ;
-; The build passes: VERSION (1.2.3), OUTFILE, SAVER, SETUP, PICTURES, ICON,
-; PUBLISHER, INSTALL_FOLDER (under Program Files), PRODUCT, WEB_ADDRESS, RIGHTS.
+; The build passes: VERSION (1.2.3), OUTFILE, SAVER, SETUP, PLACES, PICTURES,
+; ICON, PAGE_PICTURE (the welcome and finish pages' 164 x 314 bitmap, from the
+; project's picture generator), PUBLISHER, INSTALL_FOLDER (under Program
+; Files), PRODUCT, WEB_ADDRESS, RIGHTS.
 
 Unicode true
 ; The saver is a 64-bit program, so the installer is one too: it then sees the
@@ -49,7 +52,11 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${RIGHTS}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
-!define MUI_WELCOMEPAGE_TEXT "Setup will put the ${PRODUCT} screen saver into your Windows folder and its pictures into $INSTDIR.$\r$\n$\r$\nClick Install to start."
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${PAGE_PICTURE}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${PAGE_PICTURE}"
+; The folder on a line of its own: the page wraps its text at blanks, and
+; "Program Files" has one.
+!define MUI_WELCOMEPAGE_TEXT "Setup will put the ${PRODUCT} screen saver into your Windows folder, and its pictures into:$\r$\n$\r$\n$INSTDIR$\r$\n$\r$\nClick Install to start."
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Make ${PRODUCT} my screen saver"
 !define MUI_FINISHPAGE_RUN_FUNCTION MakeActiveSaver
@@ -132,6 +139,8 @@ Section "${PRODUCT}" SectionMain
   !insertmacro InstallOwnFile "OrderForm.rtf"
   !insertmacro InstallOwnFile "Readme.doc"
   File "${SETUP}"
+  ; Made at build time from GeoNames' files (CC BY 4.0); the saver reads it here.
+  File "${PLACES}"
   ; Any user of the computer can make the saver theirs with it later.
   CreateShortCut "$INSTDIR\${MAKE_SAVER_LINK}" "$INSTDIR\dalvane-setup.exe" "/tx"
   SetOutPath "$WINDIR"
@@ -178,6 +187,7 @@ Section "Uninstall"
   !insertmacro RemoveOwnFile "OrderForm.rtf"
   !insertmacro RemoveOwnFile "Readme.doc"
   Delete "$INSTDIR\dalvane-setup.exe"
+  Delete "$INSTDIR\places.idx"
   Delete "$INSTDIR\${MAKE_SAVER_LINK}"
   Delete "$INSTDIR\${UNINSTALLER}"
   ; Only empty folders go: pictures the user added stay where they were.

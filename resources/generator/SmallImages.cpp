@@ -110,6 +110,48 @@ void DrawGlobe(Layered& layer, float cx, Colour sea, Colour lines) {
 
 IndexedPicture PreviewPicture() { return Quantise(MountainLake(153, 113)); }
 
+IndexedPicture MenuIcon() {
+  constexpr int kSize = 48;
+  IndexedPicture icon = Quantise(MountainLake(kSize, kSize));
+  const int magenta = NearestIndex(icon.palette, Rgb(255, 0, 255), -1);
+  const auto rim = static_cast<std::uint8_t>(NearestIndex(icon.palette, Rgb(20, 30, 70), magenta));  // as the logo's
+  icon.transparentIndex = magenta;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float fromCentre = std::hypot(x + 0.5f - kSize / 2.0f, y + 0.5f - kSize / 2.0f);
+      std::uint8_t& index = icon.indices[static_cast<std::size_t>(y * kSize + x)];
+      if (fromCentre >= kSize / 2.0f - 0.5f) {
+        index = static_cast<std::uint8_t>(magenta);
+      } else if (fromCentre >= kSize / 2.0f - 1.5f) {
+        index = rim;
+      }
+    }
+  }
+  return icon;
+}
+
+IndexedPicture InstallerPicture() {
+  constexpr int kWidth = 164, kHeight = 314;  // the size the installer's pages leave for it
+  constexpr int kLogoTop = 14;
+  IndexedPicture picture = Quantise(SeaSunset(kWidth, kHeight));
+  const IndexedPicture logo = Logo();
+  const int left = (kWidth - logo.width) / 2;
+  // The logo's dark letters on a pale band, not on the dusk sky.
+  constexpr int kBandMargin = 8;
+  const auto pale = static_cast<std::uint8_t>(NearestIndex(picture.palette, Rgb(240, 240, 240), -1));
+  for (int y = kLogoTop - kBandMargin; y < kLogoTop + logo.height + kBandMargin; ++y) {
+    for (int x = 0; x < kWidth; ++x) picture.indices[static_cast<std::size_t>(y * kWidth + x)] = pale;
+  }
+  for (int y = 0; y < logo.height; ++y) {
+    for (int x = 0; x < logo.width; ++x) {
+      const std::uint8_t index = logo.indices[static_cast<std::size_t>(y * logo.width + x)];
+      if (index == logo.transparentIndex) continue;
+      picture.indices[static_cast<std::size_t>((kLogoTop + y) * kWidth + left + x)] = index;
+    }
+  }
+  return picture;
+}
+
 IndexedPicture Logo() {
   constexpr int kWidth = 97;
   constexpr int kHeight = 38;

@@ -32,6 +32,11 @@ IndexedPicture Quantise(const Raster& raster);
 
 IndexedPicture PreviewPicture();  // 153 x 113
 IndexedPicture Logo();            // 97 x 38, transparent around the artwork
+// 164 x 314, the picture down the left of the Windows installer's welcome
+// and finish pages (and the uninstaller's): a sunset with the logo above it.
+IndexedPicture InstallerPicture();
+// 48 x 48, the menu entry's icon: the logo's round picture, transparent around it.
+IndexedPicture MenuIcon();
 
 AlphaPicture OkGlyph();      // 16 x 16 green check
 AlphaPicture CancelGlyph();  // 16 x 16 red cross

@@ -11,4 +11,5 @@ set(DALVANE_RESGEN_SOURCES
   Raster.cpp
   SilkPattern.cpp
   SmallImages.cpp
+  Xpm.cpp
 )

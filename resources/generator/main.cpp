@@ -13,6 +13,7 @@
 #include "EmbedWriter.h"
 #include "JpegWriter.h"
 #include "Scenes.h"
+#include "Xpm.h"
 
 namespace dalvane::resources {
 namespace {
@@ -73,6 +74,9 @@ void MakeEmbedded(const std::filesystem::path& source, const std::filesystem::pa
   WriteBmp(bitmaps / "glyph-cancel.bmp", embedded.cancel);
   WriteBmp(bitmaps / "glyph-ignore.bmp", embedded.ignore);
   WriteBmp(bitmaps / "glyph-web.bmp", embedded.web);
+  // Not compiled in: the Windows installer's pages take it from the file.
+  WriteBmp(bitmaps / "installer.bmp", InstallerPicture());
+  WriteXpm(bitmaps / "dalvane.xpm", "dalvane", MenuIcon());
   WriteEmbeddedSource(source, embedded);
 }
 

@@ -1,5 +1,6 @@
 // dalvane: the screen saver program on Linux, on X11 or on a Wayland compositor.
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "saver/core/startup/CommandLine.h"
 #include "saver/core/startup/FrontEndChoice.h"
 #include "saver/core/startup/RunMode.h"
+#include "saver/core/startup/ProgramQuestions.h"
 #include "saver/core/startup/StartUp.h"
 #include "saver/wayland/WaylandGlobals.h"
 #include "saver/wayland/WaylandProgram.h"
@@ -29,6 +31,8 @@ int main(int argc, char** argv) {
   const dalvane::core::DaemonConventions daemon{daemonWindow != nullptr ? std::optional<std::string>(daemonWindow)
                                                                          : std::nullopt};
   const dalvane::core::CommandLine line = dalvane::core::ParseCommandLine(arguments, daemon);
+  // --help, --version: answered before any display is looked for.
+  if (const auto status = dalvane::core::AnswerProgramQuestions(line, std::cout, std::cerr)) return *status;
   const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
   const dalvane::core::DesktopProbe desktop{waylandDisplay != nullptr && *waylandDisplay != '\0',
                                             dalvane::wayland::CompositorOffersLayerShell};

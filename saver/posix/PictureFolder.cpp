@@ -16,12 +16,19 @@ bool IsInside(const std::filesystem::path& path, const std::filesystem::path& fo
 }
 }  // namespace
 
+bool RunsFromBuildTree() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", error);
+  if (self.empty()) return false;
+  const std::filesystem::path buildRoot = std::filesystem::weakly_canonical(DALVANE_BUILD_ROOT, error);
+  return !buildRoot.empty() && IsInside(self, buildRoot);
+}
+
 std::string DefaultPictureFolder() {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", error);
   if (self.empty()) return std::string(core::DefaultImageDir());
-  const std::filesystem::path buildRoot = std::filesystem::weakly_canonical(DALVANE_BUILD_ROOT, error);
-  if (!buildRoot.empty() && IsInside(self, buildRoot)) return std::string(resources::BuildPicturesFolder());
+  if (RunsFromBuildTree()) return std::string(resources::BuildPicturesFolder());
   // Installed as <prefix>/bin/dalvane: the pictures of that same prefix, so a
   // package built for /usr finds them wherever the build was configured.
   const std::filesystem::path besideUs = self.parent_path().parent_path() / "share" / "dalvane" / "pictures";

@@ -9,4 +9,7 @@ namespace dalvane::posix {
 // from the build tree, so a newcomer sees pictures without installing.
 std::string DefaultPictureFolder();
 
+// Whether this program runs from the build tree it was built in.
+bool RunsFromBuildTree();
+
 }  // namespace dalvane::posix

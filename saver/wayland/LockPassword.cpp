@@ -2,6 +2,8 @@
 
 #include <xkbcommon/xkbcommon.h>
 
+#include <string.h>
+
 #include <atomic>
 #include <thread>
 
@@ -37,7 +39,13 @@ void Edit(const InputEvent& event, core::PasswordPrompt& prompt) {
 
 core::PasswordAnswer LockPassword::Verify() {
   const core::PasswordAnswer answer = Ask();
+  m_window.SetInputHandler(nullptr);
+  m_window.PromptAnswered(false);
   m_flow.Answered(answer);
+  // Keys typed while a wrong password was checked: the prompt comes back for
+  // them at once (a key that types nothing brings it, as any key does).
+  if (answer == core::PasswordAnswer::Rejected && !m_kept.empty()) m_window.Wake();
+  if (answer != core::PasswordAnswer::Rejected) ForgetKept();
   return answer;
 }
 
@@ -46,23 +54,49 @@ core::PasswordAnswer LockPassword::Ask() {
   if (!posix::PamServiceConfigured()) return core::PasswordAnswer::Unavailable;
   PromptSurface surface(m_window);
   core::PasswordPrompt prompt(surface.Scale());
-  surface.Draw(prompt);
-  m_window.SetInputHandler([&](const InputEvent& event) {
-    Edit(event, prompt);
-    if (prompt.Answer() == core::PasswordPrompt::State::Waiting) surface.Draw(prompt);
-  });
-  while (prompt.Answer() == core::PasswordPrompt::State::Waiting && !m_window.Closed()) {
-    if (!m_window.Step()) break;
-  }
-  m_window.SetInputHandler([](const InputEvent&) {});
+  for (const InputEvent& event : m_kept) Edit(event, prompt);
+  ForgetKept();
+  WaitForAnswer(prompt, surface);
   if (prompt.Answer() != core::PasswordPrompt::State::Submitted) {
     prompt.Clear();
-    m_window.SetInputHandler(nullptr);
     return core::PasswordAnswer::Rejected;
   }
   std::string password = prompt.TakePassword();
   prompt.SetStatus(core::kPromptChecking);
   surface.Draw(prompt);
+  return Check(password);
+}
+
+void LockPassword::WaitForAnswer(core::PasswordPrompt& prompt, PromptSurface& surface) {
+  using State = core::PasswordPrompt::State;
+  surface.Draw(prompt);
+  if (prompt.Answer() != State::Waiting) {
+    m_window.PromptAnswered(true);
+    return;
+  }
+  // The keys may come between a transition's blocks: the answer ends the
+  // transition at once, rather than waiting for its last block.
+  m_window.SetInputHandler([&](const InputEvent& event) {
+    if (prompt.Answer() != State::Waiting) return Keep(event);
+    Edit(event, prompt);
+    if (prompt.Answer() == State::Waiting) {
+      surface.Draw(prompt);
+    } else {
+      m_window.PromptAnswered(true);
+    }
+  });
+  while (prompt.Answer() == State::Waiting && !m_window.Closed()) {
+    if (!m_window.Step()) break;
+  }
+  m_window.SetInputHandler([this](const InputEvent& event) { Keep(event); });
+}
+
+void LockPassword::Keep(const InputEvent& event) {
+  if (event.kind == InputEvent::Kind::KeyDown) m_kept.push_back(event);
+}
+
+core::PasswordAnswer LockPassword::Check(std::string& password) {
+  // What is typed meanwhile is the next try's (the handler keeps it).
   const std::string user = posix::CurrentUserName();
   std::atomic<bool> done{false};
   posix::PamOutcome outcome = posix::PamOutcome::Unavailable;
@@ -70,13 +104,18 @@ core::PasswordAnswer LockPassword::Ask() {
     outcome = posix::CheckPassword(user, password);
     done = true;
   });
-  // The show goes on while PAM takes its time (a wrong password costs its delay).
-  while (!done) m_window.Step(kCheckPollMilliseconds);
+  // The show goes on while PAM takes its time (a wrong password costs its
+  // delay), and starts no transition meanwhile.
+  bool connected = true;
+  while (!done && connected) connected = m_window.Step(kCheckPollMilliseconds);
   worker.join();
-  volatile char* bytes = password.data();
-  for (std::size_t i = 0; i < password.size(); ++i) bytes[i] = 0;
-  m_window.SetInputHandler(nullptr);
+  explicit_bzero(password.data(), password.size());
   return posix::AnswerFor(outcome);
+}
+
+void LockPassword::ForgetKept() {
+  for (InputEvent& event : m_kept) explicit_bzero(event.text.data(), event.text.size());
+  m_kept.clear();
 }
 
 }  // namespace dalvane::wayland

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 
 #include "ext-session-lock-v1-client-protocol.h"
 #include "fractional-scale-v1-client-protocol.h"
@@ -44,9 +43,12 @@ OutputSurface::OutputSurface(const WaylandGlobals& globals, wl_output* output, S
     return;
   }
   const bool overlay = role == SurfaceRole::Overlay;
+  // The background show takes the bottom layer: above the wallpaper
+  // programs (swaybg and the like keep to the background layer, and one
+  // started later would cover it there), below every window.
   m_layer = zwlr_layer_shell_v1_get_layer_surface(
       globals.layerShell, m_surface, output,
-      overlay ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY : ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND, kNamespace);
+      overlay ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY : ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM, kNamespace);
   zwlr_layer_surface_v1_set_anchor(m_layer, kAllEdges);
   // -1: over panels and bars too, not beside them.
   zwlr_layer_surface_v1_set_exclusive_zone(m_layer, -1);
@@ -128,32 +130,52 @@ std::optional<core::BufferRing::Draw> OutputSurface::AcquireBuffer() {
   // The compositor lets the last buffer but one go as soon as it has taken the
   // newest: a short wait for that spares a third screen-sized buffer.
   for (const int milliseconds : {0, kReleaseWaitMilliseconds}) {
-    if (std::optional<core::BufferRing::Draw> draw = m_ring->Acquire(false)) return draw;
-    if (!m_waitForEvents(milliseconds)) throw std::runtime_error("the compositor went away");
+    if (std::optional<core::BufferRing::Draw> draw = TakeBuffer(false)) return draw;
+    if (m_ring->Count() == 0 || !m_waitForEvents(milliseconds)) return std::nullopt;
   }
-  std::optional<core::BufferRing::Draw> draw = m_ring->Acquire(true);
-  while (!draw) {
+  while (true) {
+    if (std::optional<core::BufferRing::Draw> draw = TakeBuffer(true)) return draw;
     // Every buffer held: the next release comes with the compositor's next frame.
-    if (!m_waitForEvents(-1)) throw std::runtime_error("the compositor went away");
-    draw = m_ring->Acquire(true);
+    if (m_ring->Count() == 0 || !m_waitForEvents(-1)) return std::nullopt;
   }
-  return draw;
 }
 
-PixelView OutputSurface::Drawing(const fx::Rect& clip) {
+std::optional<core::BufferRing::Draw> OutputSurface::TakeBuffer(bool mayGrow) {
+  std::optional<core::BufferRing::Draw> draw = m_ring->Acquire(mayGrow);
+  if (!draw || !draw->make || MakeBuffer(draw->index)) return draw;
+  // No memory for one more: the ring makes do with those there are, if any.
+  m_ring->Refused(draw->index);
+  return std::nullopt;
+}
+
+bool OutputSurface::MakeBuffer(std::size_t index) {
+  m_buffers.resize(std::max(m_buffers.size(), index + 1));
+  m_buffers[index] = ShmBuffer::Make(m_globals.shm, {m_area.Width(), m_area.Height()},
+                                     [this, index] { m_ring->Release(index); });
+  return m_buffers[index] != nullptr;
+}
+
+bool OutputSurface::HoldsABuffer() {
+  if (!m_ring) return true;
+  if (m_ring->Count() > 0) return true;
+  // The first buffer is made now, not in the middle of the first transition.
+  const std::optional<core::BufferRing::Draw> draw = TakeBuffer(true);
+  if (!draw) return false;
+  CatchUp(*draw);
+  m_drawn.AddAll();
+  return true;
+}
+
+std::optional<PixelView> OutputSurface::Drawing(const fx::Rect& clip) {
+  if (!m_ring) return std::nullopt;
   const fx::Rect held = fx::Intersection(clip, m_area);
   // Drawing goes on in the same buffer until the commit: the common case, once a block.
   if (const std::optional<std::size_t> drawing = m_ring->Drawing()) {
     return PixelView{m_buffers[*drawing]->Pixels(), m_area.Width(), {m_area.left, m_area.top}, held};
   }
+  // Nothing to draw into: the compositor went, or no memory for any buffer.
   const std::optional<core::BufferRing::Draw> draw = AcquireBuffer();
-  if (draw->make) {
-    const std::size_t index = draw->index;
-    m_buffers.resize(std::max(m_buffers.size(), index + 1));
-    m_buffers[index] = ShmBuffer::Make(m_globals.shm, {m_area.Width(), m_area.Height()},
-                                       [this, index] { m_ring->Release(index); });
-    if (!m_buffers[index]) throw std::runtime_error("no memory for a buffer");
-  }
+  if (!draw) return std::nullopt;
   CatchUp(*draw);
   // A buffer filled black with nothing before it: all of it is news.
   if (draw->whole && !draw->from) m_drawn.AddAll();

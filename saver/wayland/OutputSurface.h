@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "saver/core/show/BufferRing.h"
@@ -26,7 +27,7 @@ namespace dalvane::wayland {
 
 enum class SurfaceRole {
   Overlay,     // above everything, all the keys
-  Background,  // below every window, no input
+  Background,  // above the wallpaper, below every window, no input
   Lock,        // the session's lock
 };
 
@@ -54,8 +55,11 @@ class OutputSurface {
 
   // The buffer drawing goes into, seen in the frame's coordinates and held
   // to `clip`. Waits for the compositor to give a buffer back when it holds
-  // every one.
-  PixelView Drawing(const fx::Rect& clip);
+  // every one. Nothing when the connection is gone or no buffer can be made.
+  std::optional<PixelView> Drawing(const fx::Rect& clip);
+  // Whether the surface has a buffer to draw into, making its first one now
+  // if need be; false when the system refuses the memory for it.
+  bool HoldsABuffer();
   // An area of the frame drawn since the last commit.
   void Drawn(const fx::Rect& area);
   bool HasDrawing() const { return !m_drawn.Empty(); }
@@ -77,6 +81,9 @@ class OutputSurface {
   void FitBufferToSurface();
   void CatchUp(const core::BufferRing::Draw& draw);
   std::optional<core::BufferRing::Draw> AcquireBuffer();
+  // Acquire, and make the buffer when the ring asks for a new one.
+  std::optional<core::BufferRing::Draw> TakeBuffer(bool mayGrow);
+  bool MakeBuffer(std::size_t index);
 
   const WaylandGlobals& m_globals;
   std::function<void()> m_changed;

@@ -39,8 +39,10 @@ PromptSurface::~PromptSurface() {
   if (m_viewport != nullptr) wp_viewport_destroy(m_viewport);
   if (m_subsurface != nullptr) wl_subsurface_destroy(m_subsurface);
   if (m_surface != nullptr) wl_surface_destroy(m_surface);
-  // The parent shows what lay under the box again at its next commit.
+  // The box goes from the screen now: the parent shows what lay under it
+  // again at this commit, not at the show's next drawing.
   if (OutputSurface* parent = m_window.PrimarySurface()) wl_surface_commit(parent->Surface());
+  wl_display_flush(m_window.Globals().display);
 }
 
 void PromptSurface::Draw(const core::PasswordPrompt& prompt) {

@@ -20,7 +20,9 @@ void OutputsCanvas::DrawOn(const fx::Rect& area, const std::function<void(const 
   for (OutputSurface* output : m_outputs) {
     const fx::Rect part = fx::Intersection(limited, output->Area());
     if (part.Empty()) continue;
-    draw(output->Drawing(part));
+    const std::optional<PixelView> view = output->Drawing(part);
+    if (!view) continue;
+    draw(*view);
     output->Drawn(part);
   }
 }

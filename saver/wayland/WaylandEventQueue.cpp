@@ -10,6 +10,7 @@ InputEvent WaylandEventQueue::Take() {
 
 std::optional<fx::Message> WaylandEventQueue::Peek(std::uint32_t first, std::uint32_t last) {
   if (m_waiting.empty()) m_clock.ReadSometimes();
+  if (m_hurry() && first <= fx::msg::kKeyDown && fx::msg::kKeyDown <= last) return fx::Message{fx::msg::kKeyDown, 0};
   for (const InputEvent& event : m_waiting) {
     if (event.message.number >= first && event.message.number <= last) return event.message;
   }

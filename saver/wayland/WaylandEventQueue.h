@@ -15,9 +15,17 @@ namespace dalvane::wayland {
 
 class WaylandEventQueue final : public fx::EventQueue {
  public:
-  // `deliver` hands waiting input on; `inPasswordDialog` tells whether the prompt is up.
-  WaylandEventQueue(WaylandPaceClock& clock, std::function<void()> deliver, std::function<bool()> inPasswordDialog)
-      : m_clock(clock), m_deliver(std::move(deliver)), m_inPasswordDialog(std::move(inPasswordDialog)) {}
+  // `deliver` hands waiting input on; `inPasswordDialog` tells whether the
+  // prompt is up; `hurry` whether a transition that runs must finish at
+  // once (the prompt has its answer, the outputs changed, the compositor
+  // went): it then stands for a key still waiting, which the transition
+  // hurries for, under the prompt too.
+  WaylandEventQueue(WaylandPaceClock& clock, std::function<void()> deliver, std::function<bool()> inPasswordDialog,
+                    std::function<bool()> hurry)
+      : m_clock(clock),
+        m_deliver(std::move(deliver)),
+        m_inPasswordDialog(std::move(inPasswordDialog)),
+        m_hurry(std::move(hurry)) {}
 
   void Push(InputEvent event) { m_waiting.push_back(std::move(event)); }
   bool Empty() const { return m_waiting.empty(); }
@@ -26,12 +34,13 @@ class WaylandEventQueue final : public fx::EventQueue {
   std::optional<fx::Message> Peek(std::uint32_t first, std::uint32_t last) override;
   void ProcessMessages() override;
   fx::PaceClock& Clock() override { return m_clock; }
-  bool InPasswordDialog() const override { return m_inPasswordDialog(); }
+  bool InPasswordDialog() const override { return !m_hurry() && m_inPasswordDialog(); }
 
  private:
   WaylandPaceClock& m_clock;
   std::function<void()> m_deliver;
   std::function<bool()> m_inPasswordDialog;
+  std::function<bool()> m_hurry;
   std::deque<InputEvent> m_waiting;
 };
 

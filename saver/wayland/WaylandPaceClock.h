@@ -22,8 +22,11 @@ class WaylandPaceClock final : public fx::PaceClock {
   void WaitUntil(fx::PaceTime due) override;
 
   // Waits up to `milliseconds` (-1: for ever, 0: not at all) for the
-  // compositor, reads and handles what it sent. False when the connection is gone.
+  // compositor, reads and handles what it sent. False when the connection
+  // is gone, at once and without waiting from then on.
   bool Read(int milliseconds);
+  // The connection is gone: a transition that runs has nothing to wait for.
+  bool Lost() const { return m_lost; }
   // Reads what has arrived, unless the connection was looked at less than
   // kReadInterval ago: a system call for every block would cost more than the copies.
   void ReadSometimes();
@@ -31,9 +34,12 @@ class WaylandPaceClock final : public fx::PaceClock {
   static constexpr fx::PaceTime kReadInterval = std::chrono::milliseconds(1);
 
  private:
+  bool ReadOnce(int milliseconds);
+
   wl_display* m_display;
   std::function<void()> m_beforeSleep;
   fx::PaceTime m_lastLook{};
+  bool m_lost = false;
 };
 
 }  // namespace dalvane::wayland

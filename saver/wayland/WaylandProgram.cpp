@@ -1,49 +1,37 @@
 #include "saver/wayland/WaylandProgram.h"
 
 #include <signal.h>
-#include <unistd.h>
 #include <wayland-client.h>
 
 #include <cstdio>
+#include <exception>
+#include <functional>
 #include <string>
 
-#include "ext-session-lock-v1-client-protocol.h"
 #include "saver/core/startup/FrontEndChoice.h"
 #include "saver/core/show/SessionLockFlow.h"
 #include "saver/posix/PictureFolder.h"
 #include "saver/posix/SettingsLocation.h"
 #include "saver/posix/SettingsPassword.h"
 #include "saver/wayland/LockPassword.h"
+#include "saver/wayland/SessionLock.h"
 #include "saver/wayland/WaylandShowWindow.h"
 
 namespace dalvane::wayland {
 namespace {
 
 // An idle daemon or a locker ends the show with SIGTERM: at once, even in
-// the middle of a transition; the compositor frees what the connection held.
-void EndAtOnce(int) { _exit(0); }
+// the middle of a transition, and as the signal's own end, so that whoever
+// waits for the show sees how it ended (the compositor frees what the
+// connection held, and keeps a session locked whose lock was not let go).
+// Set, not inherited: a parent may have left it ignored. (SIGHUP and SIGINT
+// keep what the parent chose: nohup's show outlives its terminal.)
+void EndBySigterm() { signal(SIGTERM, SIG_DFL); }
 
 constexpr const char* kCannotConnect = "cannot connect to the Wayland compositor (is WAYLAND_DISPLAY set?)";
 constexpr const char* kNoLayerShell = "the compositor offers no layer shell (zwlr_layer_shell_v1); use the X11 show";
 constexpr const char* kNoOutput = "the compositor shows no output to draw on";
 constexpr const char* kConnectionLost = "the connection to the Wayland compositor was lost";
-
-// The compositor's answers to the lock request, for the flow.
-struct LockAnswers {
-  core::SessionLockFlow* flow;
-  WaylandShowWindow* window = nullptr;
-  core::SessionLockFlow::Step last = core::SessionLockFlow::Step::Wait;
-  static void OnLocked(void* data, ext_session_lock_v1*) {
-    auto* self = static_cast<LockAnswers*>(data);
-    self->last = self->flow->Locked();
-  }
-  static void OnFinished(void* data, ext_session_lock_v1*) {
-    auto* self = static_cast<LockAnswers*>(data);
-    self->last = self->flow->Finished();
-    // The compositor let the session go some other way: the show has nothing left to hold.
-    if (self->last == core::SessionLockFlow::Step::EndUnlocked && self->window != nullptr) self->window->Stop();
-  }
-};
 
 }  // namespace
 
@@ -79,15 +67,25 @@ void WaylandProgram::CreateSettingsDialog(core::FormRole) { LoadSettings(m_optio
 
 void WaylandProgram::RunMessageLoop() {
   if (!m_showIsMain || !Connected()) return;
-  signal(SIGTERM, EndAtOnce);
+  EndBySigterm();
   const bool required = posix::SettingsPassword(m_settingsPath).ReadUsePassword() == core::UsePassword::Yes;
-  switch (core::DecideWaylandShow(required, m_connection->Globals().sessionLock != nullptr)) {
+  switch (core::DecideWaylandShow(required, SessionLock::Offered(m_connection->Globals()))) {
     case core::WaylandShowKind::LayerShell:
-      return RunOverlay();
+      return Guarded([this] { RunOverlay(); });
     case core::WaylandShowKind::SessionLock:
-      return RunLocked();
+      return Guarded([this] { RunLocked(); });
     case core::WaylandShowKind::Refused:
       return Fail(core::kNoSessionLockMessage);
+  }
+}
+
+void WaylandProgram::Guarded(const std::function<void()>& show) {
+  // Whatever escapes the show ends it with a message, never by std::terminate
+  // (a lock stays locked: the compositor keeps it after us).
+  try {
+    show();
+  } catch (const std::exception& failure) {
+    Fail(std::string("the show stopped: ") + failure.what());
   }
 }
 
@@ -105,50 +103,40 @@ void WaylandProgram::RunDaemonWindowShow(const core::DaemonOptions& options) {
   LoadSettings(options);
   if (!Connected()) return;
   if (m_connection->Globals().layerShell == nullptr) return Fail(kNoLayerShell);
-  signal(SIGTERM, EndAtOnce);
-  WaylandShowWindow window(*m_connection, SurfaceRole::Background);
-  // Input never ends the background show, so no password is ever asked for.
-  FixedPassword password(core::UsePassword::No);
-  m_session.CreateShow(window, window, password);
-  window.Attach(m_session);
-  if (!window.Map()) return Fail(kNoOutput);
-  if (!window.Run()) Fail(kConnectionLost);
+  EndBySigterm();
+  Guarded([this] {
+    WaylandShowWindow window(*m_connection, SurfaceRole::Background);
+    // Input never ends the background show, so no password is ever asked for.
+    FixedPassword password(core::UsePassword::No);
+    m_session.CreateShow(window, window, password);
+    window.Attach(m_session);
+    if (!window.Map()) return Fail(kNoOutput);
+    if (!window.Run()) Fail(kConnectionLost);
+  });
 }
 
 void WaylandProgram::RunLocked() {
   using Step = core::SessionLockFlow::Step;
   core::SessionLockFlow flow;
-  LockAnswers answers{&flow};
-  ext_session_lock_v1* lock = ext_session_lock_manager_v1_lock(m_connection->Globals().sessionLock);
-  static const ext_session_lock_v1_listener kListener{LockAnswers::OnLocked, LockAnswers::OnFinished};
-  ext_session_lock_v1_add_listener(lock, &kListener, &answers);
-  WaylandShowWindow window(*m_connection, SurfaceRole::Lock, lock);
-  answers.window = &window;
+  SessionLock lock(*m_connection, flow);
+  WaylandShowWindow window(*m_connection, lock.Role(), lock.Handle());
+  lock.WhenEnded([&window] { window.Stop(); });
   LockPassword password(window, flow);
   m_session.CreateShow(window, window, password);
   window.Attach(m_session);
   window.SetCloseCheck([&] {
     if (flow.Closing() != Step::Unlock) return false;
-    ext_session_lock_v1_unlock_and_destroy(lock);
-    lock = nullptr;
-    wl_display_roundtrip(m_connection->Display());
+    lock.Unlock();
     return true;
   });
   const bool mapped = window.Map();
-  while (answers.last == Step::Wait) {
+  while (lock.Answer() == Step::Wait) {
     if (!window.Step(100)) return Fail(kConnectionLost);
   }
-  if (answers.last == Step::EndRefused) {
-    ext_session_lock_v1_destroy(lock);
-    return Fail(core::kLockRefusedMessage);
-  }
-  if (!mapped) {
-    // Locked with nothing to show on: the compositor keeps the session locked.
-    return Fail(kNoOutput);
-  }
-  if (!window.Run()) return Fail(kConnectionLost);
-  // The compositor ended the lock itself; a lock that was granted goes this way only.
-  if (lock != nullptr) ext_session_lock_v1_unlock_and_destroy(lock);
+  if (lock.Answer() == Step::EndRefused) return Fail(core::kLockRefusedMessage);
+  // Locked with nothing to show on: the compositor keeps the session locked.
+  if (!mapped) return Fail(kNoOutput);
+  if (!window.Run()) Fail(kConnectionLost);
 }
 
 }  // namespace dalvane::wayland

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,6 +42,8 @@ class WaylandProgram final : public core::DaemonStartUpPlatform, private posix::
   void RunOverlay();
   void RunLocked();
   void Fail(std::string_view message);
+  // Runs a show; what it throws becomes a failure with its message.
+  void Guarded(const std::function<void()>& show);
 
   core::DaemonOptions m_options;
   std::unique_ptr<WaylandConnection> m_connection;

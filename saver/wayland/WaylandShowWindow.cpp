@@ -4,13 +4,29 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
+#include <new>
+#include <utility>
 #include <vector>
+
+#include "saver/wayland/PixelSurface.h"
 
 
 namespace dalvane::wayland {
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+// The keys a photo library's show may browse with; the others end it.
+core::ShowKey BrowseKeyOf(std::uint32_t keysym) {
+  constexpr std::pair<std::uint32_t, core::ShowKey> kKeys[] = {
+      {XKB_KEY_Right, core::ShowKey::Next}, {XKB_KEY_Left, core::ShowKey::Previous},
+      {XKB_KEY_space, core::ShowKey::Pause}, {XKB_KEY_i, core::ShowKey::Info}, {XKB_KEY_I, core::ShowKey::Info},
+  };
+  for (const auto& [code, meaning] : kKeys) {
+    if (code == keysym) return meaning;
+  }
+  return core::ShowKey::Other;
+}
 
 
 // How long the compositor may take to give the new surfaces their sizes.
@@ -25,7 +41,8 @@ WaylandShowWindow::WaylandShowWindow(WaylandConnection& connection, SurfaceRole 
       m_xkb(xkb_context_new(XKB_CONTEXT_NO_FLAGS)),
       m_clock(connection.Display(), [this] { CommitReadyFrames(); }),
       m_queue(m_clock, [this] { DeliverInput(); },
-              [this] { return m_session != nullptr && m_session->InPasswordDialog(); }) {}
+              [this] { return m_session != nullptr && m_session->InPasswordDialog(); },
+              [this] { return m_promptAnswered || m_layoutDue || m_clock.Lost(); }) {}
 
 WaylandShowWindow::~WaylandShowWindow() {
   m_connection.Watch(nullptr);
@@ -145,6 +162,7 @@ bool WaylandShowWindow::Run() {
 }
 
 bool WaylandShowWindow::Step(int milliseconds) {
+  if (m_clock.Lost()) return false;
   DeliverInput();
   if (m_layoutDue) {
     LayOut();
@@ -154,18 +172,57 @@ bool WaylandShowWindow::Step(int milliseconds) {
     m_restartDue = false;
     StartShow();
   }
-  // A tick that paints restarts the timer itself.
-  if (!m_closed && m_timer.TakeDue(Clock::now())) m_session->Tick();
+  // While an answered password is checked no picture comes: the answer
+  // waits on no transition. A tick that paints restarts the timer itself.
+  const bool ticks = !m_closed && !m_promptAnswered;
+  if (ticks && m_timer.TakeDue(Clock::now())) m_session->Tick();
+  if (!m_closed) DrawFrameIfDue();
   CommitReadyFrames();
   // Outside any transition: the buffers the compositor gave back can go.
   for (auto& [name, surface] : m_surfaces) surface->DropSpares();
+  if (m_clock.Lost()) return false;
   if (m_closed) return true;
   int timeout = milliseconds;
-  if (const int untilTick = m_timer.WaitMilliseconds(Clock::now()); untilTick >= 0) {
-    timeout = timeout < 0 ? untilTick : std::min(timeout, untilTick);
+  for (const int until : {ticks ? m_timer.WaitMilliseconds(Clock::now()) : -1, FrameWaitMilliseconds()}) {
+    if (until >= 0) timeout = timeout < 0 ? until : std::min(timeout, until);
   }
   if (!m_queue.Empty() || m_layoutDue) timeout = 0;
   return m_clock.Read(timeout);
+}
+
+void WaylandShowWindow::Wake() {
+  InputEvent key;
+  key.kind = InputEvent::Kind::KeyDown;
+  key.message = {fx::msg::kKeyDown, 0};
+  m_queue.Push(std::move(key));
+}
+
+namespace {
+// How long a frame that reached no output waits for the next: about one refresh.
+constexpr auto kFallbackFramePeriod = std::chrono::milliseconds(16);
+}  // namespace
+
+void WaylandShowWindow::DrawFrameIfDue() {
+  if (!m_framesWanted || !m_started) return;
+  for (const std::uint32_t name : m_framesShowing) {
+    const auto surface = m_surfaces.find(name);
+    if (surface != m_surfaces.end() && !surface->second->ReadyForFrame()) return;
+  }
+  const Clock::time_point now = Clock::now();
+  if (m_framesShowing.empty() && now < m_nextFrameAt) return;
+  m_session->FrameDue(now);
+  m_framesShowing.clear();
+  for (auto& [name, surface] : m_surfaces) {
+    if (surface->HasDrawing() && surface->ReadyForFrame()) m_framesShowing.insert(name);
+  }
+  m_nextFrameAt = now + kFallbackFramePeriod;
+}
+
+int WaylandShowWindow::FrameWaitMilliseconds() const {
+  // Waiting for frame callbacks: their arrival wakes the loop.
+  if (!m_framesWanted || !m_framesShowing.empty()) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_nextFrameAt - Clock::now()).count();
+  return static_cast<int>(std::max<long long>(0, left));
 }
 
 void WaylandShowWindow::DeliverInput() {
@@ -179,7 +236,7 @@ void WaylandShowWindow::DeliverInput() {
     if (m_session == nullptr || !m_started || m_closed || m_role == SurfaceRole::Background) continue;
     switch (event.kind) {
       case InputEvent::Kind::KeyDown:
-        m_session->KeyDown();
+        m_session->KeyDown(BrowseKeyOf(event.keysym));
         break;
       case InputEvent::Kind::ButtonDown:
         m_session->MouseDown();
@@ -226,21 +283,28 @@ int WaylandShowWindow::Scale() const {
   return std::max(1, (primary->Area().Width() + primary->Logical().width - 1) / primary->Logical().width);
 }
 
+void WaylandShowWindow::SetFrame(const core::Image* frame) {
+  m_frame.Show(frame);
+  if (frame == nullptr) return;
+  // An output that cannot have a buffer cannot show the frame: the show
+  // meets it as memory refused for the frame itself, with its notice.
+  for (const auto& [name, surface] : m_surfaces) {
+    if (surface->Closed() || surface->HoldsABuffer()) continue;
+    m_frame.Show(nullptr);
+    throw std::bad_alloc();
+  }
+}
+
 void WaylandShowWindow::Fill(const fx::Rect& area, core::Colour colour) { m_screen.Fill(area, kOpaque | colour); }
 
 core::TextExtent WaylandShowWindow::MeasureText(std::string_view text, const core::Font& font) {
-  const TextMetrics metrics = m_text.Measure(text, StyleFor(font));
-  return {metrics.width, metrics.height, metrics.ascent};
+  return m_text.Measure(text, font);
 }
 
 void WaylandShowWindow::DrawTextAt(std::string_view text, const core::Font& font, fx::Point at, core::Colour colour) {
   if (!m_started) return;
-  const TextStyle style = StyleFor(font);
-  const TextMetrics metrics = m_text.Measure(text, style);
-  // A glyph's ink may reach a little past its advance and below the line.
-  const int slack = std::max(1, font.pixels / 4);
-  const fx::Rect area{at.x - slack, at.y, at.x + metrics.width + slack, at.y + metrics.height + slack};
-  m_screen.DrawOn(area, [&](const PixelView& view) { m_text.Draw(view, at, text, style, kOpaque | colour); });
+  const posix::TextBitmap bitmap = m_text.Render(text, font, colour);
+  m_screen.DrawOn(posix::InkArea(bitmap, at), [&](const PixelView& view) { BlendOnto(view, bitmap, at); });
 }
 
 void WaylandShowWindow::Close() {

@@ -14,11 +14,11 @@
 #include "saver/core/show/OutputPlacement.h"
 #include "saver/core/show/DueTimer.h"
 #include "saver/core/show/Screen.h"
+#include "saver/posix/TextRasterizer.h"
 #include "saver/core/show/ShowHost.h"
 #include "saver/core/session/ShowSession.h"
 #include "saver/wayland/OutputSurface.h"
 #include "saver/wayland/SeatInput.h"
-#include "saver/wayland/TextRenderer.h"
 #include "saver/wayland/WaylandCanvas.h"
 #include "saver/wayland/WaylandConnection.h"
 #include "saver/wayland/WaylandEventQueue.h"
@@ -44,6 +44,12 @@ class WaylandShowWindow final : public core::Screen,
   void SetCloseCheck(std::function<bool()> mayClose) { m_mayClose = std::move(mayClose); }
   // While set, input goes here instead of the show (the password prompt).
   void SetInputHandler(std::function<void(const InputEvent&)> handler) { m_inputHandler = std::move(handler); }
+  // The password prompt has its answer (or the call that asked for it has
+  // returned): no tick starts a transition meanwhile, and one that runs
+  // (its steps handling the prompt's keys) finishes at once.
+  void PromptAnswered(bool answered) { m_promptAnswered = answered; }
+  // A key that types nothing, as if pressed now: the show takes it as any key.
+  void Wake();
 
   // Makes a surface for every output and waits until the compositor has
   // given each its size. False when there is no output to show on.
@@ -60,14 +66,14 @@ class WaylandShowWindow final : public core::Screen,
 
   // For the prompt: the primary output's surface and its area in the frame.
   OutputSurface* PrimarySurface();
-  TextRenderer& Text() { return m_text; }
+  posix::TextRasterizer& Text() { return m_text; }
   const WaylandGlobals& Globals() const { return m_connection.Globals(); }
 
   // core::Screen
   fx::Size Size() const override;
   core::MonitorSet Monitors() const override { return m_placement.Monitors(); }
   int Scale() const override;
-  void SetFrame(const core::Image* frame) override { m_frame.Show(frame); }
+  void SetFrame(const core::Image* frame) override;
   // The transitions read the frame itself: there is nothing to bring up to date.
   void FrameChanged(const fx::Rect&) override {}
   fx::Canvas& FrameCanvas() override { return m_frame; }
@@ -83,6 +89,7 @@ class WaylandShowWindow final : public core::Screen,
   void SetTimer(std::optional<int> milliseconds) override;
   void Close() override;
   fx::Point CursorPos() const override;
+  void WantFrames(bool wanted) override { m_framesWanted = wanted; }
 
  private:
   using Clock = core::DueTimer::Clock;
@@ -117,11 +124,21 @@ class WaylandShowWindow final : public core::Screen,
   WaylandEventQueue m_queue;
   FrameView m_frame;
   OutputsCanvas m_screen;
-  TextRenderer m_text;
+  posix::TextRasterizer m_text;
   core::DueTimer m_timer;
+  // Frames of moving photos: the next is drawn once every output the last
+  // one went to has shown it (its frame callback has come), so the show
+  // draws at each output's own pace, and not at all for an output switched
+  // off. A frame that went to no output waits for the fallback period.
+  bool m_framesWanted = false;
+  std::set<std::uint32_t> m_framesShowing;
+  Clock::time_point m_nextFrameAt{};
+  void DrawFrameIfDue();
+  int FrameWaitMilliseconds() const;
   bool m_started = false;
   bool m_closed = false;
   bool m_restartDue = false;
+  bool m_promptAnswered = false;
 };
 
 }  // namespace dalvane::wayland

@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "saver/core/places/GeoNames.h"
+
 namespace dalvane::win32 {
 
 enum ControlId : int {
@@ -34,6 +36,7 @@ enum ControlId : int {
   kIdRights,
   kIdAddress,
   kIdMyPictures,
+  kIdPlacesCredit,
 };
 
 enum class FontKind {
@@ -73,6 +76,8 @@ inline constexpr ControlLayout kAboutControls[] = {
      FontKind::SansSerif11, true},
     {kIdAddress, "STATIC", DALVANE_WEB_ADDRESS, SS_LEFT | SS_NOPREFIX, 8 + 8, 8 + 120, 150, 13,
      FontKind::SansSerifBold11, true},
+    {kIdPlacesCredit, "STATIC", core::kGeoNamesCredit, SS_LEFT | SS_NOPREFIX, 8 + 8, 8 + 140, 297, 13,
+     FontKind::SansSerif11, true},
     {kIdSave, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 111, 180, 75, 25, FontKind::SansSerif11},
 };
 

@@ -9,6 +9,7 @@
 #include "saver/win32/Controls.h"
 #include "saver/win32/FolderChooser.h"
 #include "saver/win32/GlyphButton.h"
+#include "saver/win32/MessageBoxOverOwner.h"
 
 namespace dalvane::win32 {
 namespace {
@@ -24,6 +25,14 @@ constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 // Window ids of the page's controls other than OK and Cancel: this plus
 // their place in the table.
 constexpr int kFirstControlId = 200;
+
+// The user's profile folder, where "~" leads; either separator may follow it.
+core::HomeFolder HomeFolder() {
+  char profile[MAX_PATH] = {};
+  const DWORD length = GetEnvironmentVariableA("USERPROFILE", profile, sizeof profile);
+  if (length == 0 || length >= sizeof profile) return {"", "\\/"};
+  return {std::string(profile, length), "\\/"};
+}
 
 int WindowId(std::size_t index) {
   switch (core::kLibraryPageControls[index].kind) {
@@ -61,8 +70,10 @@ ControlLayout Win32Layout(std::size_t index) {
 
 class LibraryPage final : public BaseWindow<LibraryPage>, public core::LibraryPageFrame {
  public:
-  LibraryPage(HINSTANCE instance, HWND owner, core::TextStore& settingsFile, core::LibrarySettings& showSettings)
-      : m_actions(m_model, *this, settingsFile, m_folders, showSettings), m_glyphs(instance) {
+  LibraryPage(HINSTANCE instance, HWND owner, core::TextStore& settingsFile, core::LibrarySettings& showSettings,
+              core::DialogModel& dialog)
+      : m_actions(m_model, *this, settingsFile, m_folders, showSettings, dialog, HomeFolder()),
+        m_glyphs(instance) {
     RegisterWindowClass(instance, kClassName, &Procedure);
     const SIZE outer = OuterSize(kStyle, kExStyle, core::kLibraryPageWidth, core::kLibraryPageHeight);
     const POINT at = CentredOnScreen(outer);
@@ -113,8 +124,8 @@ class LibraryPage final : public BaseWindow<LibraryPage>, public core::LibraryPa
     return win32::ChooseFolder(m_hwnd, startFolder, kChooserTitle);
   }
   void ShowError(const std::string& message) override {
-    // The page stays open with the user's choices.
-    MessageBoxA(m_hwnd, message.c_str(), "Error", MB_OK | MB_ICONERROR);
+    // The page stays open with the user's choices; the box comes up over it.
+    MessageBoxOverOwner(m_hwnd, message.c_str(), "Error", MB_OK | MB_ICONERROR);
   }
   void Close() override {
     m_closed = true;
@@ -195,8 +206,8 @@ class LibraryPage final : public BaseWindow<LibraryPage>, public core::LibraryPa
 }  // namespace
 
 void RunLibraryPage(HINSTANCE instance, HWND owner, core::TextStore& settingsFile,
-                    core::LibrarySettings& showSettings) {
-  LibraryPage page(instance, owner, settingsFile, showSettings);
+                    core::LibrarySettings& showSettings, core::DialogModel& dialog) {
+  LibraryPage page(instance, owner, settingsFile, showSettings, dialog);
   page.RunModal(owner);
 }
 

@@ -13,8 +13,8 @@ namespace dalvane::win32 {
 
 // Shows the page over its owner, which stays disabled meanwhile, and returns
 // once it has closed. showSettings: where OK leaves the saved settings for
-// the next show.
+// the next show; dialog: the settings dialog's live settings.
 void RunLibraryPage(HINSTANCE instance, HWND owner, core::TextStore& settingsFile,
-                    core::LibrarySettings& showSettings);
+                    core::LibrarySettings& showSettings, core::DialogModel& dialog);
 
 }  // namespace dalvane::win32

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "saver/core/dialog/DialogLayout.h"
 #include "saver/win32/AboutBox.h"
 #include "saver/win32/LibraryPage.h"
+#include "saver/win32/MessageBoxOverOwner.h"
 #include "saver/win32/WindowClass.h"
 
 namespace dalvane::win32 {
@@ -62,11 +64,28 @@ constexpr FontKind FontKindOf(core::DialogFont font) {
   return FontKind::Dialog;
 }
 
-// The core's table in Win32's words; the delay's edit gets its up-down
-// arrows right after it, in the tab order.
-std::vector<ControlLayout> SettingsControls() {
-  std::vector<ControlLayout> controls;
+const Win32Control& Win32ControlOf(DialogControl control) {
   for (const Win32Control& win32 : kWin32Controls) {
+    if (win32.control == control) return win32;
+  }
+  return kWin32Controls[0];
+}
+
+// The core's table in Win32's words, made in the core's tab order, which is
+// the z-order the dialog manager's Tab follows, then the rest; the delay's
+// edit gets its up-down arrows right after it.
+std::vector<ControlLayout> SettingsControls() {
+  std::vector<const Win32Control*> order;
+  for (const DialogControl control : core::kSettingsTabOrder) order.push_back(&Win32ControlOf(control));
+  for (const Win32Control& win32 : kWin32Controls) {
+    if (std::find(std::begin(core::kSettingsTabOrder), std::end(core::kSettingsTabOrder), win32.control) ==
+        std::end(core::kSettingsTabOrder)) {
+      order.push_back(&win32);
+    }
+  }
+  std::vector<ControlLayout> controls;
+  for (const Win32Control* control : order) {
+    const Win32Control& win32 = *control;
     const core::ControlPlace& place = core::PlaceOf(win32.control);
     controls.push_back({win32.id, win32.className, place.text, win32.style, place.box.left, place.box.top,
                         place.box.Width(), place.box.Height(), FontKindOf(place.font), place.fitsText});
@@ -102,6 +121,9 @@ SettingsDialog::SettingsDialog(HINSTANCE instance, HWND host, HWND applicationWi
   SendMessageA(Control(kIdDelaySpin), UDM_SETRANGE32, core::DialogModel::kDelayMin, core::DialogModel::kDelayMax);
   SendMessageA(Control(kIdTrackSpeed), TBM_SETRANGEMIN, FALSE, core::DialogModel::kSpeedMin);
   SendMessageA(Control(kIdTrackSpeed), TBM_SETRANGEMAX, TRUE, core::DialogModel::kSpeedMax);
+  // The keys' steps are the core track bar's: an arrow one, a page a tenth of the range.
+  SendMessageA(Control(kIdTrackSpeed), TBM_SETLINESIZE, 0, 1);
+  SendMessageA(Control(kIdTrackSpeed), TBM_SETPAGESIZE, 0, m_model.TrackSpeed().PageSize());
   ShowWindow(Control(kIdCaptions), SW_HIDE);
   ShowWindow(Control(kIdWarning), SW_HIDE);
   FromModel();
@@ -148,12 +170,14 @@ int SettingsDialog::DefaultButton() const {
 
 void SettingsDialog::ShowError(const std::string& message) {
   // The dialog stays open with the user's values.
-  MessageBoxA(m_hwnd, message.c_str(), kCaption, MB_OK | MB_ICONERROR);
+  MessageBoxOverOwner(m_hwnd, message.c_str(), kCaption, MB_OK | MB_ICONERROR);
 }
 
 void SettingsDialog::ShowAboutBox() { RunAboutBox(m_instance, m_hwnd); }
 
-void SettingsDialog::ShowLibraryPage() { RunLibraryPage(m_instance, m_hwnd, m_settingsFile, m_library); }
+void SettingsDialog::ShowLibraryPage() {
+  RunLibraryPage(m_instance, m_hwnd, m_settingsFile, m_library, m_model);
+}
 
 void SettingsDialog::Close() {
   // However the dialog closes, the host gets its input back.
@@ -247,6 +271,10 @@ void SettingsDialog::OnCommand(int id, int notification) {
         char text[32] = {};
         GetWindowTextA(Control(kIdDelayEdit), text, sizeof text);
         m_model.spnSpeed.SetText(text);
+      } else if (notification == EN_KILLFOCUS) {
+        // Leaving the box shows the delay a save would write.
+        m_actions.DelayLostFocus();
+        FromModel();
       }
       return;
     default: return;

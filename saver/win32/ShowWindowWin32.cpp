@@ -1,6 +1,8 @@
 #include "saver/win32/ShowWindowWin32.h"
 
 #include <algorithm>
+#include <utility>
+#include <chrono>
 
 #include "saver/win32/WindowClass.h"
 
@@ -9,6 +11,22 @@ namespace {
 
 constexpr const char* kClassName = "TScrnFrm";
 constexpr UINT_PTR kTickTimer = 1;
+// Frames of moving photos, at about the display's usual refresh: the core
+// draws each for its own moment, so the timer's coarseness shows no jump.
+constexpr UINT_PTR kFrameTimer = 2;
+constexpr UINT kFrameMilliseconds = 16;
+
+// The keys a photo library's show may browse with; the others end it.
+core::ShowKey BrowseKeyOf(WPARAM key) {
+  constexpr std::pair<WPARAM, core::ShowKey> kKeys[] = {
+      {VK_RIGHT, core::ShowKey::Next}, {VK_LEFT, core::ShowKey::Previous}, {VK_SPACE, core::ShowKey::Pause},
+      {'I', core::ShowKey::Info},
+  };
+  for (const auto& [code, meaning] : kKeys) {
+    if (code == key) return meaning;
+  }
+  return core::ShowKey::Other;
+}
 
 COLORREF ColourRef(core::Colour colour) { return RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF); }
 
@@ -80,10 +98,11 @@ LRESULT ShowWindowWin32::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_TIMER:
       if (wParam == kTickTimer) m_session->Tick();
+      if (wParam == kFrameTimer) m_session->FrameDue(std::chrono::steady_clock::now());
       return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      m_session->KeyDown();
+      m_session->KeyDown(message == WM_KEYDOWN ? BrowseKeyOf(wParam) : core::ShowKey::Other);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -128,6 +147,11 @@ void ShowWindowWin32::Paint() {
   m_session->Repaint({area.left, area.top, area.right, area.bottom});
   EndPaint(m_hwnd, &paint);
   UseOwnDc();
+}
+
+void ShowWindowWin32::WantFrames(bool wanted) {
+  KillTimer(m_hwnd, kFrameTimer);
+  if (wanted) ::SetTimer(m_hwnd, kFrameTimer, kFrameMilliseconds, nullptr);
 }
 
 // The session has just painted all of the window.
@@ -255,6 +279,7 @@ void ShowWindowWin32::DrawTextAt(std::string_view text, const core::Font& font, 
 
 void ShowWindowWin32::Close() {
   KillTimer(m_hwnd, kTickTimer);
+  KillTimer(m_hwnd, kFrameTimer);
   ::ShowWindow(m_hwnd, SW_HIDE);
   m_session->Hidden();
   if (m_session->ClosingEndsProgram()) PostQuitMessage(0);

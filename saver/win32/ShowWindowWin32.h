@@ -61,6 +61,7 @@ class ShowWindowWin32 final : public BaseWindow<ShowWindowWin32>, public core::S
   // Covers the virtual screen, and draws on it through its own surface.
   void Maximise() override;
   void ForgetPendingRepaints() override;
+  void WantFrames(bool wanted) override;
   void RaiseToTop() override;
   void RestoreHostWindow() override;
 

@@ -4,6 +4,7 @@
 #include <FL/Fl_Button.H>
 #include <FL/x.H>
 
+#include "saver/core/places/GeoNames.h"
 #include "saver/x11/DialogWidgets.h"
 #include "saver/x11/DialogWindowHints.h"
 #include "saver/x11/HostFocus.h"
@@ -43,6 +44,7 @@ AboutBox::AboutBox() : Fl_Window(kWidth, kHeight, "About Dalvane Lite Screensave
   Text(8 + 160, 8 + 40, 55, 13, "Lite Version", DialogFonts::Sans(), kFontPixels);
   Text(8 + 8, 8 + 80, 217, 13, DALVANE_RIGHTS_NOTICE, DialogFonts::Sans(), kFontPixels);
   Text(8 + 8, 8 + 120, 150, 13, DALVANE_WEB_ADDRESS, DialogFonts::SansBold(), kFontPixels);
+  Text(8 + 8, 8 + 140, 297, 13, core::kGeoNamesCredit, DialogFonts::Sans(), kFontPixels);
   m_panel->end();
   auto* ok = new Fl_Button(111, 180, 75, 25, "OK");
   ok->labelfont(DialogFonts::Sans());

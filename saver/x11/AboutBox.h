@@ -1,5 +1,6 @@
-// The About box: logo, product name, edition, notice of rights and web
-// address on a bevelled panel; OK or a click beside the panel closes it.
+// The About box: logo, product name, edition, notice of rights, web
+// address and the credit for the place names on a bevelled panel; OK or a
+// click beside the panel closes it.
 #pragma once
 
 #include "saver/x11/DialogWidgets.h"

@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -53,6 +54,10 @@ class DaemonWindow final : public core::ShowHost {
   fx::EventQueue& Queue() override { return m_queue; }
   void SetTimer(std::optional<int> milliseconds) override { m_timer.Set(milliseconds, Clock::now()); }
   void Close() override {}
+  // Frames of moving photos at the display's usual refresh.
+  void WantFrames(bool wanted) override {
+    m_frames.Set(wanted ? std::optional<int>(kFrameMilliseconds) : std::nullopt, Clock::now());
+  }
 
   // One pass of the loop: handles what X sent, then waits for X or the timer.
   void Step();
@@ -65,7 +70,9 @@ class DaemonWindow final : public core::ShowHost {
   X11Screen m_screen;
   core::ShowSession* m_session = nullptr;
   X11EventQueue m_queue{m_display, [] { return false; }};
+  static constexpr int kFrameMilliseconds = 16;
   core::DueTimer m_timer;
+  core::DueTimer m_frames;
 };
 
 void DaemonWindow::Resize(fx::Size size) {
@@ -93,10 +100,15 @@ void DaemonWindow::Step() {
   if (damage) m_session->Repaint(*damage);
   // A tick that paints restarts the timer itself.
   if (m_timer.TakeDue(Clock::now())) m_session->Tick();
+  if (m_frames.TakeDue(Clock::now())) m_session->FrameDue(Clock::now());
   XFlush(m_display);
   if (XPending(m_display) > 0) return;
+  int wait = -1;
+  for (const int until : {m_timer.WaitMilliseconds(Clock::now()), m_frames.WaitMilliseconds(Clock::now())}) {
+    if (until >= 0) wait = wait < 0 ? until : std::min(wait, until);
+  }
   pollfd connection{ConnectionNumber(m_display), POLLIN, 0};
-  poll(&connection, 1, m_timer.WaitMilliseconds(Clock::now()));
+  poll(&connection, 1, wait);
 }
 
 // Input never ends a show in the daemon's window, so no password is ever asked for.

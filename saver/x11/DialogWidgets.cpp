@@ -124,9 +124,22 @@ void GroupBox::draw() {
   draw_children();
 }
 
+class SpinBox::Field final : public Fl_Int_Input {
+ public:
+  Field(SpinBox& box, int x, int y, int w, int h) : Fl_Int_Input(x, y, w, h), m_box(box) {}
+  int handle(int event) override {
+    const int handled = Fl_Int_Input::handle(event);
+    if (event == FL_UNFOCUS && m_box.m_left) m_box.m_left();
+    return handled;
+  }
+
+ private:
+  SpinBox& m_box;
+};
+
 SpinBox::SpinBox(int x, int y, int w, int h, int minValue, int maxValue)
     : Fl_Group(x, y, w, h), m_min(minValue), m_max(maxValue) {
-  m_input = new Fl_Int_Input(x, y, w - kArrowWidth, h);
+  m_input = new Field(*this, x, y, w - kArrowWidth, h);
   m_input->when(FL_WHEN_CHANGED);
   m_input->callback(OnEdit, this);
   m_up = new Fl_Repeat_Button(x + w - kArrowWidth, y, kArrowWidth, h / 2, "@-18>");

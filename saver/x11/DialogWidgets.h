@@ -97,12 +97,16 @@ class SpinBox final : public Fl_Group {
   // Called with the new text after every change the user makes: each key
   // typed and each step of the arrows.
   void OnChange(std::function<void(const std::string&)> changed) { m_changed = std::move(changed); }
+  // Called when the field has lost the keyboard focus.
+  void OnLeave(std::function<void()> left) { m_left = std::move(left); }
 
  private:
+  class Field;  // the text field, which tells the box when it loses the focus
   static void OnStep(Fl_Widget* widget, void* self);
   static void OnEdit(Fl_Widget* widget, void* self);
   void Changed();
   std::function<void(const std::string&)> m_changed;
+  std::function<void()> m_left;
   Fl_Int_Input* m_input;
   Fl_Repeat_Button* m_up;
   Fl_Repeat_Button* m_down;

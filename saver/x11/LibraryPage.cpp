@@ -10,6 +10,8 @@
 #include "saver/x11/DialogWindowHints.h"
 #include "saver/posix/Environment.h"
 #include "saver/x11/HostFocus.h"
+#include "saver/x11/MessageBox.h"
+#include "saver/x11/MnemonicLabel.h"
 
 namespace dalvane::x11 {
 namespace {
@@ -32,9 +34,11 @@ GlyphButton* KindButton(const PageControl& control, resources::Glyph glyph) {
 
 }  // namespace
 
-LibraryPage::LibraryPage(core::TextStore& settingsFile, core::LibrarySettings& showSettings)
+LibraryPage::LibraryPage(core::TextStore& settingsFile, core::LibrarySettings& showSettings,
+                         core::DialogModel& dialog)
     : Fl_Double_Window(core::kLibraryPageWidth, core::kLibraryPageHeight),
-      m_actions(m_model, *this, settingsFile, m_folders, showSettings) {
+      m_actions(m_model, *this, settingsFile, m_folders, showSettings, dialog,
+                {posix::ProcessEnvironment()("HOME").value_or(""), "/"}) {
   copy_label(std::string(core::kLibraryPageTitle).c_str());
   Build();
   end();
@@ -56,6 +60,7 @@ void LibraryPage::Build() {
     Fl_Widget* widget = Make(control);
     widget->labelfont(DialogFonts::SansBold());
     widget->labelsize(kFontPixels);
+    UseMnemonicLabel(*widget);
     if (control.kind == PageControlKind::Group) {
       group = static_cast<Fl_Group*>(widget);
       groupBox = &control;
@@ -152,10 +157,7 @@ core::FolderChoice LibraryPage::ChooseFolder(const std::string& startFolder) {
   return {core::FolderChoice::Result::Chosen, chooser.filename()};
 }
 
-void LibraryPage::ShowError(const std::string& message) {
-  fl_message_title("Error");
-  fl_alert("%s", message.c_str());
-}
+void LibraryPage::ShowError(const std::string& message) { ShowMessageOver(*this, "Error", message); }
 
 void LibraryPage::Close() {
   m_closed = true;

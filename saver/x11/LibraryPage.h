@@ -18,8 +18,9 @@ namespace dalvane::x11 {
 
 class LibraryPage final : public Fl_Double_Window, public core::LibraryPageFrame {
  public:
-  // showSettings: where OK leaves the saved settings for the next show.
-  LibraryPage(core::TextStore& settingsFile, core::LibrarySettings& showSettings);
+  // showSettings: where OK leaves the saved settings for the next show;
+  // dialog: the settings dialog's live settings.
+  LibraryPage(core::TextStore& settingsFile, core::LibrarySettings& showSettings, core::DialogModel& dialog);
 
   // Shows the page centred over its owner and returns once it has closed.
   void RunModal(Window owner);

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "saver/core/show/PasswordProvider.h"
-#include "saver/core/show/Screen.h"
+#include "saver/x11/ShowWindowX11.h"
 #include "saver/posix/SettingsPassword.h"
 
 namespace dalvane::x11 {
@@ -16,16 +16,15 @@ namespace dalvane::x11 {
 class PamPassword final : public core::PasswordProvider {
  public:
   // The prompt comes up over the show window, at its screen's scale.
-  PamPassword(std::optional<std::filesystem::path> settingsFile, Fl_Window& showWindow, const core::Screen& screen)
-      : m_settings(std::move(settingsFile)), m_showWindow(showWindow), m_screen(screen) {}
+  explicit PamPassword(std::optional<std::filesystem::path> settingsFile, ShowWindowX11& showWindow)
+      : m_settings(std::move(settingsFile)), m_showWindow(showWindow) {}
 
   core::UsePassword ReadUsePassword() override { return m_settings.ReadUsePassword(); }
   core::PasswordAnswer Verify() override;
 
  private:
   posix::SettingsPassword m_settings;
-  Fl_Window& m_showWindow;
-  const core::Screen& m_screen;
+  ShowWindowX11& m_showWindow;
 };
 
 }  // namespace dalvane::x11

@@ -20,9 +20,11 @@ namespace {
 // The core's box in a window of its own; its keys and clicks go to the box.
 class PromptWindow final : public Fl_Window {
  public:
-  PromptWindow(int x, int y, int scale)
+  PromptWindow(int x, int y, int scale, posix::TextRasterizer& text, const std::function<void()>& answered)
       : Fl_Window(x, y, core::PasswordPrompt::Size(scale).width, core::PasswordPrompt::Size(scale).height),
-        prompt(scale) {
+        prompt(scale),
+        m_text(text),
+        m_answered(answered) {
     end();
     border(0);
     set_override();
@@ -33,10 +35,11 @@ class PromptWindow final : public Fl_Window {
       case FL_KEYBOARD:
       case FL_SHORTCUT:
         prompt.Press(KeyOf(Fl::event_key()), std::string_view(Fl::event_text(), Fl::event_length()));
-        redraw();
+        AnswerSeen();
         return 1;
       case FL_PUSH:
         prompt.Click({Fl::event_x(), Fl::event_y()});
+        AnswerSeen();
         return 1;
       case FL_FOCUS:
       case FL_UNFOCUS:
@@ -46,14 +49,35 @@ class PromptWindow final : public Fl_Window {
     }
   }
 
-  void draw() override {
-    X11Surface surface(fl_display, fl_xid(this), {w(), h()});
+  void draw() override { Paint(); }
+
+  // Draws the box now, on its own surface: not behind the show's own repaint
+  // (the prompt's mapping exposes the show under it, and that repaint is a
+  // whole transition).
+  void Paint() {
+    X11Surface surface(fl_display, fl_xid(this), {w(), h()}, m_text);
     prompt.Draw(surface);
+    XFlush(fl_display);
   }
 
   core::PasswordPrompt prompt;
 
  private:
+  // A cancelled box goes from the screen at once; a submitted one stays to
+  // say that the password is being checked.
+  void AnswerSeen() {
+    const auto state = prompt.Answer();
+    if (state == core::PasswordPrompt::State::Waiting) {
+      Paint();
+      return;
+    }
+    if (state == core::PasswordPrompt::State::Cancelled) hide();
+    m_answered();
+  }
+
+  posix::TextRasterizer& m_text;
+  const std::function<void()>& m_answered;
+
   static core::PasswordPrompt::Key KeyOf(int key) {
     switch (key) {
       case FL_Enter:
@@ -111,13 +135,16 @@ posix::PamOutcome CheckInBackground(const PasswordCheck& check, std::string& pas
 
 }  // namespace
 
-std::optional<posix::PamOutcome> RunPasswordPrompt(Fl_Window& owner, int scale, const PasswordCheck& check) {
+std::optional<posix::PamOutcome> RunPasswordPrompt(Fl_Window& owner, int scale, posix::TextRasterizer& text,
+                                                   const std::function<void()>& answered, const PasswordCheck& check) {
   const fx::Size size = core::PasswordPrompt::Size(scale);
-  PromptWindow window(owner.x() + (owner.w() - size.width) / 2, owner.y() + (owner.h() - size.height) / 2, scale);
+  PromptWindow window(owner.x() + (owner.w() - size.width) / 2, owner.y() + (owner.h() - size.height) / 2, scale,
+                      text, answered);
   core::PasswordPrompt& prompt = window.prompt;
   window.show();
   PlaceInside(window, owner);
   const PromptInputMethod inputMethod(fl_display, fl_xid(&window));
+  window.Paint();
   Fl::focus(&window);
   while (prompt.Answer() == core::PasswordPrompt::State::Waiting && window.shown() && owner.shown()) Fl::wait();
   if (prompt.Answer() != core::PasswordPrompt::State::Submitted) {
@@ -126,7 +153,7 @@ std::optional<posix::PamOutcome> RunPasswordPrompt(Fl_Window& owner, int scale, 
   }
   std::string password = prompt.TakePassword();
   prompt.SetStatus(core::kPromptChecking);
-  window.redraw();
+  window.Paint();
   const posix::PamOutcome outcome = CheckInBackground(check, password);
   explicit_bzero(password.data(), password.size());
   return outcome;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "saver/posix/PamCheck.h"
+#include "saver/posix/TextRasterizer.h"
 
 namespace dalvane::x11 {
 
@@ -18,6 +19,9 @@ using PasswordCheck = std::function<posix::PamOutcome(const std::string& passwor
 // Returns the check's outcome, or nothing when the user cancelled. `check`
 // runs on another thread; the password it gets is wiped afterwards. The
 // box is drawn `scale` times its size.
-std::optional<posix::PamOutcome> RunPasswordPrompt(Fl_Window& owner, int scale, const PasswordCheck& check);
+// `answered` is called once the prompt has its answer, while the call may
+// still be inside a transition that its keys were handled in.
+std::optional<posix::PamOutcome> RunPasswordPrompt(Fl_Window& owner, int scale, posix::TextRasterizer& text,
+                                                   const std::function<void()>& answered, const PasswordCheck& check);
 
 }  // namespace dalvane::x11

@@ -9,6 +9,8 @@
 
 #include "saver/x11/DialogWindowHints.h"
 #include "saver/x11/HostFocus.h"
+#include "saver/x11/MessageBox.h"
+#include "saver/x11/MnemonicLabel.h"
 
 namespace dalvane::x11 {
 namespace {
@@ -50,6 +52,7 @@ Widget* Make(DialogControl control, Extra&&... extra) {
   const FontChoice font = FontOf(place.font);
   widget->labelfont(font.face);
   widget->labelsize(font.pixels);
+  UseMnemonicLabel(*widget);
   return widget;
 }
 
@@ -81,6 +84,7 @@ SettingsDialog::SettingsDialog(core::DialogModel& model, core::LiveDialogSetting
   BuildTransitionGroup();
   BuildExtras();
   end();
+  ArrangeTabOrder();
   size_range(w(), h(), w(), h());
   callback([](Fl_Widget*, void* self) { static_cast<SettingsDialog*>(self)->m_actions.CancelClick(); }, this);
   ShowModel();
@@ -93,24 +97,34 @@ void SettingsDialog::On(Fl_Widget* widget, std::function<void()> action) {
 }
 
 void SettingsDialog::BuildButtons() {
-  m_ok = KindButton(DialogControl::Save, resources::Glyph::Ok);
+  m_ok = Keep(DialogControl::Save, KindButton(DialogControl::Save, resources::Glyph::Ok));
   On(m_ok, [this] { m_actions.SaveClick(); });
-  m_cancel = KindButton(DialogControl::Cancel, resources::Glyph::Cancel);
+  m_cancel = Keep(DialogControl::Cancel, KindButton(DialogControl::Cancel, resources::Glyph::Cancel));
   On(m_cancel, [this] { m_actions.CancelClick(); });
-  m_test = KindButton(DialogControl::Test, resources::Glyph::Ignore);
+  m_test = Keep(DialogControl::Test, KindButton(DialogControl::Test, resources::Glyph::Ignore));
   On(m_test, [this] { m_actions.TestClick(); });
-  m_delay = Make<SpinBox>(DialogControl::Delay, core::DialogModel::kDelayMin, core::DialogModel::kDelayMax);
+  m_delay = Keep(DialogControl::Delay,
+                 Make<SpinBox>(DialogControl::Delay, core::DialogModel::kDelayMin, core::DialogModel::kDelayMax));
   // The model follows every change of the box, typed or stepped, so a later
   // redraw from the model never brings an old delay back.
   m_delay->OnChange([this](const std::string& text) { m_model.spnSpeed.SetText(text); });
+  // Leaving the box shows the delay a save would write.
+  m_delay->OnLeave([this] {
+    m_actions.DelayLostFocus();
+    ShowModel();
+  });
   const FontChoice font = FontOf(PlaceOf(DialogControl::Delay).font);
   m_delay->Input().textfont(font.face);
   m_delay->Input().textsize(font.pixels);
 }
 
 void SettingsDialog::BuildTransitionGroup() {
-  auto* group = Make<GroupBox>(DialogControl::Group, PlaceOf(DialogControl::Group).text);
-  m_speed = Make<Fl_Slider>(DialogControl::TrackSpeed);
+  m_group = Make<GroupBox>(DialogControl::Group, PlaceOf(DialogControl::Group).text);
+  m_speed = Keep(DialogControl::TrackSpeed, Make<KeyedSlider>(DialogControl::TrackSpeed));
+  m_speed->OnMove([this](core::TrackMove move) {
+    m_actions.SpeedKey(move);
+    ShowModel();
+  });
   m_speed->type(FL_HOR_NICE_SLIDER);
   m_speed->box(FL_FLAT_BOX);
   m_speed->bounds(core::DialogModel::kSpeedMin, core::DialogModel::kSpeedMax);
@@ -120,7 +134,8 @@ void SettingsDialog::BuildTransitionGroup() {
     dialog->m_model.SetTrackSpeed(static_cast<int>(static_cast<Fl_Slider*>(widget)->value()));
     dialog->ShowModel();
   }, this);
-  m_effects = Make<Fl_Check_Button>(DialogControl::TrackEffect, PlaceOf(DialogControl::TrackEffect).text);
+  m_effects = Keep(DialogControl::TrackEffect,
+                   Make<Fl_Check_Button>(DialogControl::TrackEffect, PlaceOf(DialogControl::TrackEffect).text));
   m_effects->callback([](Fl_Widget* widget, void* self) {
     auto* dialog = static_cast<SettingsDialog*>(self);
     dialog->m_model.SetTrackEffect(static_cast<Fl_Check_Button*>(widget)->value() != 0);
@@ -130,19 +145,19 @@ void SettingsDialog::BuildTransitionGroup() {
   m_slow = Label(DialogControl::Slow);
   m_fast = Label(DialogControl::Fast);
   Label(DialogControl::EffectsNote);
-  group->end();
+  m_group->end();
 }
 
 void SettingsDialog::BuildExtras() {
-  On(Button(DialogControl::About), [this] { m_actions.AboutClick(); });
+  On(Keep(DialogControl::About, Button(DialogControl::About)), [this] { m_actions.AboutClick(); });
   m_captions = Make<Fl_Check_Button>(DialogControl::Captions, PlaceOf(DialogControl::Captions).text);
   m_captions->hide();
-  On(Button(DialogControl::OrderForm), [this] { m_actions.OrderFormClick(); });
-  On(Button(DialogControl::Readme), [this] { m_actions.ReadmeClick(); });
-  On(Button(DialogControl::MyPictures), [this] { m_actions.MyPicturesClick(); });
+  On(Keep(DialogControl::OrderForm, Button(DialogControl::OrderForm)), [this] { m_actions.OrderFormClick(); });
+  On(Keep(DialogControl::Readme, Button(DialogControl::Readme)), [this] { m_actions.ReadmeClick(); });
+  On(Keep(DialogControl::MyPictures, Button(DialogControl::MyPictures)), [this] { m_actions.MyPicturesClick(); });
   const resources::RgbaImage web = resources::GlyphImage(resources::Glyph::Web);
-  auto* webButton = Make<GlyphButton>(DialogControl::Web, PlaceOf(DialogControl::Web).text, GlyphPicture(web, 0, 16),
-                                      GlyphPicture(web, 16, 16), 10);
+  auto* webButton = Keep(DialogControl::Web, Make<GlyphButton>(DialogControl::Web, PlaceOf(DialogControl::Web).text,
+                                                               GlyphPicture(web, 0, 16), GlyphPicture(web, 16, 16), 10));
   webButton->labelcolor(FL_BLUE);
   On(webButton, [this] { m_actions.WebClick(); });
   Label(DialogControl::DelayLabel);
@@ -152,6 +167,21 @@ void SettingsDialog::BuildExtras() {
   m_lowColour->color(FL_RED);
   m_lowColour->labelcolor(FL_BLACK);
   m_lowColour->hide();
+}
+
+void SettingsDialog::ArrangeTabOrder() {
+  // FLTK's Tab follows the order of a group's children: the window's first,
+  // the transition group's within it.
+  int windowPlace = 0, groupPlace = 0;
+  for (const DialogControl control : core::kSettingsTabOrder) {
+    Fl_Widget* widget = m_tabStops.at(control);
+    if (widget->parent() == m_group) {
+      m_group->insert(*widget, groupPlace++);
+      if (find(m_group) < windowPlace) continue;
+      widget = m_group;
+    }
+    insert(*widget, windowPlace++);
+  }
 }
 
 void SettingsDialog::ShowModel() {
@@ -214,10 +244,7 @@ void SettingsDialog::FitOuterHeight() {
   size(w(), inside);
 }
 
-void SettingsDialog::ShowError(const std::string& message) {
-  fl_message_title("Error");
-  fl_alert("%s", message.c_str());
-}
+void SettingsDialog::ShowError(const std::string& message) { ShowMessageOver(*this, "Error", message); }
 
 void SettingsDialog::Close() {
   m_closed = true;

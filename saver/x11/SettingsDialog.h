@@ -6,6 +6,7 @@
 #include "saver/core/dialog/DialogActions.h"
 #include "saver/core/dialog/DialogLayout.h"
 #include "saver/x11/DialogWidgets.h"
+#include "saver/x11/KeyedSlider.h"
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Check_Button.H>
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <deque>
+#include <map>
 #include <memory>
 
 namespace dalvane::x11 {
@@ -51,6 +53,14 @@ class SettingsDialog final : public Fl_Double_Window, public core::DialogFrame {
   void BuildButtons();
   void BuildTransitionGroup();
   void BuildExtras();
+  // A control Tab visits, kept for ArrangeTabOrder.
+  template <typename Widget>
+  Widget* Keep(core::DialogControl control, Widget* widget) {
+    m_tabStops[control] = widget;
+    return widget;
+  }
+  // The window's and the group's children in the core's tab order.
+  void ArrangeTabOrder();
   // Copies the model's values and enable state into the widgets.
   void ShowModel();
   void AttachToHost();
@@ -69,7 +79,9 @@ class SettingsDialog final : public Fl_Double_Window, public core::DialogFrame {
   GlyphButton* m_cancel = nullptr;
   GlyphButton* m_test = nullptr;
   SpinBox* m_delay = nullptr;
-  Fl_Slider* m_speed = nullptr;
+  KeyedSlider* m_speed = nullptr;
+  GroupBox* m_group = nullptr;
+  std::map<core::DialogControl, Fl_Widget*> m_tabStops;
   Fl_Check_Button* m_effects = nullptr;
   Fl_Box* m_speedNumber = nullptr;
   Fl_Box* m_slow = nullptr;

@@ -7,6 +7,7 @@
 #include <X11/extensions/scrnsaver.h>
 
 #include <algorithm>
+#include <utility>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -17,6 +18,21 @@ namespace dalvane::x11 {
 
 namespace {
 constexpr double kKeepOnTopSeconds = 0.5;
+// Frames of moving photos come at the display's usual refresh: the core
+// draws each for its own moment, so a late one shows no jump.
+constexpr double kFrameSeconds = 1.0 / 60;
+
+// The keys a photo library's show may browse with; the others end it.
+core::ShowKey BrowseKeyOf(int key) {
+  constexpr std::pair<int, core::ShowKey> kKeys[] = {
+      {FL_Right, core::ShowKey::Next}, {FL_Left, core::ShowKey::Previous}, {' ', core::ShowKey::Pause},
+      {'i', core::ShowKey::Info},
+  };
+  for (const auto& [code, meaning] : kKeys) {
+    if (code == key) return meaning;
+  }
+  return core::ShowKey::Other;
+}
 
 Cursor MakeBlankCursor(Display* display, Window window) {
   static const char kNoBits[1] = {0};
@@ -45,6 +61,7 @@ ShowWindowX11::ShowWindowX11(Display* display, Window hostWindow)
 ShowWindowX11::~ShowWindowX11() {
   Fl::remove_handler(OnScreenEvent);
   Fl::remove_timeout(OnTimer, this);
+  Fl::remove_timeout(OnFrame, this);
   Fl::remove_timeout(OnKeepOnTop, this);
   Ungrab();
   if (m_blankCursor != None) XFreeCursor(m_display, m_blankCursor);
@@ -133,7 +150,7 @@ int ShowWindowX11::handle(int event) {
   switch (event) {
     case FL_KEYDOWN:
     case FL_SHORTCUT:
-      m_session->KeyDown();
+      m_session->KeyDown(BrowseKeyOf(Fl::event_key()));
       return 1;
     case FL_PUSH:
       m_session->MouseDown();
@@ -201,10 +218,29 @@ void ShowWindowX11::SetTimer(std::optional<int> milliseconds) {
   Fl::add_timeout(m_timerSeconds, OnTimer, this);
 }
 
+void ShowWindowX11::WantFrames(bool wanted) {
+  if (wanted == m_framesWanted) return;
+  m_framesWanted = wanted;
+  Fl::remove_timeout(OnFrame, this);
+  if (wanted) Fl::add_timeout(kFrameSeconds, OnFrame, this);
+}
+
+void ShowWindowX11::OnFrame(void* self) {
+  auto* window = static_cast<ShowWindowX11*>(self);
+  if (!window->m_framesWanted) return;
+  Fl::repeat_timeout(kFrameSeconds, OnFrame, self);
+  if (window->m_session != nullptr && window->shown() && !window->m_closed) {
+    window->m_session->FrameDue(std::chrono::steady_clock::now());
+    XFlush(window->m_display);
+  }
+}
+
 void ShowWindowX11::OnTimer(void* self) {
   auto* window = static_cast<ShowWindowX11*>(self);
   // A tick that paints switches the timer off and on again itself.
   Fl::repeat_timeout(window->m_timerSeconds, OnTimer, self);
+  // While an answered password is checked, no picture comes: the answer waits on no transition.
+  if (window->m_queue.PromptAnswered()) return;
   window->m_session->Tick();
 }
 

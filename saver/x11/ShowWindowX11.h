@@ -39,6 +39,10 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowHost {
 
   // The screen the show draws on: this window and its frame.
   X11Screen& Screen() { return m_screen; }
+  // The password prompt over the show has its answer (or the call that
+  // asked it has returned): no tick starts a transition meanwhile, and one
+  // that runs finishes at once.
+  void PromptAnswered(bool answered) { m_queue.SetPromptAnswered(answered); }
 
   // core::ShowHost
   fx::EventQueue& Queue() override { return m_queue; }
@@ -49,11 +53,13 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowHost {
   void SetScreenSaverRunning(bool running) override;
   void Maximise() override;
   void ForgetPendingRepaints() override;
+  void WantFrames(bool wanted) override;
   void RaiseToTop() override;
   void RestoreHostWindow() override;
 
  private:
   static void OnTimer(void* self);
+  static void OnFrame(void* self);
   static void OnKeepOnTop(void* self);
   // FLTK passes on the server's screen change (RandR) to global handlers only.
   static int OnScreenEvent(int event);
@@ -70,6 +76,7 @@ class ShowWindowX11 final : public Fl_Window, public core::ShowHost {
   Cursor m_blankCursor = None;
   int m_cursorCount = 0;
   double m_timerSeconds = 8.0;
+  bool m_framesWanted = false;
   bool m_grabbed = false;
   bool m_closed = false;
 };

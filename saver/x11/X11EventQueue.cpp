@@ -131,6 +131,10 @@ Bool MatchFirstInRange(Display*, XEvent* event, XPointer argument) {
 }  // namespace
 
 std::optional<fx::Message> X11EventQueue::Peek(std::uint32_t first, std::uint32_t last) {
+  // The answered prompt stands for a key still waiting: the transition hurries.
+  if (m_promptAnswered && first <= fx::msg::kKeyDown && fx::msg::kKeyDown <= last) {
+    return fx::Message{fx::msg::kKeyDown, 0};
+  }
   if (XEventsQueued(m_display, QueuedAlready) == 0 && !m_clock.ReadServer()) return std::nullopt;
   PeekRange range{first, last, std::nullopt};
   XEvent unused;

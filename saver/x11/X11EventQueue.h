@@ -30,12 +30,21 @@ class X11EventQueue final : public fx::EventQueue {
   std::optional<fx::Message> Peek(std::uint32_t first, std::uint32_t last) override;
   void ProcessMessages() override;
   fx::PaceClock& Clock() override { return m_clock; }
-  bool InPasswordDialog() const override { return m_inPasswordDialog(); }
+  bool InPasswordDialog() const override { return !m_promptAnswered && m_inPasswordDialog(); }
+
+  // The password prompt has its answer, though the call that asked for it
+  // has not returned yet: a transition that runs meanwhile (started under
+  // the prompt, its steps handling the prompt's keys) is no longer under
+  // the prompt, and finishes at once, as for waiting input, so the answer
+  // is acted on without waiting for its pictures.
+  void SetPromptAnswered(bool answered) { m_promptAnswered = answered; }
+  bool PromptAnswered() const { return m_promptAnswered; }
 
  private:
   Display* m_display;
   std::function<bool()> m_inPasswordDialog;
   X11PaceClock m_clock;
+  bool m_promptAnswered = false;
 };
 
 }  // namespace dalvane::x11

@@ -132,13 +132,14 @@ void X11Program::CreateSlideShowForm(core::FormRole role) {
   // Made hidden either way: the message loop shows a main one, the dialog's
   // Test button a hidden one.
   m_showWindow = std::make_unique<ShowWindowX11>(m_display, m_hostWindow);
-  m_password = std::make_unique<PamPassword>(m_settingsPath, *m_showWindow, m_showWindow->Screen());
+  m_password = std::make_unique<PamPassword>(m_settingsPath, *m_showWindow);
   m_session.CreateShow(m_showWindow->Screen(), *m_showWindow, *m_password, role);
   m_showWindow->Attach(m_session);
 }
 
 void X11Program::CreateSettingsDialog(core::FormRole role) {
   m_session.LoadSettings(*m_settingsFile, posix::DefaultPictureFolder());
+  m_session.Settings().ownImageDirInBuildTree = posix::RunsFromBuildTree();
   // A hidden dialog only holds the settings; its window is never made.
   if (role == core::FormRole::Hidden) return;
   m_launcher = std::make_unique<SpawnLauncher>();
@@ -156,7 +157,7 @@ void X11Program::ShowAboutBox() {
 
 void X11Program::ShowLibraryPage() {
   if (!m_settingsDialog) return;
-  LibraryPage page(*m_settingsFile, m_session.Library());
+  LibraryPage page(*m_settingsFile, m_session.Library(), m_session.Settings());
   page.RunModal(fl_xid(m_settingsDialog.get()));
 }
 

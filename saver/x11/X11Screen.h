@@ -31,6 +31,8 @@ class X11Screen final : public core::Screen {
     if (m_window) m_window->SetShown(false);
   }
   void Resize(fx::Size size);
+  // The text renderer, which the prompt over the show shares.
+  posix::TextRasterizer& Text() { return m_text; }
 
   // core::Screen
   fx::Size Size() const override { return m_size; }
@@ -45,14 +47,30 @@ class X11Screen final : public core::Screen {
   void Fill(const fx::Rect& area, core::Colour colour) override;
   core::TextExtent MeasureText(std::string_view text, const core::Font& font) override;
   void DrawTextAt(std::string_view text, const core::Font& font, fx::Point at, core::Colour colour) override;
+  // The server scales the view (XRender, bilinear) from a copy of the photo
+  // it keeps while the photo lives: the client draws nothing per frame.
+  bool DrawView(const std::shared_ptr<const core::Image>& photo, const core::ViewRect& view, const fx::Rect& place,
+                const fx::Rect& clip) override;
 
  private:
   Display* m_display;
   fx::Size m_size;
   bool m_monitors;
+  posix::TextRasterizer m_text;
   std::unique_ptr<X11Surface> m_window;
   std::unique_ptr<FramePixmap> m_frame;
   const core::Image* m_image = nullptr;
+  // The photos the server keeps for views of them: the few that move now.
+  struct ServerPhoto {
+    std::weak_ptr<const core::Image> photo;
+    std::unique_ptr<FramePixmap> pixmap;
+    unsigned long picture = 0;
+  };
+  std::vector<ServerPhoto> m_photos;
+  unsigned long m_framePicture = 0;  // the frame Pixmap as XRender sees it
+  ServerPhoto* ServerCopyOf(const std::shared_ptr<const core::Image>& photo);
+  void ReleaseServerPhotos();
+  bool m_viewsFailed = false;  // no XRender, or no format for the visual
 };
 
 // The whole-number scale the server's Xft.dpi asks for (96 dots an inch

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Windows stage: cross-builds the programs and tests with mingw-w64 and
-# runs the tests under Wine on a private Xvfb. Everything lands in build/win.
+# The Windows stage: cross-builds the programs and tests with mingw-w64
+# (scripts/windows/build.sh) and runs the tests under Wine on a private Xvfb.
+# Everything lands in build/win.
 # Usage: scripts/windows/test.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -31,22 +32,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-step "dependencies"
-"$here/install-deps.sh"
-
-step "libjpeg-turbo for mingw"
-"$here/build-libjpeg.sh" "$win/libjpeg"
-
-step "configure"
-jpeg="$root/$win/libjpeg"
-cmake -S . -B "$win" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
-  -DDALVANE_BUILD_BENCH=OFF \
-  -DJPEG_INCLUDE_DIR="$jpeg/include" \
-  -DJPEG_LIBRARY="$jpeg/lib/libjpeg.a" >/dev/null
-
-step "build"
-cmake --build "$win" -j "$jobs"
+step "build (scripts/windows/build.sh --with-tests)"
+DALVANE_JOBS=$jobs "$here/build.sh" --with-tests
 
 step "Wine prefix"
 "$here/setup-prefix.sh"

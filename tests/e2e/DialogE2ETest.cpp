@@ -290,6 +290,57 @@ TEST_F(DialogE2ETest, ChangedDelaySurvivesTheOtherControls) {
   }
 }
 
+// A delay out of range shows as the delay a save writes as soon as the box
+// is left: one BackSpace after it then takes off the last digit of what is
+// shown ("10" gives 1), not of what was typed ("99" would give 9).
+TEST_F(DialogE2ETest, LeftDelayBoxShowsTheClampedDelay) {
+  ASSERT_NE(OpenDialog(), 0u);
+  ClickAt(248 + 15, 181 + 12);
+  PressKey(display, XK_End);
+  PressKey(display, XK_BackSpace);
+  TypeText(display, "99");
+  PressKey(display, XK_Tab);  // to Order Form
+  Settle();
+  ClickAt(248 + 15, 181 + 12);
+  PressKey(display, XK_End);
+  PressKey(display, XK_BackSpace);
+  Settle();
+  PressKey(display, XK_Return);
+  ASSERT_EQ(dialog->WaitFor(kPatience), 0) << dialog->Stderr();
+  const std::string text = ReadText(settingsFile);
+  EXPECT_NE(text.find("Delay=1\n"), std::string::npos) << text;
+}
+
+// Tab goes top to bottom, left to right from Save Settings round to the
+// speed; there Page Down, Page Up, End and Home move it a tenth of its range
+// or to an end, as on the desktop's track bars.
+TEST_F(DialogE2ETest, TabReachesTheSpeedWhosePagesAndEndsMoveIt) {
+  struct Case {
+    const char* name;
+    std::vector<unsigned long> keys;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"five pages from the middle to Fast", {XK_Next, XK_Next, XK_Next, XK_Next, XK_Next}, "Speed=300\n"},
+      {"a page back, and a step", {XK_Prior, XK_Left}, "Speed=119\n"},
+      {"End", {XK_End}, "Speed=300\n"},
+      {"Home", {XK_Home}, "Speed=3\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(settingsFile);
+    ASSERT_NE(OpenDialog(), 0u);
+    // Save, then Cancel, Test, the web button, the switch, the speed.
+    for (int i = 0; i < 5; ++i) PressKey(display, XK_Tab);
+    for (const unsigned long key : c.keys) PressKey(display, key);
+    Settle();
+    PressKey(display, XK_Return);
+    ASSERT_EQ(dialog->WaitFor(kPatience), 0) << dialog->Stderr();
+    const std::string text = ReadText(settingsFile);
+    EXPECT_NE(text.find(c.saved), std::string::npos) << text;
+  }
+}
+
 bool Has(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }

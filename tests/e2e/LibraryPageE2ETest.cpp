@@ -32,7 +32,7 @@ constexpr const char* kChooserTitle = "Choose the folder of your pictures";
 // Where the page's controls are, in its own coordinates: a point inside each.
 constexpr int kMyFolderX = 24 + 8, kMyFolderY = 48 + 9;
 constexpr int kFolderTextX = 42 + 100, kFolderTextY = 70 + 12;
-constexpr int kCancelX = 303 + 43, kCancelY = 246 + 15;
+constexpr int kCancelX = 303 + 43, kCancelY = 288 + 15;
 // The settings dialog's button for the page, and its Test button.
 constexpr Box kMyPicturesButton{331, 214, 81, 25};
 constexpr int kTestX = 315 + 44, kTestY = 249 + 15;
@@ -176,7 +176,7 @@ TEST_F(LibraryPageE2ETest, FolderFromTheChooserIsSavedAndShownByATestRun) {
   const Window page = OpenPage("[Config]\nDelay=10\nSpeed=300\n");
   ASSERT_NE(page, 0u);
   EXPECT_EQ(pageBox.width, 401);
-  EXPECT_EQ(pageBox.height, 286);
+  EXPECT_EQ(pageBox.height, 328);
   ClickOnPage(kMyFolderX, kMyFolderY);
   ASSERT_TRUE(WaitUntil(5000ms, [&] { return FindTopLevel(display, kChooserTitle) != 0; })) << dialog->Stderr();
   Settle();
@@ -227,15 +227,19 @@ TEST_F(LibraryPageE2ETest, MnemonicsChooseAndEnterSaves) {
   CloseDialog();
 }
 
+// Typed in full, or from the home folder as "~/...": the file gets the whole name.
 TEST_F(LibraryPageE2ETest, TypedFolderIsSaved) {
-  const Window page = OpenPage("[Library]\nFolder=/somewhere/else\n");
-  ASSERT_NE(page, 0u);
-  ClickOnPage(kFolderTextX, kFolderTextY);
-  ReplaceText(display, library.string());
-  PressKey(display, XK_Return);
-  ASSERT_TRUE(PageGone());
-  EXPECT_TRUE(Has("Folder=" + library.string())) << Saved();
-  CloseDialog();
+  for (const std::string& typed : {library.string(), std::string("~/My Photos")}) {
+    SCOPED_TRACE(typed);
+    const Window page = OpenPage("[Library]\nFolder=/somewhere/else\n");
+    ASSERT_NE(page, 0u);
+    ClickOnPage(kFolderTextX, kFolderTextY);
+    ReplaceText(display, typed);
+    PressKey(display, XK_Return);
+    ASSERT_TRUE(PageGone());
+    EXPECT_TRUE(Has("Folder=" + library.string())) << Saved();
+    CloseDialog();
+  }
 }
 
 // However the page is left without OK, the file stays byte for byte.
@@ -277,8 +281,15 @@ TEST_F(LibraryPageE2ETest, FolderThatCannotBeReadIsRefusedAndThePageStays) {
   ClickOnPage(kFolderTextX, kFolderTextY);
   TypeAnyText(display, (home.Path() / "not-there").string());
   PressKey(display, XK_Return);
-  EXPECT_TRUE(WaitUntil(3000ms, [&] { return FindTopLevel(display, "Error") != 0; }));
+  Window error = 0;
+  EXPECT_TRUE(WaitUntil(3000ms, [&] { return (error = FindTopLevel(display, "Error")) != 0; }));
   EXPECT_NE(FindTopLevel(display, kPageTitle), 0u);
+  // The message comes up in the middle of the page, where the eye is, not at the pointer.
+  if (error != 0) {
+    const Box pageNow = RootGeometry(display, page), errorBox = RootGeometry(display, error);
+    EXPECT_NEAR(errorBox.x + errorBox.width / 2, pageNow.x + pageNow.width / 2, 2);
+    EXPECT_NEAR(errorBox.y + errorBox.height / 2, pageNow.y + pageNow.height / 2, 2);
+  }
   EXPECT_EQ(Saved(), before);
   EXPECT_TRUE(dialog->Running());
 }

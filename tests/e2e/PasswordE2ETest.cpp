@@ -30,9 +30,9 @@ class PasswordE2ETest : public ::testing::Test {
     display = server.Connection();
     UseDelay(1);
   }
-  void UseDelay(int seconds) {
-    WriteSettings(home.Path(), "[Config]\nDelay=" + std::to_string(seconds) + "\nSpeed=300\nImageDir=" +
-                                   DALVANE_TEST_PICTURES + "\n[Desktop]\nScreenSaveUsePassword=1\n");
+  void UseDelay(int seconds, int speed = 300) {
+    WriteSettings(home.Path(), "[Config]\nDelay=" + std::to_string(seconds) + "\nSpeed=" + std::to_string(speed) +
+                                   "\nImageDir=" + DALVANE_TEST_PICTURES + "\n[Desktop]\nScreenSaveUsePassword=1\n");
   }
   void TearDown() override { unsetenv("DALVANE_TEST_PAM_MODE"); }
 
@@ -141,6 +141,25 @@ TEST_F(PasswordE2ETest, TypedPasswordLeavesNoCopyInMemory) {
     ASSERT_TRUE(show->Running()) << show->Stderr();
     EXPECT_FALSE(ProcessMemoryHolds(show->Pid(), pieces)) << "a copy of the password is left in memory";
   }
+}
+
+// The slowest transitions, one a second: the prompt is nearly always up over
+// one, whose steps handle its keys. Typed at once, the keys and the Escape
+// that closes it are all handled inside that transition; the box still goes
+// at once, and the next key brings it back, rather than both waiting for
+// the transition's last block.
+TEST_F(PasswordE2ETest, PromptClosedDuringATransitionGoesAtOnce) {
+  UseDelay(1, 3);
+  StartShow();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    BringUpPrompt();
+    std::this_thread::sleep_for(1500ms);  // the next transition starts under the prompt
+    TypeText(display, "abc");
+    PressKey(display, XK_Escape);
+    EXPECT_TRUE(WaitUntil(1500ms, [&] { return !PromptShown(); })) << "the closed prompt stayed";
+  }
+  EXPECT_TRUE(show->Running()) << show->Stderr();
 }
 
 TEST_F(PasswordE2ETest, UncheckablePasswordKeepsTheShowWithANotice) {

@@ -50,7 +50,8 @@ TEST(PromptKeysDeathTest, ADeadKeyComposesWhereTheShowOpenedNoInputMethod) {
     owner.show();
     Fl::add_timeout(0.5, TypeWithADeadKey);
     std::string typed;
-    x11::RunPasswordPrompt(owner, 1, [&](const std::string& password) {
+    posix::TextRasterizer text;
+    x11::RunPasswordPrompt(owner, 1, text, [] {}, [&](const std::string& password) {
       typed = password;
       return posix::PamOutcome::Verified;
     });

@@ -3,7 +3,9 @@
    "unavailable" in the environment of the program under test it answers that
    the authentication service cannot be reached, as a broken setup would; set
    to "expired", "locked" or "new-password" its account check refuses the
-   account the way pam_unix and pam_time do. */
+   account the way pam_unix and pam_time do. DALVANE_TEST_PAM_DELAY_MS makes
+   every answer of the password check take that long, as pam_unix's delay
+   after a wrong password does. */
 #define PAM_SM_ACCOUNT
 #define PAM_SM_AUTH
 #define PAM_SM_PASSWORD
@@ -11,6 +13,7 @@
 #include <security/pam_modules.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 static const char* ExpectedPassword(int argc, const char** argv) {
   for (int i = 0; i < argc; ++i) {
@@ -24,12 +27,21 @@ static int Unavailable(void) {
   return mode != NULL && strcmp(mode, "unavailable") == 0;
 }
 
+static void Delay(void) {
+  const char* text = getenv("DALVANE_TEST_PAM_DELAY_MS");
+  const long milliseconds = text != NULL ? strtol(text, NULL, 10) : 0;
+  if (milliseconds <= 0) return;
+  const struct timespec wait = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  nanosleep(&wait, NULL);
+}
+
 PAM_EXTERN int pam_sm_authenticate(pam_handle_t* handle, int flags, int argc, const char** argv) {
   (void)flags;
   if (Unavailable()) return PAM_AUTHINFO_UNAVAIL;
   const char* typed = NULL;
   const int status = pam_get_authtok(handle, PAM_AUTHTOK, &typed, NULL);
   if (status != PAM_SUCCESS) return status;
+  Delay();
   return typed != NULL && strcmp(typed, ExpectedPassword(argc, argv)) == 0 ? PAM_SUCCESS : PAM_AUTH_ERR;
 }
 

@@ -140,6 +140,13 @@ bool SwayServer::Start(const std::vector<std::string>& command) {
   return false;
 }
 
+void SwayServer::Kill() {
+  if (m_pid <= 0) return;
+  kill(m_pid, SIGKILL);
+  waitpid(m_pid, nullptr, 0);
+  m_pid = -1;
+}
+
 SwayServer::~SwayServer() {
   if (m_pid <= 0) return;
   kill(m_pid, SIGTERM);

@@ -34,6 +34,8 @@ class SwayServer {
   SwayServer& operator=(const SwayServer&) = delete;
 
   bool Ready() const { return !m_socket.empty(); }
+  // Ends the compositor at once, as a crash would (SIGKILL), and waits for it.
+  void Kill();
   // What a client of this compositor needs in its environment.
   std::vector<std::string> ClientEnvironment() const;
   // Runs a command to its end with the client environment; its exit status,

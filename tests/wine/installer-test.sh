@@ -26,7 +26,7 @@ uninstaller="$folder/Uninstall Dalvane Lite.exe"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\DalvaneLite'
 desktop='HKCU\Control Panel\Desktop'
 installed_files=(dalvane01.jpg dalvane02.jpg dalvane03.jpg dalvane04.jpg OrderForm.rtf Readme.doc
-                 dalvane-setup.exe "Uninstall Dalvane Lite.exe" "Make Dalvane Lite my screen saver.lnk")
+                 dalvane-setup.exe places.idx "Uninstall Dalvane Lite.exe" "Make Dalvane Lite my screen saver.lnk")
 saved_rounds="$saver_drive_c/users/$(id -un)/AppData/Local/Dalvane"
 
 step() { echo "-- $1 (at ${SECONDS}s)"; }

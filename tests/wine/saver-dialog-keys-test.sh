@@ -9,15 +9,22 @@ saver=$1
 title="Dalvane Lite Settings"
 about="About Dalvane Lite Screensaver"
 
-# Case: keys typed once the dialog is up with Save focused (tab order: Save,
-# Cancel, Test, delay, speed, transitions box, About), then the outcome.
+# Case: keys typed once the dialog is up with Save focused (tab order, top
+# to bottom and left to right: Save, Cancel, Test, then round to the web
+# button, the transitions box, the speed, About, Readme, the delay), then the
+# outcome; "Speed=N" and "Delay=N" are saved with that value.
 cases=(
   "Return|saved"
   "Tab Return|cancelled"
   "Tab Tab Return|test_run"
-  "Tab Tab Tab Return|saved"
+  "Tab Tab Tab Tab Tab Return|saved"
   "Tab Tab Tab Tab Tab Tab Return|about_box"
   "Escape|cancelled"
+  "Tab Tab Tab Tab Tab Next Next Next Next Next Return|Speed=300"
+  "Tab Tab Tab Tab Tab Next Prior Prior Return|Speed=120"
+  "Tab Tab Tab Tab Tab Home Return|Speed=3"
+  # 99 in the delay, left with Tab, shows as 10: back in it, one BackSpace leaves 1.
+  "Tab Tab Tab Tab Tab Tab Tab Tab 9 9 Tab shift+Tab End BackSpace Return|Delay=1"
 )
 
 visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
@@ -63,6 +70,10 @@ for case in "${cases[@]}"; do
     saved)
       closed
       grep -q '^Effects=' "$saver_user_ini" || fail "$case: not saved: $(cat "$saver_user_ini")"
+      ;;
+    Speed=* | Delay=*)
+      closed
+      tr -d '\r' <"$saver_user_ini" | grep -qx "${case#*|}" || fail "$case: saved $(cat "$saver_user_ini")"
       ;;
     cancelled)
       closed

@@ -62,6 +62,10 @@ class DialogActions {
   void OrderFormClick() { OpenDocument(kOrderFormDocument); }
   void ReadmeClick() { OpenDocument(kReadmeDocument); }
   void WebClick() { m_launcher.OpenAddress(m_webAddress); }
+  // The delay's box lost the focus: it shows the delay a save would write.
+  void DelayLostFocus() { m_model.spnSpeed.Settle(); }
+  // A key on the speed's track bar.
+  void SpeedKey(TrackMove move) { m_model.SetTrackSpeed(m_model.TrackSpeed().PositionAfter(move)); }
 
  private:
   void OpenDocument(std::string_view document);

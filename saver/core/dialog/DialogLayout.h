@@ -1,6 +1,7 @@
-// The settings dialog's controls at their pixel positions, in tab order:
-// the one table both front ends build their dialogs from. Positions are in
-// the dialog's client area, those within the group box included.
+// The settings dialog's controls at their pixel positions, in the design's
+// order, and the order Tab visits them: the one table both front ends build
+// their dialogs from. Positions are in the dialog's client area, those
+// within the group box included.
 #pragma once
 
 #include <cstddef>
@@ -101,10 +102,19 @@ constexpr bool EveryControlOnceInOrder() {
 }
 static_assert(std::size(kSettingsLayout) == static_cast<std::size_t>(DialogControl::LowColourWarning) + 1 &&
                   EveryControlOnceInOrder(),
-              "one row a control, in the enum's order, which is the tab order");
+              "one row a control, in the enum's order");
 
 constexpr const ControlPlace& PlaceOf(DialogControl control) {
   return kSettingsLayout[static_cast<std::size_t>(control)];
 }
+
+// The controls Tab visits, as a reader meets them: top to bottom, and left
+// to right along a row; the transition group's two controls where the group
+// stands, the switch above the speed.
+inline constexpr DialogControl kSettingsTabOrder[] = {
+    DialogControl::Web,     DialogControl::TrackEffect, DialogControl::TrackSpeed, DialogControl::About,
+    DialogControl::Readme,  DialogControl::Delay,       DialogControl::OrderForm,  DialogControl::MyPictures,
+    DialogControl::Save,    DialogControl::Cancel,      DialogControl::Test,
+};
 
 }  // namespace dalvane::core

@@ -27,6 +27,8 @@ void LibraryPageActions::Clicked(PageControlId id) {
     case PageControlId::CaptionNone: m_model.SetCaption(CaptionMode::None); return;
     case PageControlId::CaptionName: m_model.SetCaption(CaptionMode::Name); return;
     case PageControlId::CaptionDate: m_model.SetCaption(CaptionMode::Date); return;
+    case PageControlId::CaptionPlace: m_model.SetCaption(CaptionMode::Place); return;
+    case PageControlId::CaptionDatePlace: m_model.SetCaption(CaptionMode::DatePlace); return;
     case PageControlId::Ok: OkClick(); return;
     case PageControlId::Cancel: CancelClick(); return;
     case PageControlId::SourceGroup:
@@ -39,6 +41,14 @@ void LibraryPageActions::Clicked(PageControlId id) {
 void LibraryPageActions::SourceClick(PicturesFrom source) {
   m_model.SetSource(source);
   if (source == PicturesFrom::Folder && m_model.FolderText().empty()) BrowseClick();
+}
+
+std::string ExpandHome(const std::string& typed, const HomeFolder& home) {
+  if (home.path.empty() || typed.empty() || typed[0] != '~') return typed;
+  if (typed.size() > 1 && home.separators.find(typed[1]) == std::string_view::npos) return typed;
+  // "~/" on a home that ends in its separator (a root) gets no second one.
+  const bool doubled = typed.size() > 1 && home.separators.find(home.path.back()) != std::string_view::npos;
+  return home.path + typed.substr(doubled ? 2 : 1);
 }
 
 namespace {
@@ -77,8 +87,14 @@ std::optional<std::string> LibraryPageActions::FolderProblem() {
   if (!std::filesystem::path(folder).is_absolute()) {
     return "\"" + folder + "\" is not a whole folder name. Choose the folder with Browse..., or type its full path.";
   }
-  if (!m_folders.CanList(folder)) {
-    return "Dalvane cannot read the folder \"" + folder + "\". Choose another folder, or Dalvane's own pictures.";
+  const std::string quoted = "\"" + folder + "\"";
+  switch (m_folders.Check(folder)) {
+    case FolderState::Listable: return std::nullopt;
+    case FolderState::Missing:
+      return "The folder " + quoted + " does not exist. Choose another folder, or Dalvane's own pictures.";
+    case FolderState::NotAFolder: return quoted + " is not a folder. Choose a folder, or Dalvane's own pictures.";
+    case FolderState::Unreadable:
+      return "The folder " + quoted + " cannot be read. Choose another folder, or Dalvane's own pictures.";
   }
   return std::nullopt;
 }
@@ -88,6 +104,8 @@ void LibraryPageActions::OkClick() {
   // its end would be lost.
   const bool keepFolder = m_model.Source() == PicturesFrom::Folder && m_model.FolderUnchangedSinceCut();
   if (m_model.Source() == PicturesFrom::Folder && !keepFolder) {
+    // The file keeps the whole name, as the page shows it from now on.
+    m_model.SetFolderText(ExpandHome(m_model.FolderText(), m_home));
     if (const std::optional<std::string> problem = FolderProblem()) {
       m_frame.ShowError(*problem);
       return;
@@ -98,6 +116,13 @@ void LibraryPageActions::OkClick() {
     // The standard error box ends its message with a full stop; the page stays.
     m_frame.ShowError(ini.WriteErrorMessage() + ".");
     return;
+  }
+  if (m_model.Source() == PicturesFrom::Own) {
+    UseOwnImageDir(m_dialog);
+    if (!SaveImageDir(m_dialog, ini)) {
+      m_frame.ShowError(ini.WriteErrorMessage() + ".");
+      return;
+    }
   }
   // The show takes what it will read from the file, not the page's copy.
   m_showSettings = ReadLibrarySettings(ini);

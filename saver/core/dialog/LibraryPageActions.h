@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "saver/core/settings/DialogModel.h"
 #include "saver/core/dialog/LibraryPageModel.h"
 #include "saver/core/library/FolderCheck.h"
 #include "saver/core/settings/LibrarySettings.h"
@@ -42,14 +43,26 @@ class LibraryPageFrame {
   virtual void Close() = 0;
 };
 
+// The user's home folder, for a folder typed as "~" or "~/..." (with any of
+// the separators: "~\..." too on Windows).
+struct HomeFolder {
+  std::string path;  // empty: not known, and "~" stays as typed
+  std::string_view separators = "/";
+};
+
+// The typed folder with a leading "~" replaced by the home folder.
+std::string ExpandHome(const std::string& typed, const HomeFolder& home);
+
 class LibraryPageActions {
  public:
   // showSettings: the library settings the show reads at its next start
-  // (a Test run's included); OK leaves the saved values there.
+  // (a Test run's included); OK leaves the saved values there. dialog: the
+  // settings dialog's live settings, whose picture folder "Dalvane's own
+  // pictures" sets back.
   LibraryPageActions(LibraryPageModel& model, LibraryPageFrame& frame, TextStore& settingsFile, FolderCheck& folders,
-                     LibrarySettings& showSettings)
+                     LibrarySettings& showSettings, DialogModel& dialog, HomeFolder home = {})
       : m_model(model), m_frame(frame), m_settingsFile(settingsFile), m_folders(folders),
-        m_showSettings(showSettings) {}
+        m_showSettings(showSettings), m_dialog(dialog), m_home(std::move(home)) {}
 
   // The page opening: the file's [Library] keys onto the page.
   void PageShow();
@@ -64,7 +77,8 @@ class LibraryPageActions {
   // A folder chosen here also chooses "a folder of mine".
   void BrowseClick();
   // Writes the keys and closes; the page stays open with the user's values
-  // when the folder will not do or the file cannot be written.
+  // when the folder will not do or the file cannot be written. Dalvane's own
+  // pictures also set ImageDir back to the program's own picture folder.
   void OkClick();
   // Nothing is written.
   void CancelClick() { m_frame.Close(); }
@@ -78,6 +92,8 @@ class LibraryPageActions {
   TextStore& m_settingsFile;
   FolderCheck& m_folders;
   LibrarySettings& m_showSettings;
+  DialogModel& m_dialog;
+  HomeFolder m_home;
 };
 
 }  // namespace dalvane::core

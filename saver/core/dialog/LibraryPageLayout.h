@@ -8,7 +8,7 @@ namespace dalvane::core {
 
 inline constexpr std::string_view kLibraryPageTitle = "My Pictures";
 inline constexpr int kLibraryPageWidth = 401;
-inline constexpr int kLibraryPageHeight = 286;
+inline constexpr int kLibraryPageHeight = 328;
 
 enum class PageControlId {
   SourceGroup,
@@ -25,6 +25,8 @@ enum class PageControlId {
   CaptionNone,
   CaptionName,
   CaptionDate,
+  CaptionPlace,
+  CaptionDatePlace,
   Ok,
   Cancel,
 };
@@ -55,16 +57,18 @@ inline constexpr PageControl kLibraryPageControls[] = {
     {PageControlId::FolderText, PageControlKind::TextField, "", 42, 70, 254, 24},
     {PageControlId::Browse, PageControlKind::Button, "&Browse...", 304, 70, 75, 24},
     {PageControlId::Subfolders, PageControlKind::CheckBox, "Include &subfolders", 42, 100, 240, 18},
-    {PageControlId::FitGroup, PageControlKind::Group, "Each picture", 12, 134, 182, 98},
+    {PageControlId::FitGroup, PageControlKind::Group, "Each picture", 12, 134, 182, 140},
     {PageControlId::Fit, PageControlKind::Radio, "F&it: the whole picture", 24, 152, 164, 18},
     {PageControlId::Fill, PageControlKind::Radio, "Fi&ll: the whole screen", 24, 178, 164, 18},
     {PageControlId::Stretch, PageControlKind::Radio, "S&tretch: to the width", 24, 204, 164, 18},
-    {PageControlId::CaptionGroup, PageControlKind::Group, "Caption", 206, 134, 183, 98},
+    {PageControlId::CaptionGroup, PageControlKind::Group, "Caption", 206, 134, 183, 140},
     {PageControlId::CaptionNone, PageControlKind::Radio, "N&one", 218, 152, 164, 18},
-    {PageControlId::CaptionName, PageControlKind::Radio, "&Name of the file", 218, 178, 164, 18},
-    {PageControlId::CaptionDate, PageControlKind::Radio, "D&ate taken", 218, 204, 164, 18},
-    {PageControlId::Ok, PageControlKind::OkButton, "OK", 206, 246, 86, 30},
-    {PageControlId::Cancel, PageControlKind::CancelButton, "&Cancel", 303, 246, 86, 30},
+    {PageControlId::CaptionName, PageControlKind::Radio, "&Name of the file", 218, 176, 164, 18},
+    {PageControlId::CaptionDate, PageControlKind::Radio, "D&ate taken", 218, 200, 164, 18},
+    {PageControlId::CaptionPlace, PageControlKind::Radio, "&Place taken", 218, 224, 164, 18},
+    {PageControlId::CaptionDatePlace, PageControlKind::Radio, "Dat&e and place", 218, 248, 164, 18},
+    {PageControlId::Ok, PageControlKind::OkButton, "OK", 206, 288, 86, 30},
+    {PageControlId::Cancel, PageControlKind::CancelButton, "&Cancel", 303, 288, 86, 30},
 };
 
 }  // namespace dalvane::core

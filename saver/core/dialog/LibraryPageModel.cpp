@@ -28,6 +28,8 @@ PageControlState LibraryPageModel::State(PageControlId id) const {
     case PageControlId::CaptionNone: return {m_chosen.caption == CaptionMode::None, library};
     case PageControlId::CaptionName: return {m_chosen.caption == CaptionMode::Name, library};
     case PageControlId::CaptionDate: return {m_chosen.caption == CaptionMode::Date, library};
+    case PageControlId::CaptionPlace: return {m_chosen.caption == CaptionMode::Place, library};
+    case PageControlId::CaptionDatePlace: return {m_chosen.caption == CaptionMode::DatePlace, library};
     case PageControlId::FolderText:
     case PageControlId::Browse:
     case PageControlId::FitGroup:

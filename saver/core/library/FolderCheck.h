@@ -6,11 +6,18 @@
 
 namespace dalvane::core {
 
+// What the file system says of a folder the user named.
+enum class FolderState {
+  Listable,    // its entries can be listed now
+  Missing,     // nothing of that name
+  NotAFolder,  // a file, or anything else that is no folder
+  Unreadable,  // a folder whose entries cannot be listed
+};
+
 class FolderCheck {
  public:
   virtual ~FolderCheck() = default;
-  // Whether the folder's entries can be listed now.
-  virtual bool CanList(const std::string& folder) = 0;
+  virtual FolderState Check(const std::string& folder) = 0;
 };
 
 }  // namespace dalvane::core

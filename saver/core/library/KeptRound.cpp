@@ -48,8 +48,9 @@ void KeptRound::Rewrite(PictureOrder& order, std::unique_lock<std::mutex>& lock)
   if (current) order.Merge(*current);
   const std::uint64_t round = order.Round();
   const std::vector<std::uint64_t> shown = order.ShownHashes();
+  const std::vector<std::uint64_t> before = order.Before();
   lock.unlock();
-  const bool written = SaveOrderFile(*m_file, FormatOrderText(m_folder, round, shown));
+  const bool written = SaveOrderFile(*m_file, FormatOrderText(m_folder, round, shown, before));
   lock.lock();
   if (written) {
     m_writtenRound = round;

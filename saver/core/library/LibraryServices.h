@@ -32,7 +32,8 @@ struct LibraryServices {
   std::chrono::milliseconds rescanPause = std::chrono::seconds(30);
   PreparePhotoFunction prepare = [](const std::filesystem::path& path, fx::Size area, FitMode fit,
                                     const std::atomic<bool>* cancel) { return PreparePhoto(path, area, fit, cancel); };
-  ModifiedDate modified = FileModifiedDate;
+  // The file's date, the user's words and the places; the system's unless given.
+  CaptionSources captions = {};
   std::uint64_t seed = 0;
 };
 

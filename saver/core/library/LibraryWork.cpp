@@ -39,6 +39,7 @@ class HandingOverLister final : public FolderLister {
 LibraryWork::LibraryWork(LibrarySettings settings, LibraryServices services)
     : m_settings(std::move(settings)),
       m_services(std::move(services)),
+      m_captions(m_settings.caption, m_services.captions),
       m_root(m_settings.folder),
       m_random(m_services.seed),
       m_order(m_random),
@@ -272,7 +273,7 @@ void LibraryWork::Deliver(fx::Size area, const std::string& key, PreparedPhoto p
   m_roundHadPicture = true;
   lock.unlock();
   const std::filesystem::path path = m_root / PathFromUtf8(key);
-  std::string caption = PhotoCaption(m_settings.caption, path, photo.tags, m_services.modified);
+  std::string caption = m_captions.For(path, photo.tags);
   lock.lock();
   // Gone while its caption was made: the removal has let go of the frames
   // made of it already, and this one must not come after.
@@ -286,8 +287,8 @@ void LibraryWork::Deliver(fx::Size area, const std::string& key, PreparedPhoto p
 }
 
 void LibraryWork::MarkShown(const std::string& key) {
-  m_order.MarkShown(key);
-  m_kept.Shown(TextHash(key));
+  // One shown in the round before is no line of this round's.
+  if (m_order.MarkShown(key)) m_kept.Shown(TextHash(key));
 }
 
 }  // namespace dalvane::core

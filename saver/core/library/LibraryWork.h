@@ -94,6 +94,7 @@ class LibraryWork {
 
   const LibrarySettings m_settings;
   const LibraryServices m_services;
+  PhotoCaptions m_captions;  // the decoder thread's own
   const std::filesystem::path m_root;
   fx::SeededRandom m_random;
 

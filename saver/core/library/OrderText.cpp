@@ -8,6 +8,7 @@ namespace {
 constexpr std::string_view kHeaderVersion1 = "dalvane picture order 1";
 constexpr std::string_view kHeader = "dalvane picture order 2";
 constexpr std::string_view kRoundWord = "round ";
+constexpr std::string_view kLastWord = "last";
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // The next line, without its end ("\n" or "\r\n").
@@ -45,6 +46,19 @@ std::optional<Number> ParseNumber(std::string_view text, int base) {
   return value;
 }
 
+// "last 1f 2a ...": hashes separated by spaces. A damaged one ends the list.
+void ReadLastLine(std::string_view line, SavedRound& saved) {
+  line.remove_prefix(kLastWord.size());
+  while (line.starts_with(' ')) {
+    line.remove_prefix(1);
+    const std::string_view word = line.substr(0, line.find(' '));
+    const std::optional<std::uint64_t> hash = ParseNumber<std::uint64_t>(word, 16);
+    if (!hash) return;
+    saved.before.push_back(*hash);
+    line.remove_prefix(word.size());
+  }
+}
+
 void ReadShownLines(std::string_view text, SavedRound& saved) {
   while (!text.empty()) {
     if (const std::optional<std::uint64_t> hash = ParseNumber<std::uint64_t>(NextLine(text), 16)) {
@@ -69,6 +83,7 @@ std::optional<SavedRound> ParseOrderText(std::string_view text, std::string_view
     const std::optional<std::uint64_t> round = ParseNumber<std::uint64_t>(roundLine.substr(kRoundWord.size()), 10);
     if (!round) return std::nullopt;
     saved.round = *round;
+    if (std::string_view rest = text; NextLine(rest).starts_with(kLastWord)) ReadLastLine(NextLine(text), saved);
   } else {
     return std::nullopt;
   }
@@ -76,7 +91,8 @@ std::optional<SavedRound> ParseOrderText(std::string_view text, std::string_view
   return saved;
 }
 
-std::string FormatOrderText(std::string_view folder, std::uint64_t round, std::span<const std::uint64_t> shown) {
+std::string FormatOrderText(std::string_view folder, std::uint64_t round, std::span<const std::uint64_t> shown,
+                            std::span<const std::uint64_t> before) {
   std::string text(kHeader);
   text += '\n';
   text += EscapedFolder(folder);
@@ -84,6 +100,15 @@ std::string FormatOrderText(std::string_view folder, std::uint64_t round, std::s
   text += kRoundWord;
   text += std::to_string(round);
   text += '\n';
+  if (!before.empty()) {
+    text += kLastWord;
+    for (const std::uint64_t hash : before) {
+      text += ' ';
+      text += FormatShownLine(hash);
+      text.pop_back();  // the line's end
+    }
+    text += '\n';
+  }
   text.reserve(text.size() + shown.size() * 17);
   for (const std::uint64_t hash : shown) text += FormatShownLine(hash);
   return text;

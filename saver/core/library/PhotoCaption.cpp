@@ -1,34 +1,38 @@
 #include "saver/core/library/PhotoCaption.h"
 
-#include <cctype>
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <mutex>
 
+#include "saver/core/places/PlaceName.h"
+
 namespace dalvane::core {
 namespace {
 
-bool Digits(std::string_view text) {
-  for (const char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+std::optional<int> Number(std::string_view digits) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || digits[0] == '-' ||
+      digits[0] == '+') {
+    return std::nullopt;
   }
-  return !text.empty();
+  return value;
 }
 
 }  // namespace
 
-std::string FormatTakenAt(std::string_view exif) {
+std::optional<CivilTime> ParseTakenAt(std::string_view exif) {
   // YYYY:MM:DD HH:MM:SS; cameras without a clock write zeros or blanks.
   if (exif.size() < 16 || exif[4] != ':' || exif[7] != ':' || exif[10] != ' ' || exif[13] != ':') return {};
-  const std::string_view year = exif.substr(0, 4), month = exif.substr(5, 2), day = exif.substr(8, 2);
-  const std::string_view hour = exif.substr(11, 2), minute = exif.substr(14, 2);
-  if (!Digits(year) || !Digits(month) || !Digits(day) || !Digits(hour) || !Digits(minute)) return {};
-  if (year == "0000" || month == "00" || day == "00") return {};
-  return std::string(year) + '-' + std::string(month) + '-' + std::string(day) + ' ' + std::string(hour) + ':' +
-         std::string(minute);
+  const auto year = Number(exif.substr(0, 4)), month = Number(exif.substr(5, 2)), day = Number(exif.substr(8, 2));
+  const auto hour = Number(exif.substr(11, 2)), minute = Number(exif.substr(14, 2));
+  if (!year || !month || !day || !hour || !minute) return {};
+  if (*year == 0 || *month < 1 || *month > 12 || *day < 1 || *day > 31 || *hour > 23 || *minute > 59) return {};
+  return CivilTime{*year, *month, *day, *hour, *minute};
 }
 
-std::string FileModifiedDate(const std::filesystem::path& path) {
+std::optional<CivilTime> FileModifiedTime(const std::filesystem::path& path) {
   std::error_code error;
   const auto written = std::filesystem::last_write_time(path, error);
   if (error) return {};
@@ -39,26 +43,62 @@ std::string FileModifiedDate(const std::filesystem::path& path) {
   const std::lock_guard lock(mutex);
   const std::tm* local = std::localtime(&time);
   if (local == nullptr) return {};
-  char text[32];
-  if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", local) == 0) return {};
-  return text;
+  return CivilTime{local->tm_year + 1900, local->tm_mon + 1, local->tm_mday, local->tm_hour, local->tm_min};
 }
 
-std::string PhotoCaption(CaptionMode mode, const std::filesystem::path& path, const PhotoTags& tags,
-                         const ModifiedDate& modified) {
-  switch (mode) {
+PhotoCaptions::PhotoCaptions(CaptionMode mode, CaptionSources sources) : m_mode(mode), m_sources(std::move(sources)) {}
+
+std::string PhotoCaptions::For(const std::filesystem::path& path, const PhotoTags& tags) {
+  switch (m_mode) {
     case CaptionMode::None:
       return {};
     case CaptionMode::Name: {
       const std::u8string name = path.filename().u8string();
       return std::string(name.begin(), name.end());
     }
-    case CaptionMode::Date: {
-      std::string taken = FormatTakenAt(tags.takenAt);
-      return taken.empty() && modified ? modified(path) : taken;
+    case CaptionMode::Date:
+      return Date(path, tags);
+    case CaptionMode::Place:
+      return Place(tags);
+    case CaptionMode::DatePlace: {
+      std::string date = Date(path, tags);
+      const std::string place = Place(tags);
+      if (date.empty() || place.empty()) return date.empty() ? place : date;
+      return date.append(kCaptionSeparator).append(place);
     }
   }
   return {};
+}
+
+std::string PhotoCaptions::Date(const std::filesystem::path& path, const PhotoTags& tags) {
+  std::optional<CivilTime> when = ParseTakenAt(tags.takenAt);
+  if (!when && m_sources.modified) when = m_sources.modified(path);
+  CaptionWords* words = when ? Words() : nullptr;
+  return words != nullptr ? words->DayAndTime(*when) : std::string();
+}
+
+std::string PhotoCaptions::Place(const PhotoTags& tags) {
+  if (!tags.position) return {};
+  const PlaceIndex* places = Places();
+  if (places == nullptr) return {};
+  const std::optional<NamedPlace> named = NamePlace(*places, *tags.position);
+  if (!named) return {};
+  CaptionWords* words = Words();
+  return PlaceText(*named, [&](std::string_view code, std::string_view english) {
+    return words != nullptr ? words->CountryName(code, english) : std::string(english);
+  });
+}
+
+CaptionWords* PhotoCaptions::Words() {
+  if (!m_wordsMade && m_sources.words) m_words = m_sources.words();
+  m_wordsMade = true;
+  return m_words.get();
+}
+
+const PlaceIndex* PhotoCaptions::Places() {
+  if (!m_placesLoaded && m_sources.places) m_places = m_sources.places();
+  m_placesLoaded = true;
+  return m_places ? &*m_places : nullptr;
 }
 
 }  // namespace dalvane::core

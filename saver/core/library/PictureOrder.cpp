@@ -11,6 +11,11 @@ std::uint64_t TextHash(std::string_view text) {
   return hash;
 }
 
+std::size_t RoundGapFor(std::size_t pictures) {
+  if (pictures < 2) return 0;
+  return std::min({kRoundGap, pictures - 1, std::max<std::size_t>(2, pictures / 2)});
+}
+
 void PictureOrder::Add(std::string key) {
   const std::uint64_t hash = TextHash(key);
   const auto index = static_cast<std::uint32_t>(m_keys.size());
@@ -41,7 +46,7 @@ std::optional<std::string> PictureOrder::NextNew() {
     m_new.pop_back();
     // Gone or shown meanwhile: no longer due.
     if (!TakePending(index)) continue;
-    m_last = m_hashes[index];
+    HandedOut(index);
     return m_keys[index];
   }
   return std::nullopt;
@@ -60,26 +65,64 @@ std::optional<std::string> PictureOrder::Next() {
   if (m_pending.empty()) {
     if (!m_scanComplete || m_keys.empty()) return std::nullopt;
     StartRound();
+    if (m_pending.empty()) return std::nullopt;  // every picture had gone
   }
-  std::size_t pick = m_random.Below(static_cast<std::uint32_t>(m_pending.size()));
-  if (m_pending.size() > 1 && m_last == m_hashes[m_pending[pick]]) {
-    // The picture that closed the last round: take its neighbour instead.
-    pick = (pick + 1) % m_pending.size();
-  }
+  const std::size_t pick = Pick();
   const std::uint32_t index = m_pending[pick];
   m_pending[pick] = m_pending.back();
   m_pending.pop_back();
-  m_last = m_hashes[index];
+  HandedOut(index);
   return m_keys[index];
 }
 
-void PictureOrder::MarkShown(std::string_view key) { m_shown.insert(TextHash(key)); }
+std::size_t PictureOrder::Pick() {
+  const auto size = static_cast<std::uint32_t>(m_pending.size());
+  const std::size_t keptAway = m_handedOutThisRound < m_before.size() ? m_before.size() - m_handedOutThisRound : 0;
+  if (keptAway == 0) return m_random.Below(size);
+  // The newest `keptAway` of the round before may not come here.
+  const auto barred = [&](std::uint32_t index) {
+    return std::find(m_before.end() - static_cast<std::ptrdiff_t>(keptAway), m_before.end(), m_hashes[index]) !=
+           m_before.end();
+  };
+  const auto allowed = static_cast<std::uint32_t>(std::count_if(m_pending.begin(), m_pending.end(),
+                                                                [&](std::uint32_t index) { return !barred(index); }));
+  // None allowed only where pictures went during the round: any will do.
+  if (allowed == 0) return m_random.Below(size);
+  std::uint32_t nth = m_random.Below(allowed);
+  for (std::size_t i = 0; i < m_pending.size(); ++i) {
+    if (!barred(m_pending[i]) && nth-- == 0) return i;
+  }
+  return 0;
+}
+
+void PictureOrder::HandedOut(std::uint32_t index) {
+  const std::uint64_t hash = m_hashes[index];
+  m_latest.push_back(hash);
+  if (m_latest.size() > kRoundGap) m_latest.pop_front();
+  m_unshown[hash] = m_round;
+  ++m_handedOutThisRound;
+}
+
+bool PictureOrder::MarkShown(std::string_view key) {
+  const std::uint64_t hash = TextHash(key);
+  if (const auto it = m_unshown.find(hash); it != m_unshown.end()) {
+    const bool fromTheRoundBefore = it->second < m_round;
+    m_unshown.erase(it);
+    if (fromTheRoundBefore) return false;
+  }
+  m_shown.insert(hash);
+  return true;
+}
 
 void PictureOrder::StartRound() {
   ++m_round;
   m_roundWhole = true;
   m_shown.clear();
   m_new.clear();
+  m_handedOutThisRound = 0;
+  // Handed out before the round that just ended and never shown (a monitor
+  // that went): let go. Those of that round may still reach the screen.
+  std::erase_if(m_unshown, [&](const auto& entry) { return entry.second + 1 < m_round; });
   if (m_index.size() != m_keys.size()) {
     // Pictures have gone: their places are let go between rounds.
     std::erase(m_keys, std::string());
@@ -92,6 +135,9 @@ void PictureOrder::StartRound() {
   }
   m_pending.resize(m_keys.size());
   for (std::uint32_t i = 0; i < m_pending.size(); ++i) m_pending[i] = i;
+  // What the round before ended with keeps away from this one's start.
+  const std::size_t gap = std::min(RoundGapFor(m_pending.size()), m_latest.size());
+  m_before.assign(m_latest.end() - static_cast<std::ptrdiff_t>(gap), m_latest.end());
 }
 
 void PictureOrder::Remove(std::string_view keyOrFolder) {
@@ -162,12 +208,36 @@ void PictureOrder::Restore(const SavedRound& saved) {
   std::sort(m_restored.begin(), m_restored.end());
   m_restored.erase(std::unique(m_restored.begin(), m_restored.end()), m_restored.end());
   m_roundWhole = m_restored.empty();
+  TakeUpLatest(saved);
+}
+
+void PictureOrder::TakeUpLatest(const SavedRound& saved) {
+  m_before = saved.before;
+  // The shown lines are in the order they were shown, the latest last.
+  m_latest.clear();
+  for (const auto* list : {&saved.before, &saved.shown}) {
+    for (const std::uint64_t hash : *list) {
+      m_latest.push_back(hash);
+      if (m_latest.size() > kRoundGap) m_latest.pop_front();
+    }
+  }
+  std::vector<std::uint64_t> distinct = saved.shown;
+  std::sort(distinct.begin(), distinct.end());
+  m_handedOutThisRound = static_cast<std::size_t>(std::unique(distinct.begin(), distinct.end()) - distinct.begin());
 }
 
 std::vector<std::uint64_t> PictureOrder::ShownHashes() const {
-  std::vector<std::uint64_t> hashes(m_shown.begin(), m_shown.end());
+  std::vector<std::uint64_t> hashes;
   for (const std::uint64_t hash : m_restored) {
     if (!m_shown.contains(hash)) hashes.push_back(hash);
+  }
+  const auto latest = [&](std::uint64_t hash) { return std::find(m_latest.begin(), m_latest.end(), hash) != m_latest.end(); };
+  for (const std::uint64_t hash : m_shown) {
+    if (!latest(hash)) hashes.push_back(hash);
+  }
+  for (auto it = m_latest.begin(); it != m_latest.end(); ++it) {
+    // Once each, at its last place.
+    if (m_shown.contains(*it) && std::find(it + 1, m_latest.end(), *it) == m_latest.end()) hashes.push_back(*it);
   }
   return hashes;
 }
@@ -182,6 +252,7 @@ void PictureOrder::Merge(const SavedRound& saved) {
     m_pending.clear();
     for (const auto& [hash, index] : m_index) m_pending.push_back(index);
     m_roundWhole = false;
+    TakeUpLatest(saved);
   }
   const std::size_t restoredBefore = m_restored.size();
   for (const std::uint64_t hash : saved.shown) {

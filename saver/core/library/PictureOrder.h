@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,16 @@ namespace dalvane::core {
 // folder, and keeps the saved rounds free of the pictures' names.
 std::uint64_t TextHash(std::string_view text);
 
+// How many of the last pictures of a round a new round keeps away from its
+// start: the picture at place i of the new round (0 the first) is none of
+// the last (few - i) of the round before, so no picture comes back within
+// few + 1 pictures across the boundary. Fewer where the round is small: no
+// more than half of it, and never all of it (one picture must be allowed
+// first), but at least two where it can be, so a folder of three never
+// shows A, B, A.
+inline constexpr std::size_t kRoundGap = 5;
+std::size_t RoundGapFor(std::size_t pictures);
+
 class PictureOrder {
  public:
   explicit PictureOrder(fx::Random& random) : m_random(random) {}
@@ -36,13 +47,16 @@ class PictureOrder {
 
   // The next picture, or nothing while every picture found so far has been
   // shown in this round and the scan may still find more. Once the scan is
-  // complete and all have been shown, a new round starts, and the last
-  // picture of a round never opens the next.
+  // complete and all have been shown, a new round starts, which keeps the
+  // last pictures of the round before away from its start (RoundGapFor).
   std::optional<std::string> Next();
   // The picture reached the screen (or failed for good): it counts as shown
   // in the round that is kept. A picture prepared ahead but never shown
-  // does not, so it comes early in the round after a restart.
-  void MarkShown(std::string_view key);
+  // does not, so it comes early in the round after a restart. One handed
+  // out in the round before (prepared for a monitor while another started
+  // the next round) was shown in that round: false, and it stays due in
+  // this one.
+  bool MarkShown(std::string_view key);
 
   // Nothing found and the scan is complete: there will never be a picture.
   bool Exhausted() const { return m_scanComplete && m_index.empty(); }
@@ -82,8 +96,12 @@ class PictureOrder {
   // Takes up a saved round. Call before the first Add.
   void Restore(const SavedRound& saved);
   // What the current round has shown, to be saved, saved pictures not yet
-  // matched by the scan included.
+  // matched by the scan included; the latest shown come last, in the order
+  // they were handed out, so a restart knows which they were.
   std::vector<std::uint64_t> ShownHashes() const;
+  // The last pictures of the round before, oldest first, to be saved with
+  // the round: after a restart they still keep away from its start.
+  const std::vector<std::uint64_t>& Before() const { return m_before; }
   // Another show of the same library saved this round meanwhile: its shown
   // pictures count as shown here too. A round of a later number replaces
   // ours (that show has started the next round already); an earlier one is
@@ -92,6 +110,13 @@ class PictureOrder {
 
  private:
   void StartRound();
+  // The place in m_pending of the next picture: any at random, but none of
+  // those of the round before it must keep away from this place.
+  std::size_t Pick();
+  // A picture handed out: the latest ones are remembered.
+  void HandedOut(std::uint32_t index);
+  // Takes up the order of a saved round as the latest handed out.
+  void TakeUpLatest(const SavedRound& saved);
   // Drops from the round's pending pictures every one shown meanwhile.
   void DropShownFromPending();
   void RemoveAt(std::uint32_t index);
@@ -109,7 +134,11 @@ class PictureOrder {
   std::vector<std::uint32_t> m_new;                            // of those, the ones that came during the show
   std::unordered_set<std::uint64_t> m_shown;                   // hashes of the keys shown this round
   std::vector<std::uint64_t> m_restored;  // sorted hashes of a saved round not yet matched by the scan
-  std::optional<std::uint64_t> m_last;
+  std::deque<std::uint64_t> m_latest;     // the last kRoundGap handed out, oldest first
+  std::vector<std::uint64_t> m_before;    // the round before's last RoundGapFor(round) pictures, oldest first
+  std::size_t m_handedOutThisRound = 0;
+  // Handed out but not yet shown, with the round each was handed out in.
+  std::unordered_map<std::uint64_t, std::uint64_t> m_unshown;
   bool m_scanComplete = false;
   std::uint64_t m_round = 0;
   bool m_roundWhole = true;

@@ -65,6 +65,18 @@ void ReadHeaderAndChooseOutput(Session& session) {
 
 void ReadRow(Session& session) { png_read_row(session.png, session.row, nullptr); }
 
+// The date and the position of an eXIf chunk before the pixels, the TIFF
+// structure as EXIF has it. Its orientation is not applied: PNG viewers
+// mostly leave it, and the picture shows as it always did here.
+PhotoTags ExifTagsOf(const Session& session) {
+  png_uint_32 size = 0;
+  png_bytep exif = nullptr;
+  if (png_get_eXIf_1(session.png, session.info, &size, &exif) == 0 || exif == nullptr) return {};
+  PhotoTags tags = ReadTiffTags(std::span<const std::uint8_t>(exif, size));
+  tags.orientation = 1;
+  return tags;
+}
+
 }  // namespace
 
 DecodedPhoto DecodePng(std::span<const std::uint8_t> data, const OtherFormatRequest& request) {
@@ -99,7 +111,7 @@ DecodedPhoto DecodePng(std::span<const std::uint8_t> data, const OtherFormatRequ
     }
   }
   OverBlack(picture->pixels.data(), picture->pixels.size());
-  return ReadyPhoto(std::move(*picture));
+  return ReadyPhoto(std::move(*picture), ExifTagsOf(session));
 }
 
 }  // namespace dalvane::core

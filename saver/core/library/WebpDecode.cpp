@@ -84,12 +84,31 @@ DecodedPhoto DecodeFirstFrame(std::span<const std::uint8_t> data, const OtherFor
   return DecodeStill(first, request);
 }
 
+// The date and the position of the file's EXIF chunk: the TIFF structure,
+// or behind the JPEG segment's signature as some writers put it. Its
+// orientation is not applied, as before.
+PhotoTags ExifTagsOf(std::span<const std::uint8_t> data) {
+  const WebPData whole{data.data(), data.size()};
+  const std::unique_ptr<WebPDemuxer, DemuxDeleter> demuxer(WebPDemux(&whole));
+  WebPChunkIterator chunk;
+  if (!demuxer || !WebPDemuxGetChunk(demuxer.get(), "EXIF", 1, &chunk)) return {};
+  const std::span<const std::uint8_t> exif(chunk.chunk.bytes, chunk.chunk.size);
+  constexpr std::uint8_t kSignature[] = {'E', 'x', 'i', 'f', 0, 0};
+  const bool behindSignature = exif.size() >= 6 && std::equal(std::begin(kSignature), std::end(kSignature), exif.begin());
+  PhotoTags tags = behindSignature ? ReadExifTags(exif) : ReadTiffTags(exif);
+  WebPDemuxReleaseChunkIterator(&chunk);
+  tags.orientation = 1;
+  return tags;
+}
+
 }  // namespace
 
 DecodedPhoto DecodeWebp(std::span<const std::uint8_t> data, const OtherFormatRequest& request) {
   WebPBitstreamFeatures features;
   if (WebPGetFeatures(data.data(), data.size(), &features) != VP8_STATUS_OK) return {};
-  return features.has_animation ? DecodeFirstFrame(data, request) : DecodeStill(data, request);
+  DecodedPhoto photo = features.has_animation ? DecodeFirstFrame(data, request) : DecodeStill(data, request);
+  if (photo.status == PhotoStatus::Ready) photo.tags = ExifTagsOf(data);
+  return photo;
 }
 
 }  // namespace dalvane::core

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 
 #include "saver/core/library/LibraryFeed.h"
@@ -37,6 +38,7 @@ ShowSession::ShowSession(ShowSessionSetup setup)
     : m_pictures(std::move(setup.pictures)),
       m_pathSeparator(setup.pathSeparator),
       m_seed(std::move(setup.seed)),
+      m_drawView(std::move(setup.drawView)),
       m_makeLibrary(setup.library ? std::move(setup.library)
                                   : PhotoLibrary(std::move(setup.libraryStateFolder), std::move(setup.libraryWatcher))) {}
 
@@ -70,7 +72,9 @@ void ShowSession::CreateShow(Screen& screen, ShowHost& host, PasswordProvider& p
   m_screen = &screen;
   m_host = &host;
   m_password = &password;
-  m_cycle.emplace(ShowServices{screen, host, m_live, *m_pictures, password, *m_random, m_pathSeparator});
+  ShowServices services{screen, host, m_live, *m_pictures, password, *m_random, m_pathSeparator, m_drawView};
+  services.clock = [this] { return ClockNow(); };
+  m_cycle.emplace(std::move(services));
   m_cycle->FormCreate();
 }
 
@@ -79,8 +83,19 @@ bool ShowSession::PasswordRequired() {
 }
 
 void ShowSession::Start() {
-  m_cycle->SetFeed(LibraryFeed());
+  m_cycle->SetFeed(LibraryFeed(), m_librarySettings.transition);
+  // Every key goes to the prompt when a password is asked for.
+  m_cycle->SetBrowsing(m_librarySettings.Enabled() && m_librarySettings.browse && !PasswordRequired());
   m_cycle->FormShow();
+}
+
+std::optional<ClockText> ShowSession::ClockNow() {
+  if (!m_librarySettings.Enabled() || !m_librarySettings.clock) return std::nullopt;
+  if (!m_clockWords) m_clockWords = SystemCaptionWords();
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  if (local == nullptr || !m_clockWords) return std::nullopt;
+  return m_clockWords->Clock({local->tm_year + 1900, local->tm_mon + 1, local->tm_mday, local->tm_hour, local->tm_min});
 }
 
 PictureFeed* ShowSession::LibraryFeed() {
@@ -112,8 +127,14 @@ void ShowSession::PaintNow(const fx::Rect& area) {
   // Only what needs painting: the replayed transition is held to the area.
   if (m_cycle->HasFrame()) m_cycle->FormPaint(area);
   m_screen->Clip(std::nullopt);
-  m_cycle->DrawNotice();
+  m_cycle->DrawOverlays();
   m_repainting = false;
+}
+
+void ShowSession::FrameDue(LivingPhotos::Clock::time_point shownAt) {
+  if (!m_cycle || m_repainting) return;
+  m_cycle->FrameDue(shownAt);
+  ApplyPending();
 }
 
 void ShowSession::Tick() {
@@ -121,8 +142,8 @@ void ShowSession::Tick() {
   ApplyPending();
 }
 
-void ShowSession::KeyDown() {
-  if (!InputGoesToPrompt()) m_cycle->KeyDown();
+void ShowSession::KeyDown(ShowKey key) {
+  if (!InputGoesToPrompt()) m_cycle->KeyDown(key);
 }
 
 void ShowSession::MouseDown() {

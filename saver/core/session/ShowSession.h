@@ -15,6 +15,7 @@
 
 #include "effects/Random.h"
 #include "saver/core/settings/DialogModel.h"
+#include "saver/core/library/CaptionSystem.h"
 #include "saver/core/library/FolderWatch.h"
 #include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/show/PictureFeed.h"
@@ -53,6 +54,9 @@ struct ShowSessionSetup {
   SeedSource seed = ClockSeed;
   // Nothing: the photo library itself. Tests give one of their own.
   LibraryFactory library = {};
+  // How moving photos' views are drawn: the portable renderer unless the
+  // platform has a faster one.
+  ViewDrawer drawView = DrawView;
 };
 
 class ShowSession {
@@ -96,7 +100,7 @@ class ShowSession {
   // one paint at a time, never one inside another.
   void Repaint(const fx::Rect& area);
   void Tick();
-  void KeyDown();
+  void KeyDown(ShowKey key = ShowKey::Other);
   void MouseDown();
   void MouseMove(fx::Point position);
   void Activated();
@@ -111,6 +115,8 @@ class ShowSession {
   // with a plain copy on each monitor; the repaints the system asks for
   // because of the window's new size are covered by this one and dropped.
   void MonitorsChanged();
+  // A frame of the moving photos is due (the host was asked for frames).
+  void FrameDue(LivingPhotos::Clock::time_point shownAt);
 
   // The engine reads it at every block, from the window's event queue.
   bool InPasswordDialog() const { return m_cycle && m_cycle->InPasswordDialog(); }
@@ -126,12 +132,16 @@ class ShowSession {
   void ApplyPending();
   // The library's feed for the current settings; nothing without a folder.
   PictureFeed* LibraryFeed();
+  // The clock's words now, in the user's format; nothing when the library
+  // shows no clock.
+  std::optional<ClockText> ClockNow();
 
   DialogModel m_settings;
   LiveDialogSettings m_live{m_settings};
   std::unique_ptr<PictureSource> m_pictures;
   char m_pathSeparator;
   SeedSource m_seed;
+  ViewDrawer m_drawView;
   FormRole m_role = FormRole::Main;
   std::optional<fx::SeededRandom> m_random;
   Screen* m_screen = nullptr;
@@ -147,6 +157,7 @@ class ShowSession {
   // a change of its settings.
   std::unique_ptr<PictureFeed> m_library;
   LibrarySettings m_libraryMadeFor;
+  std::unique_ptr<CaptionWords> m_clockWords;  // the GUI thread's own, made when a clock first shows
 };
 
 }  // namespace dalvane::core

@@ -38,6 +38,12 @@ class DialogModel {
   std::string imageDir;
   // The picture folder arrived cut from the file; saving must not write it back.
   bool imageDirCut = false;
+  // The running program's own picture folder: what ImageDir names when the
+  // file names none, and what "Dalvane's own pictures" brings back.
+  std::string ownImageDir;
+  // A program run from its build tree: its own folder is no place for an
+  // installed copy to look, so it is never written into the file.
+  bool ownImageDirInBuildTree = false;
 
  private:
   TrackBar m_trackSpeed{kSpeedMin, kSpeedMax, kSpeedDesign};

@@ -94,6 +94,13 @@ bool IniFile::WriteStrings(std::string_view section, std::span<const KeyValue> v
   return m_store.Save(text);
 }
 
+bool IniFile::RemoveKey(std::string_view section, std::string_view key) {
+  const LoadedText loaded = m_store.Load();
+  if (loaded.status == LoadStatus::Unreadable) return false;
+  const std::string text = RemoveIniKey(loaded.text, section, key);
+  return text == loaded.text || m_store.Save(text);
+}
+
 bool IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
   return WriteString(section, key, std::to_string(value));
 }

@@ -49,6 +49,9 @@ class IniFile {
   using KeyValue = std::pair<std::string_view, std::string_view>;
   bool WriteStrings(std::string_view section, std::span<const KeyValue> values);
 
+  // Takes the key out of the section, so reading it gives the default. True
+  // when it is gone; a file without the key is left as it is, or not made.
+  bool RemoveKey(std::string_view section, std::string_view key);
   // The text reported when a write is refused.
   std::string WriteErrorMessage() const { return "Unable to write to " + m_fileName; }
 

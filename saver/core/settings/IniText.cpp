@@ -164,4 +164,16 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
   return result.insert(after.end, insertion);
 }
 
+std::string RemoveIniKey(std::string_view text, std::string_view section, std::string_view key) {
+  const std::vector<Line> lines = SplitLines(text);
+  const std::optional<SectionSpan> span = FindSection(text, lines, section);
+  std::string result(text);
+  if (!span) return result;
+  // From the last line back, so the offsets of the lines before stay right.
+  for (std::size_t i = span->end; i-- > span->header + 1;) {
+    if (KeyEntry(text, lines[i], key)) result.erase(lines[i].begin, lines[i].end - lines[i].begin);
+  }
+  return result;
+}
+
 }  // namespace dalvane::core

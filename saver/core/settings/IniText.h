@@ -20,4 +20,8 @@ std::optional<std::string> FindIniValue(std::string_view text, std::string_view 
 std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value);
 
+// The text without the key's lines in the section (every one of them, so no
+// later duplicate comes to be read instead); the same text when there are none.
+std::string RemoveIniKey(std::string_view text, std::string_view section, std::string_view key);
+
 }  // namespace dalvane::core

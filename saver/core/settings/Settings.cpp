@@ -26,6 +26,7 @@ void LoadSettings(DialogModel& dialog, const IniFile& ini, std::string_view defa
   if (dialog.Captions().visible) {
     dialog.captionsValue = ini.ReadString(kSettingsSection, "Captions", kTrue).text;
   }
+  dialog.ownImageDir = std::string(defaultImageDir);
   TextValue imageDir = ini.ReadString(kSettingsSection, "ImageDir", defaultImageDir);
   dialog.imageDir = std::move(imageDir.text);
   dialog.imageDirCut = imageDir.cut;
@@ -33,6 +34,19 @@ void LoadSettings(DialogModel& dialog, const IniFile& ini, std::string_view defa
   // Only the exact text counts as yes.
   dialog.SetTrackEffect(dialog.effectsValue == kTrue);
   dialog.SetCaptions(dialog.captionsValue == kTrue);
+}
+
+bool SaveImageDir(const DialogModel& dialog, IniFile& ini) {
+  if (dialog.imageDirCut) return true;
+  if (dialog.ownImageDirInBuildTree && dialog.imageDir == dialog.ownImageDir) {
+    return ini.RemoveKey(kSettingsSection, "ImageDir");
+  }
+  return ini.WriteString(kSettingsSection, "ImageDir", dialog.imageDir);
+}
+
+void UseOwnImageDir(DialogModel& dialog) {
+  dialog.imageDir = dialog.ownImageDir;
+  dialog.imageDirCut = false;
 }
 
 std::optional<std::string> SaveSettings(DialogModel& dialog, IniFile& ini) {
@@ -43,8 +57,7 @@ std::optional<std::string> SaveSettings(DialogModel& dialog, IniFile& ini) {
       ini.WriteString(kSettingsSection, "Effects", dialog.effectsValue) &&
       ini.WriteInteger(kSettingsSection, "Speed", dialog.TrackSpeed().Position()) &&
       (!dialog.Captions().visible || ini.WriteString(kSettingsSection, "Captions", dialog.captionsValue)) &&
-      // A folder that arrived cut stays in the file as it stood.
-      (dialog.imageDirCut || ini.WriteString(kSettingsSection, "ImageDir", dialog.imageDir));
+      SaveImageDir(dialog, ini);
   if (saved) return std::nullopt;
   return ini.WriteErrorMessage();
 }

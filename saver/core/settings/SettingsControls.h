@@ -19,6 +19,9 @@ class SpinEdit {
 
   void SetValue(int value) { m_text = std::to_string(std::clamp(value, m_min, m_max)); }
   void SetText(std::string_view text) { m_text = text; }
+  // Leaving the box: the text becomes the value it stands for, so what the
+  // box shows is what a save writes ("99" shows as 10, "abc" as 1).
+  void Settle() { m_text = std::to_string(Value()); }
   const std::string& Text() const { return m_text; }
   // Text that is no integer reads as the minimum.
   int Value() const {
@@ -32,6 +35,11 @@ class SpinEdit {
   std::string m_text;
 };
 
+// How the keys move a track bar, as the platform's own track bars read them:
+// an arrow a step, Page Up and Page Down a page, Home and End to the ends;
+// Left, Up and Page Up go toward the minimum, as on Windows.
+enum class TrackMove { StepToMin, StepToMax, PageToMin, PageToMax, ToMin, ToMax };
+
 class TrackBar {
  public:
   TrackBar(int minValue, int maxValue, int position)
@@ -44,6 +52,20 @@ class TrackBar {
     return changed;
   }
   int Position() const { return m_position; }
+  // About a tenth of the range, so ten presses cross it.
+  int PageSize() const { return std::max(1, (m_max - m_min + 5) / 10); }
+  // Where a key's move takes the bar, within the range.
+  int PositionAfter(TrackMove move) const {
+    switch (move) {
+      case TrackMove::StepToMin: return std::max(m_min, m_position - 1);
+      case TrackMove::StepToMax: return std::min(m_max, m_position + 1);
+      case TrackMove::PageToMin: return std::max(m_min, m_position - PageSize());
+      case TrackMove::PageToMax: return std::min(m_max, m_position + PageSize());
+      case TrackMove::ToMin: return m_min;
+      case TrackMove::ToMax: return m_max;
+    }
+    return m_position;
+  }
 
  private:
   int m_min;

@@ -81,6 +81,7 @@ std::optional<BufferRing::Draw> BufferRing::Acquire(bool mayGrow) {
   }
   if (best) return DrawInto(*best, false);
   if (!mayGrow && Count() >= kFewestBuffers) return std::nullopt;
+  if (Count() >= m_most) return std::nullopt;
   const auto dropped = std::find_if(m_slots.begin(), m_slots.end(), [](const Slot& slot) { return !slot.made; });
   if (dropped != m_slots.end()) {
     *dropped = Slot{true, false, true, Fresh()};
@@ -132,6 +133,13 @@ void BufferRing::Drop(std::size_t index) {
 
 std::size_t BufferRing::Count() const {
   return static_cast<std::size_t>(std::count_if(m_slots.begin(), m_slots.end(), [](const Slot& s) { return s.made; }));
+}
+
+void BufferRing::Refused(std::size_t index) {
+  if (index >= m_slots.size() || m_drawing != index) return;
+  m_slots[index] = Slot{false, false, true, Fresh()};
+  m_drawing.reset();
+  m_most = Count();
 }
 
 void BufferRing::Release(std::size_t index) {

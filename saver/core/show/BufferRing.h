@@ -67,6 +67,10 @@ class BufferRing {
   // becomes the current one, and every other buffer has missed those areas.
   void Commit(const Damage& drawn);
   void Release(std::size_t index);
+  // The system refused the buffer `Acquire` asked to make: the ring forgets
+  // it and from then on makes do with the buffers it has (none: nothing can
+  // be drawn until a ring of a new size).
+  void Refused(std::size_t index);
 
   // Buffers neither held nor current nor drawn into: between transitions the
   // front end lets them go, as only the current one is needed until the next.
@@ -94,6 +98,7 @@ class BufferRing {
   std::vector<Slot> m_slots;
   std::optional<std::size_t> m_current;
   std::optional<std::size_t> m_drawing;
+  std::size_t m_most = kMostBuffers;
 };
 
 }  // namespace dalvane::core

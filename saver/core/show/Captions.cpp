@@ -72,16 +72,35 @@ void DrawCaptionBar(DrawingSurface& surface, const fx::Rect& area, const fx::Rec
   surface.DrawTextAt(text, font, CaptionTextAt(area, bar, {extent.width, extent.height}), kBlackColour);
 }
 
-void DrawPhotoCaption(DrawingSurface& surface, const fx::Rect& area, const std::string& caption) {
+namespace {
+struct PhotoCaptionLine {
+  Font font;
+  int offset;
+  std::string text;
+  fx::Point at;
+};
+
+// The caption cut to the room it has: its text and the shadow beside it.
+PhotoCaptionLine LayOutPhotoCaption(DrawingSurface& surface, const fx::Rect& area, const std::string& caption) {
   const Font font{Face::PhotoCaption, PhotoCaptionPixels(fx::SizeOf(area))};
   const int offset = PhotoShadowOffset(font.pixels);
-  // The room the caption takes is its text and the shadow beside it.
-  const std::string text = Elided(caption, PhotoCaptionRoom(area), [&](const std::string& t) {
+  std::string text = Elided(caption, PhotoCaptionRoom(area), [&](const std::string& t) {
     return surface.MeasureText(t, font).width + offset;
   });
-  const fx::Point at = PhotoCaptionAt(area);
-  surface.DrawTextAt(text, font, {at.x + offset, at.y + offset}, kBlackColour);
-  surface.DrawTextAt(text, font, at, kWhiteColour);
+  return {font, offset, std::move(text), PhotoCaptionAt(area)};
+}
+}  // namespace
+
+void DrawPhotoCaption(DrawingSurface& surface, const fx::Rect& area, const std::string& caption) {
+  const PhotoCaptionLine line = LayOutPhotoCaption(surface, area, caption);
+  surface.DrawTextAt(line.text, line.font, {line.at.x + line.offset, line.at.y + line.offset}, kBlackColour);
+  surface.DrawTextAt(line.text, line.font, line.at, kWhiteColour);
+}
+
+fx::Rect PhotoCaptionBox(DrawingSurface& surface, const fx::Rect& area, const std::string& caption) {
+  const PhotoCaptionLine line = LayOutPhotoCaption(surface, area, caption);
+  const TextExtent extent = surface.MeasureText(line.text, line.font);
+  return {line.at.x, line.at.y, line.at.x + extent.width + line.offset, line.at.y + extent.height + line.offset};
 }
 
 }  // namespace dalvane::core

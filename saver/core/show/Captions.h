@@ -44,6 +44,8 @@ void DrawCaptionBar(DrawingSurface& surface, const fx::Rect& area, const fx::Rec
 // A library picture's caption: white text with a dark shadow below and to
 // the right, no bar, cut to its room.
 void DrawPhotoCaption(DrawingSurface& surface, const fx::Rect& area, const std::string& caption);
+// Where a photo's caption stands on its monitor, as DrawPhotoCaption draws it.
+fx::Rect PhotoCaptionBox(DrawingSurface& surface, const fx::Rect& area, const std::string& caption);
 // How far the shadow lies from the text: it keeps the text readable on a
 // white sky as on a black night.
 int PhotoShadowOffset(int pixels);

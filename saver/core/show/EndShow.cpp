@@ -13,7 +13,13 @@ constexpr int kMoveTolerance = 10;
 constexpr int kMovesIgnoredAfterRequest = 2;
 }  // namespace
 
-void ShowCycle::KeyDown() { RequestClose(); }
+void ShowCycle::KeyDown(ShowKey key) {
+  if (m_browsing && key != ShowKey::Other) {
+    Browse(key);
+    return;
+  }
+  RequestClose();
+}
 
 void ShowCycle::MouseDown() { RequestClose(); }
 
@@ -71,6 +77,8 @@ void ShowCycle::Deactivated() { m_services.host.RaiseToTop(); }
 
 void ShowCycle::FormClose() {
   ShowHost& host = m_services.host;
+  m_living.StopAll();
+  host.WantFrames(false);
   m_services.screen.SetFrame(nullptr);
   m_showing = false;
   m_frame = Image();

@@ -39,7 +39,7 @@ Supplied FeedSupply::Next(const fx::Rect& area, Image& frame) {
     std::copy(from, from + cut.Width(), frame.Row(y) + cut.left);
   }
   const CaptionStyle style = next.caption.empty() ? CaptionStyle::None : CaptionStyle::Photo;
-  return {Supply::Ready, std::move(next.caption), style, true, {}};
+  return {Supply::Ready, std::move(next.caption), style, true, {}, std::move(next.moving), std::move(next.details)};
 }
 
 }  // namespace dalvane::core

@@ -23,6 +23,11 @@ int WholeScale(const std::vector<OutputReport>& kept) {
   return scale;
 }
 
+bool OverlapsAny(const std::vector<PlacedOutput>& placed, const fx::Rect& area) {
+  return std::any_of(placed.begin(), placed.end(),
+                     [&](const PlacedOutput& output) { return !fx::Intersection(output.area, area).Empty(); });
+}
+
 bool HoldsOrigin(const fx::Rect& r) { return fx::Contains(r, fx::Point{0, 0}); }
 
 }  // namespace
@@ -54,8 +59,15 @@ OutputPlacement PlaceOutputs(const std::vector<OutputReport>& reports) {
   }
   for (std::size_t i = 0; i < kept.size(); ++i) {
     const OutputReport& r = kept[i];
-    const int x = (r.logical.left - left) * scale;
-    const int y = (r.logical.top - top) * scale;
+    int x = (r.logical.left - left) * scale;
+    int y = (r.logical.top - top) * scale;
+    if (OverlapsAny(placement.outputs, {x, y, x + r.device.width, y + r.device.height})) {
+      // Every output has a surface of its own here, so none is a clone of
+      // another (swaylock-plugin gives them all the origin): it shows a
+      // whole picture of its own shape, from a place of its own in the frame.
+      x = placement.frame.width;
+      y = 0;
+    }
     placement.outputs.push_back({r.id, {x, y, x + r.device.width, y + r.device.height}});
     placement.frame.width = std::max(placement.frame.width, x + r.device.width);
     placement.frame.height = std::max(placement.frame.height, y + r.device.height);

@@ -37,8 +37,11 @@ struct OutputPlacement {
 // until it is. Logical positions are multiplied by the largest whole scale
 // any output needs (device / logical, rounded up), so areas of outputs with
 // different scales never overlap, and a desktop of one scale maps one to
-// one. The primary output is the one at the desktop's origin, else the
-// first reported: the compositor names no primary.
+// one. An output whose place overlaps one before it (a mirror, or a host
+// that puts every output at the origin) goes to the right of those before
+// it, at the top: each output's surface is its own, never a clone. The
+// primary output is the one at the desktop's origin, else the first
+// reported: the compositor names no primary.
 OutputPlacement PlaceOutputs(const std::vector<OutputReport>& reports);
 
 }  // namespace dalvane::core

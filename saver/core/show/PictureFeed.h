@@ -3,7 +3,9 @@
 // takes one and runs the transition.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "saver/core/pictures/Image.h"
 #include "saver/core/pictures/Image.h"
@@ -16,10 +18,24 @@ enum class FeedState {
   Empty,    // the folder holds nothing that can be shown, and never will this run
 };
 
+// A photo of a frame that moves while it stands (pan and zoom): prepared
+// kMotionRoom times the size of its place (covering it), so every view of
+// it the show draws only ever shrinks it a little.
+struct MovingPhoto {
+  std::shared_ptr<const Image> photo;
+  fx::Rect place;  // where it stands, in the frame's (the area's) coordinates
+};
+
 struct FeedFrame {
   FeedState state = FeedState::Waiting;
-  Image frame;          // area-sized, when Ready
+  Image frame;          // area-sized, when Ready: the photo (or pair) as it first shows, on its bands
   std::string caption;  // when Ready; empty when captions are off
+  // With motion: each photo of the frame (two for a pair of portraits),
+  // to be drawn over its place as it moves; none without motion.
+  std::vector<MovingPhoto> moving = {};
+  // The photo's name, date and place, whatever the caption shows, for the
+  // moment the viewer asks (the I key).
+  std::string details = {};
 };
 
 // Serves any number of consumers (one per monitor), each by its frame size,

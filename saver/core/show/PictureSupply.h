@@ -10,6 +10,7 @@
 
 #include "effects/Geometry.h"
 #include "saver/core/pictures/Image.h"
+#include "saver/core/show/PictureFeed.h"
 
 namespace dalvane::core {
 
@@ -36,6 +37,11 @@ struct Supplied {
   bool replacesNotice = true;
   // Failed and Empty: the notice's text.
   std::string notice = {};
+  // Ready: the photos that move while the picture stands, their places in
+  // the area's coordinates; none for a still picture.
+  std::vector<MovingPhoto> moving = {};
+  // Ready: the picture's name, date and place, when the supply knows them.
+  std::string details = {};
 };
 
 class PictureSupply {

@@ -3,11 +3,13 @@
 // where each notice, caption and prompt stands is decided in core.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "effects/Canvas.h"
 #include "effects/Geometry.h"
+#include "saver/core/motion/PanZoom.h"
 #include "saver/core/pictures/Image.h"
 #include "saver/core/show/MonitorLayout.h"
 #include "saver/core/show/ScreenText.h"
@@ -45,7 +47,8 @@ class Screen : public DrawingSurface {
 
   // The show's composed frame, which stays where it is until the next call
   // (nothing: the show has none). A screen may read from it directly or
-  // keep a surface of its own.
+  // keep a surface of its own. A screen that cannot get the memory to show
+  // a frame of its size throws std::bad_alloc, as the frame's own would.
   virtual void SetFrame(const Image* frame) = 0;
   // An area of the frame has changed: a surface of the screen's own is
   // brought up to date there. The show calls it as often as it needs.
@@ -57,6 +60,16 @@ class Screen : public DrawingSurface {
   // area, or frees it again (nothing). A surface the system clips already
   // may ignore it.
   virtual void Clip(std::optional<fx::Rect> area) = 0;
+
+  // A view of a moving photo drawn by the screen itself into its frame
+  // surface (scaled by its server, say, from a copy of the photo it keeps
+  // while the photo lives), opaque, bilinear, pixel centres on pixel
+  // centres. False: the screen cannot, and the show draws the view into the
+  // frame and hands that over as a changed area.
+  virtual bool DrawView(const std::shared_ptr<const Image>& /*photo*/, const ViewRect& /*view*/,
+                        const fx::Rect& /*place*/, const fx::Rect& /*clip*/) {
+    return false;
+  }
 };
 
 }  // namespace dalvane::core

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,12 @@
 #include "effects/Random.h"
 #include "saver/core/pictures/Image.h"
 #include "saver/core/pictures/PictureList.h"
+#include "saver/core/settings/LibrarySettings.h"
 #include "saver/core/show/FeedSupply.h"
+#include "saver/core/show/BrowseHistory.h"
+#include "saver/core/show/ClockOverlay.h"
+#include "saver/core/show/ShowKeys.h"
+#include "saver/core/show/LivingPhotos.h"
 #include "saver/core/show/ListSupply.h"
 #include "saver/core/show/LowColourSupply.h"
 #include "saver/core/show/MonitorLayout.h"
@@ -50,6 +56,12 @@ struct ShowServices {
   PasswordProvider& password;
   fx::Random& random;
   char pathSeparator = '/';
+  // How the views of moving photos are drawn, and the clock their paths and
+  // the crossfades follow.
+  ViewDrawer drawView = DrawView;
+  std::function<LivingPhotos::Clock::time_point()> now = LivingPhotos::Clock::now;
+  // The clock's words for this moment; nothing: no clock over this show.
+  std::function<std::optional<ClockText>()> clock = {};
 };
 
 class ShowCycle {
@@ -62,7 +74,7 @@ class ShowCycle {
   // feed (the photo library), each monitor's fitted to its own area: no
   // list, no closing picture, no notice for a picture that fails. Nothing:
   // the list's pictures.
-  void SetFeed(PictureFeed* feed);
+  void SetFeed(PictureFeed* feed, TransitionMode transition = TransitionMode::Blocks);
   // Each time the show starts.
   void FormShow();
   // Each tick brings a new picture to one monitor; the monitors take turns,
@@ -76,8 +88,14 @@ class ShowCycle {
   // monitor's next paint is a plain copy; the caller repaints the whole
   // window next.
   void MonitorsChanged();
+  // A frame of the moving photos and crossfades is due, to be seen at `shownAt`.
+  void FrameDue(LivingPhotos::Clock::time_point shownAt);
 
-  void KeyDown();
+  void KeyDown(ShowKey key = ShowKey::Other);
+  // The browse keys work in the shows from the next start on (the photo
+  // library's, without a password): the arrows, the space bar and I browse
+  // rather than end the show.
+  void SetBrowsing(bool browsing) { m_browsingAsked = browsing; }
   void MouseDown();
   void MouseMove(fx::Point position);
   void RequestClose();
@@ -104,6 +122,8 @@ class ShowCycle {
   const std::optional<Notice>& CurrentNotice() const { return m_notice; }
   // Draws the notice standing on the screen again, if there is one.
   void DrawNotice();
+  // Draws what stands over the pictures again: the notice and the clock.
+  void DrawOverlays();
 
  private:
   // One monitor's part of the show.
@@ -114,6 +134,10 @@ class ShowCycle {
     bool skipPicture = true;   // nothing to transfer or caption
     bool plainNext = false;    // the next paint copies with pattern 0
     bool firstDue = true;      // no picture or notice has come since it started afresh
+    std::vector<MovingPhoto> moving;  // the photos of the picture due to come, when they move
+    unsigned turns = 0;        // pictures that have come since it started afresh
+    std::string details;       // the picture's name, date and place, for the I key
+    BrowseHistory history;     // while browsing: the pictures it showed last
   };
 
   // The supply for this show: the 256-colour notice on such a display,
@@ -144,12 +168,51 @@ class ShowCycle {
   void DrawCaption(const MonitorShow& monitor);
   // The whole frame has changed.
   void FrameChanged();
+  // Whether the monitor's picture now fades in rather than coming by blocks.
+  bool FadesIn(const MonitorShow& monitor) const;
+  // The monitor's picture has come: its photos start to move, or it fades
+  // in over `before`, what the monitor showed.
+  void StartLiving(MonitorShow& monitor, std::optional<Image> before);
+  // The clock on the primary monitor, drawn where it stands this minute;
+  // a new minute moves it on, and the picture under its old place comes back.
+  void DrawClock();
+  void UpdateClock();
+  bool WantsFrames() const {
+    return (!m_paused && (m_living.WantsFrames() || m_clockOn)) || m_infoUntil.has_value();
+  }
+  // Browsing: a picture at once, plain, on the monitor that changed last.
+  void Browse(ShowKey key);
+  void ShowAtOnce(MonitorShow& monitor, const ShownPicture& shown);
+  void Remember(MonitorShow& monitor);
+  void TogglePause();
+  void ShowInfo();
+  void DrawInfo();
+  void HideInfo();
+  std::optional<fx::Rect> CaptionBox(const MonitorShow& monitor);
+  std::size_t IndexOf(const MonitorShow& monitor) const {
+    return static_cast<std::size_t>(&monitor - m_monitors.data());
+  }
 
   ShowServices m_services;
   PictureList m_pictures;
   ListSupply m_listSupply;
   LowColourSupply m_lowColourSupply{m_pictures};
   std::optional<FeedSupply> m_feedSupply;
+  TransitionMode m_transition = TransitionMode::Blocks;
+  LivingPhotos m_living;
+  bool m_clockOn = false;  // this show has a clock
+  std::optional<ClockText> m_clockText;
+  std::optional<fx::Rect> m_clockBox;  // where it stands on the screen
+  unsigned m_clockMoves = 0;
+  bool m_browsingAsked = false;
+  bool m_browsing = false;  // this show takes the browse keys
+  std::size_t m_lastShown = 0;  // the monitor whose picture changed last
+  bool m_paused = false;
+  LivingPhotos::Clock::time_point m_pausedAt;
+  std::optional<LivingPhotos::Clock::time_point> m_infoUntil;  // the I key's line stands till then
+  std::optional<fx::Rect> m_infoBox;
+  std::string m_infoText;
+  std::size_t m_infoMonitor = 0;
   PictureSupply* m_supply = &m_listSupply;
 
   Image m_frame;

@@ -35,6 +35,10 @@ class ShowHost {
   // The whole window has just been painted: the repaints the system asked
   // for meanwhile (for the window's new size) are dropped.
   virtual void ForgetPendingRepaints() {}
+  // While wanted, the host asks the session for a frame of the moving photos
+  // once for every frame the display shows (at its refresh, or near it),
+  // and never while the display shows nothing (an output switched off).
+  virtual void WantFrames(bool /*wanted*/) {}
   // Puts the window back on top of all others (when the program loses activation).
   virtual void RaiseToTop() {}
   // Gives the window that was active at start its input and the focus back.

@@ -13,12 +13,28 @@ std::string ArgumentAt(std::span<const std::string> arguments, std::size_t index
 
 bool IsX11Switch(const std::string& argument) { return argument == "--x11" || argument == "-x11"; }
 
+std::optional<ProgramQuestion> QuestionAmong(std::span<const std::string> arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--help") return ProgramQuestion::Help;
+  }
+  for (const std::string& argument : arguments) {
+    if (argument == "--version") return ProgramQuestion::Version;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string> arguments, const std::optional<DaemonConventions>& daemon) {
   CommandLine line;
   if (daemon) {
+    line.question = QuestionAmong(arguments);
+    if (line.question) return line;
     DaemonParse parse = ParseDaemonOptions(arguments, daemon->screensaverWindow);
+    if (parse.unknownLongOption && !IsX11Switch(*parse.unknownLongOption)) {
+      line.unknownOption = std::move(parse.unknownLongOption);
+      return line;
+    }
     if (parse.daemonConventions) {
       const bool waylandShow = parse.place == ShowPlace::WaylandShow;
       line.mode = waylandShow ? RunMode::Saver : RunMode::DaemonWindow;

@@ -25,7 +25,7 @@ bool ParseLibraryOption(std::string_view name, const std::optional<std::string>&
     if (!options.fit) parse.error = "--fit needs fit, fill or stretch";
   } else if (name == "caption") {
     options.caption = value ? ParseCaptionMode(*value, NameCase::Lower) : std::nullopt;
-    if (!options.caption) parse.error = "--caption needs none, name or date";
+    if (!options.caption) parse.error = "--caption needs none, name, date, place or dateplace";
   } else {
     return false;
   }
@@ -84,8 +84,14 @@ DaemonParse ParseDaemonOptions(std::span<const std::string> arguments, std::opti
       if (!daemonOnly) daemonOnly = "--" + std::string(name);
       ParseLibraryOption(name, hasValue ? std::optional<std::string>(arguments[++i]) : std::nullopt, parse);
     } else {
+      const bool longOption = arguments[i].starts_with("--");
       // Anything else is the saver's own command line, never mixed with ours.
-      if (i == 0) return DaemonParse{};
+      if (i == 0) {
+        DaemonParse none;
+        if (longOption) none.unknownLongOption = arguments[i];
+        return none;
+      }
+      if (longOption && !parse.unknownLongOption) parse.unknownLongOption = arguments[i];
       parse.error = "unknown option '" + arguments[i] + "'";
     }
   }

@@ -37,11 +37,15 @@ struct DaemonParse {
   ShowPlace place = ShowPlace::XWindow;
   std::optional<std::string> error;
   DaemonOptions options;
+  // The first argument in an option's place that starts with "--" and is
+  // none of these options (the first argument too, even when the rest is the
+  // screen saver's own command line).
+  std::optional<std::string> unknownLongOption;
 };
 
 // Recognises --window-id ID and --root (also with one dash), --wayland and
 // --wayland-background, --delay N, --speed N, --no-transitions, --folder DIR,
-// --fit fit|fill|stretch and --caption none|name|date. IDs are decimal or
+// --fit fit|fill|stretch and --caption none|name|date|place|dateplace. IDs are decimal or
 // "0x" hex. With --root the daemon names the window in XSCREENSAVER_WINDOW
 // (passed in here). The screen saver switches (/s, /c, ...) are not the
 // daemon's options: daemonConventions is false.

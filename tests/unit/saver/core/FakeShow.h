@@ -133,6 +133,7 @@ class FakeShowWindow final : public Screen, public ShowHost {
   void SetScreenSaverRunning(bool running) override { log.push_back(running ? "saver running" : "saver stopped"); }
   void Maximise() override { log.push_back("maximise"); }
   void ForgetPendingRepaints() override { log.push_back("forget repaints"); }
+  void WantFrames(bool wanted) override { framesWanted = wanted; }
   void RaiseToTop() override { log.push_back("raise"); }
   void RestoreHostWindow() override { log.push_back("restore host"); }
 
@@ -170,6 +171,7 @@ class FakeShowWindow final : public Screen, public ShowHost {
   int cursorCount = 0;
   int timerInterval = 0;
   bool timerOn = false;
+  bool framesWanted = false;
   bool closed = false;
   int uploads = 0;
   int noticeLineHeight = 19;

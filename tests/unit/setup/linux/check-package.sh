@@ -32,6 +32,7 @@ expected="\
 644 etc/pam.d/dalvane
 755 usr/bin/dalvane
 755 usr/bin/dalvane-setup
+644 usr/share/applications/dalvane-settings.desktop
 644 usr/share/applications/screensavers/dalvane.desktop
 644 usr/share/dalvane/pictures/OrderForm.rtf
 644 usr/share/dalvane/pictures/Readme.doc
@@ -39,8 +40,13 @@ expected="\
 644 usr/share/dalvane/pictures/dalvane02.jpg
 644 usr/share/dalvane/pictures/dalvane03.jpg
 644 usr/share/dalvane/pictures/dalvane04.jpg
+644 usr/share/doc/dalvane/changelog.gz
+644 usr/share/doc/dalvane/copyright
+644 usr/share/lintian/overrides/dalvane
 644 usr/share/man/man6/dalvane-setup.6.gz
 644 usr/share/man/man6/dalvane.6.gz
+644 usr/share/metainfo/org.example.dalvane.metainfo.xml
+644 usr/share/pixmaps/dalvane.xpm
 644 usr/share/xscreensaver/config/dalvane.xml"
 actual=$(cd "$root" && find . ! -type d -printf '%m %P\n' | LC_ALL=C sort -k2)
 [[ $actual == "$expected" ]] || fail "files of the package:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
@@ -54,6 +60,14 @@ for program in dalvane dalvane-setup; do
   missing=$(ldd "$root/usr/bin/$program" | grep 'not found' || true)
   [[ -z $missing ]] || fail "$program lacks libraries: $missing"
 done
+
+# The menu entry and the software centres' description, as their own tools check them.
+desktop-file-validate "$root/usr/share/applications/dalvane-settings.desktop" || fail "menu entry"
+grep -qx 'Exec=dalvane /c' "$root/usr/share/applications/dalvane-settings.desktop" || fail "menu entry runs no dialog"
+appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/org.example.dalvane.metainfo.xml" ||
+  fail "AppStream metainfo"
+# Recommends names the folder chooser Browse... opens.
+[[ $(dpkg-deb -f "$deb" Recommends) == *"libgtk2.0-0 | libgtk-3-0"* ]] || fail "Recommends lacks the folder chooser"
 
 pam=$(cat "$root/etc/pam.d/dalvane")
 grep -qx '@include common-auth' <<<"$pam" || fail "pam file lacks common-auth"

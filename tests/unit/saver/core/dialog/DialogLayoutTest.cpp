@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
+#include <string>
+#include <string_view>
+
 #include "saver/core/dialog/DialogActions.h"
 
 namespace dalvane::core {
@@ -77,6 +82,53 @@ TEST(DialogLayout, EveryControlHasItsDesignedTextBoxAndFont) {
   // The speed's label is centred; the delay's is right-aligned; the rest keep their side.
   EXPECT_EQ(PlaceOf(DialogControl::TrackLabel).align, TextAlign::Centre);
   EXPECT_EQ(PlaceOf(DialogControl::DelayLabel).align, TextAlign::Right);
+}
+
+// Tab goes as one reads: each control of the order starts lower than the one
+// before it, or on the same line further right; the group's controls count
+// at the group's place and keep their own order within it.
+TEST(DialogLayout, TabGoesTopToBottomLeftToRight) {
+  const auto inGroup = [](DialogControl control) {
+    return control == DialogControl::TrackEffect || control == DialogControl::TrackSpeed;
+  };
+  const auto place = [&](DialogControl control) {
+    return inGroup(control) ? PlaceOf(DialogControl::Group).box : PlaceOf(control).box;
+  };
+  for (std::size_t i = 1; i < std::size(kSettingsTabOrder); ++i) {
+    const DialogControl before = kSettingsTabOrder[i - 1], now = kSettingsTabOrder[i];
+    SCOPED_TRACE(std::string(PlaceOf(before).text) + " then " + PlaceOf(now).text);
+    if (inGroup(before) && inGroup(now)) {
+      EXPECT_GT(PlaceOf(now).box.top, PlaceOf(before).box.top);
+      continue;
+    }
+    const fx::Rect a = place(before), b = place(now);
+    EXPECT_TRUE(b.top > a.top || (b.top == a.top && b.left > a.left));
+  }
+}
+
+// Every control one can reach: the buttons, the delay, the switch and the
+// speed; no label, no hidden box.
+TEST(DialogLayout, TabVisitsEveryControlOneCanUseOnce) {
+  const std::set<DialogControl> usable = {
+      DialogControl::Save,      DialogControl::Cancel,     DialogControl::Test,   DialogControl::Delay,
+      DialogControl::TrackSpeed, DialogControl::TrackEffect, DialogControl::About, DialogControl::OrderForm,
+      DialogControl::Readme,    DialogControl::MyPictures, DialogControl::Web};
+  const std::set<DialogControl> visited(std::begin(kSettingsTabOrder), std::end(kSettingsTabOrder));
+  EXPECT_EQ(visited, usable);
+  EXPECT_EQ(std::size(kSettingsTabOrder), usable.size());
+}
+
+// Each mnemonic letter names one control of the dialog.
+TEST(DialogLayout, MnemonicsAreUnique) {
+  std::set<char> letters;
+  for (const ControlPlace& place : kSettingsLayout) {
+    const std::string_view text = place.text;
+    const std::size_t mark = text.find('&');
+    if (place.control == DialogControl::TrackLabel || mark == std::string_view::npos) continue;
+    ASSERT_LT(mark + 1, text.size()) << text;
+    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(text[mark + 1])));
+    EXPECT_TRUE(letters.insert(letter).second) << text;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <deque>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "saver/core/dialog/LibraryPageActions.h"
 #include "saver/core/dialog/LibraryPageLayout.h"
 #include "saver/core/settings/IniFile.h"
+#include "saver/core/settings/IniText.h"
 #include "tests/unit/saver/core/Fakes.h"
 
 namespace dalvane::core {
@@ -42,13 +44,19 @@ std::string Abs(const std::string& path) {
 #endif
 }
 
-// Folders that can be listed; every other one cannot.
+// Folders that can be listed, files, and folders that cannot be read;
+// nothing else exists.
 struct FakeFolders final : FolderCheck {
-  bool CanList(const std::string& folder) override {
+  FolderState Check(const std::string& folder) override {
     asked.push_back(folder);
-    return readable.contains(folder);
+    if (readable.contains(folder)) return FolderState::Listable;
+    if (files.contains(folder)) return FolderState::NotAFolder;
+    if (unreadable.contains(folder)) return FolderState::Unreadable;
+    return FolderState::Missing;
   }
-  std::set<std::string> readable{Abs("/photos"), Abs("/home/me/Pictures")};
+  std::set<std::string> readable{Abs("/photos"), Abs("/home/me/Pictures"), Abs("/home/me")};
+  std::set<std::string> files{Abs("/photos/beach.jpg")};
+  std::set<std::string> unreadable{Abs("/root/secret")};
   std::vector<std::string> asked;
 };
 
@@ -73,7 +81,13 @@ class LibraryPageTest : public ::testing::Test {
   RecordingPageFrame frame;
   FakeFolders folders;
   LibrarySettings showSettings{Abs("/before"), true, FitMode::Fit, CaptionMode::None};
-  LibraryPageActions actions{model, frame, store, folders, showSettings};
+  // The settings dialog's live settings, as the program loaded them.
+  DialogModel dialog = [] {
+    DialogModel loaded;
+    loaded.ownImageDir = loaded.imageDir = Abs("/usr/share/dalvane/pictures");
+    return loaded;
+  }();
+  LibraryPageActions actions{model, frame, store, folders, showSettings, dialog, {Abs("/home/me"), "/"}};
 };
 
 TEST_F(LibraryPageTest, ShowsTheFilesKeysWithTheirDefaults) {
@@ -82,16 +96,20 @@ TEST_F(LibraryPageTest, ShowsTheFilesKeysWithTheirDefaults) {
     std::string file;
     PicturesFrom source;
     std::string folder;
-    std::vector<bool> checked;  // Subfolders, Fit, Fill, Stretch, None, Name, Date
+    std::vector<bool> checked;  // Subfolders, Fit, Fill, Stretch, None, Name, Date, Place, DatePlace
   };
   const Case cases[] = {
-      {"no file", "", PicturesFrom::Own, "", {true, true, false, false, true, false, false}},
+      {"no file", "", PicturesFrom::Own, "", {true, true, false, false, true, false, false, false, false}},
       {"every key", "[Library]\nFolder=" + Abs("/photos") + "\nRecursive=False\nFit=Fill\nCaption=Date\n", PicturesFrom::Folder,
-       Abs("/photos"), {false, false, true, false, false, false, true}},
+       Abs("/photos"), {false, false, true, false, false, false, true, false, false}},
+      {"place", "[Library]\nFolder=" + Abs("/photos") + "\nCaption=Place\n", PicturesFrom::Folder, Abs("/photos"),
+       {true, true, false, false, false, false, false, true, false}},
+      {"date and place", "[Library]\nFolder=" + Abs("/photos") + "\nCaption=DatePlace\n", PicturesFrom::Folder,
+       Abs("/photos"), {true, true, false, false, false, false, false, false, true}},
       {"unknown words", "[Library]\nFolder=" + Abs("/photos") + "\nRecursive=yes\nFit=Zoom\nCaption=Title\n",
-       PicturesFrom::Folder, Abs("/photos"), {false, true, false, false, true, false, false}},
+       PicturesFrom::Folder, Abs("/photos"), {false, true, false, false, true, false, false, false, false}},
       {"empty folder", "[Library]\nFolder=\nFit=Stretch\n", PicturesFrom::Own, "",
-       {true, false, false, true, true, false, false}},
+       {true, false, false, true, true, false, false, false, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,7 +119,7 @@ TEST_F(LibraryPageTest, ShowsTheFilesKeysWithTheirDefaults) {
     EXPECT_EQ(model.State(Id::OwnPictures).checked, c.source == PicturesFrom::Own);
     EXPECT_EQ(model.State(Id::MyFolder).checked, c.source == PicturesFrom::Folder);
     EXPECT_EQ(Checked({Id::Subfolders, Id::Fit, Id::Fill, Id::Stretch, Id::CaptionNone, Id::CaptionName,
-                       Id::CaptionDate}),
+                       Id::CaptionDate, Id::CaptionPlace, Id::CaptionDatePlace}),
               c.checked);
   }
 }
@@ -109,7 +127,7 @@ TEST_F(LibraryPageTest, ShowsTheFilesKeysWithTheirDefaults) {
 TEST_F(LibraryPageTest, FolderControlsAreGreyedForDalvanesOwnPictures) {
   const Id library[] = {Id::FolderText, Id::Browse,      Id::Subfolders,  Id::FitGroup,    Id::Fit,
                         Id::Fill,       Id::Stretch,     Id::CaptionGroup, Id::CaptionNone, Id::CaptionName,
-                        Id::CaptionDate};
+                        Id::CaptionDate, Id::CaptionPlace, Id::CaptionDatePlace};
   const Id always[] = {Id::SourceGroup, Id::OwnPictures, Id::MyFolder, Id::Ok, Id::Cancel};
   for (const PicturesFrom source : {PicturesFrom::Own, PicturesFrom::Folder}) {
     Open("[Library]\nFolder=" + Abs("/photos") + "\n");
@@ -175,8 +193,14 @@ TEST_F(LibraryPageTest, OkRefusesAFolderThatWillNotDo) {
       {"none", "", std::string(kNoFolderMessage)},
       {"relative", "Pictures",
        "\"Pictures\" is not a whole folder name. Choose the folder with Browse..., or type its full path."},
-      {"cannot be read", Abs("/gone"),
-       "Dalvane cannot read the folder \"" + Abs("/gone") + "\". Choose another folder, or Dalvane's own pictures."},
+      {"does not exist", Abs("/gone"),
+       "The folder \"" + Abs("/gone") + "\" does not exist. Choose another folder, or Dalvane's own pictures."},
+      {"cannot be read", Abs("/root/secret"),
+       "The folder \"" + Abs("/root/secret") + "\" cannot be read. Choose another folder, or Dalvane's own pictures."},
+      {"a file", Abs("/photos/beach.jpg"),
+       "\"" + Abs("/photos/beach.jpg") + "\" is not a folder. Choose a folder, or Dalvane's own pictures."},
+      {"another user's home", "~ann/Pictures",
+       "\"~ann/Pictures\" is not a whole folder name. Choose the folder with Browse..., or type its full path."},
       {"line break", "/photos\n[Desktop]", std::string(kFolderNotKeptMessage)},
       {"too long to read back", "/" + std::string(1023, 'p'), std::string(kFolderNotKeptMessage)},
   };
@@ -208,14 +232,112 @@ TEST_F(LibraryPageTest, OkWritesTheChoicesInOneSaveAndTheShowTakesThem) {
   EXPECT_TRUE((showSettings == LibrarySettings{Abs("/photos"), false, FitMode::Fill, CaptionMode::Date}));
 }
 
+// The two place choices are written with the words the show reads.
+TEST_F(LibraryPageTest, PlaceChoicesAreWrittenAndTaken) {
+  for (const auto& [id, word, mode] : {std::tuple(Id::CaptionPlace, "Place", CaptionMode::Place),
+                                       std::tuple(Id::CaptionDatePlace, "DatePlace", CaptionMode::DatePlace)}) {
+    Open("[Library]\nFolder=" + Abs("/photos") + "\nCaption=Name\n");
+    actions.Clicked(id);
+    EXPECT_TRUE(model.State(id).checked);
+    EXPECT_FALSE(model.State(Id::CaptionName).checked);
+    actions.Clicked(Id::Ok);
+    EXPECT_EQ(store.text, "[Library]\nFolder=" + Abs("/photos") + "\nCaption=" + word + "\nRecursive=True\nFit=Fit\n");
+    EXPECT_EQ(showSettings.caption, mode);
+  }
+}
+
 TEST_F(LibraryPageTest, OkWithOwnPicturesEmptiesTheFolderAndChecksNothing) {
   Open("[Library]\nFolder=" + Abs("/gone") + "\nRecursive=False\nFit=Stretch\nCaption=Name\n");
   actions.Clicked(Id::OwnPictures);
   actions.Clicked(Id::Ok);
   EXPECT_EQ(frame.calls, std::vector<std::string>{"close"});
-  EXPECT_EQ(store.text, "[Library]\nFolder=\nRecursive=False\nFit=Stretch\nCaption=Name\n");
+  EXPECT_EQ(store.text, "[Library]\nFolder=\nRecursive=False\nFit=Stretch\nCaption=Name\n"
+                        "[Config]\nImageDir=" + Abs("/usr/share/dalvane/pictures") + "\n");
   EXPECT_TRUE(folders.asked.empty());
   EXPECT_FALSE(showSettings.Enabled());
+}
+
+// A picture folder left behind by a copy that is gone (a build tree that was
+// removed) comes back to the program's own with "Dalvane's own pictures":
+// in the file at once, and in the dialog's live settings for a Test run and
+// a later Save Settings.
+TEST_F(LibraryPageTest, OwnPicturesSetThePictureFolderBack) {
+  struct Case {
+    const char* name;
+    Id source;
+    bool buildTree;
+    std::optional<std::string> inFile;  // ImageDir in the file afterwards
+    std::string live;                   // and in the dialog
+  };
+  const std::string stranded = Abs("/home/me/clone/build/run/resources/pictures");
+  const std::string own = Abs("/usr/share/dalvane/pictures");
+  const Case cases[] = {
+      {"installed program", Id::OwnPictures, false, own, own},
+      {"build tree: the line goes", Id::OwnPictures, true, std::nullopt, own},
+      {"a folder of mine leaves it alone", Id::MyFolder, false, stranded, stranded},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialog.imageDir = stranded;
+    dialog.ownImageDirInBuildTree = c.buildTree;
+    Open("[Config]\nDelay=5\nImageDir=" + stranded + "\n[Library]\nFolder=" + Abs("/photos") + "\n");
+    actions.Clicked(c.source);
+    actions.Clicked(Id::Ok);
+    EXPECT_EQ(frame.calls.back(), "close");
+    EXPECT_EQ(FindIniValue(store.text, "Config", "ImageDir"), c.inFile);
+    EXPECT_EQ(FindIniValue(store.text, "Config", "Delay"), "5");
+    EXPECT_EQ(dialog.imageDir, c.live);
+  }
+}
+
+TEST_F(LibraryPageTest, RefusedPictureFolderKeepsThePageOpen) {
+  Open("[Config]\nImageDir=/gone\n");
+  store.refuseFromSave = 2;  // the [Library] keys go through, ImageDir does not
+  actions.Clicked(Id::Ok);
+  EXPECT_EQ(frame.calls, std::vector<std::string>{"error Unable to write to Dalvane.INI."});
+  EXPECT_EQ(FindIniValue(store.text, "Config", "ImageDir"), "/gone");
+}
+
+// "~" is the user's home, as in a shell; the file gets the whole name, and
+// so does the page.
+TEST_F(LibraryPageTest, TypedHomeFolderIsExpanded) {
+  struct Case {
+    const char* typed;
+    std::string saved;
+  };
+  const Case cases[] = {{"~", Abs("/home/me")}, {"~/Pictures", Abs("/home/me/Pictures")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    frame.calls.clear();
+    Open("");
+    model.SetSource(PicturesFrom::Folder);
+    actions.FolderTyped(c.typed);
+    actions.Clicked(Id::Ok);
+    EXPECT_EQ(frame.calls, std::vector<std::string>{"close"});
+    EXPECT_EQ(ReadLibrarySettings(IniFile(store, "Dalvane.INI")).folder, c.saved);
+    EXPECT_EQ(model.FolderText(), c.saved);
+  }
+}
+
+TEST(ExpandHome, OnlyALeadingTildeAlone) {
+  struct Case {
+    const char* typed;
+    HomeFolder home;
+    const char* expanded;
+  };
+  const Case cases[] = {
+      {"~", {"/home/me", "/"}, "/home/me"},
+      {"~/Pictures", {"/home/me", "/"}, "/home/me/Pictures"},
+      {"~/", {"/home/me", "/"}, "/home/me/"},
+      {"~/x", {"/", "/"}, "/x"},  // a root home gets no second separator
+      {"~ann/Pictures", {"/home/me", "/"}, "~ann/Pictures"},
+      {"/photos/~/x", {"/home/me", "/"}, "/photos/~/x"},
+      {"~/Pictures", {"", "/"}, "~/Pictures"},  // no home known
+      {"~\\Pictures", {"/home/me", "/"}, "~\\Pictures"},
+      {"~\\Pictures", {"C:\\Users\\me", "\\/"}, "C:\\Users\\me\\Pictures"},
+      {"~/Pictures", {"C:\\Users\\me", "\\/"}, "C:\\Users\\me/Pictures"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExpandHome(c.typed, c.home), c.expanded) << c.typed;
 }
 
 TEST_F(LibraryPageTest, FolderThatArrivedCutIsNeverWrittenBackCut) {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "CaptionFakes.h"
 #include "FakeTree.h"
 #include "saver/core/library/LibraryFeed.h"
 
@@ -113,7 +114,9 @@ class LibraryFeedTest : public ::testing::Test {
     services.seed = seed;
     services.watcher = watcher;
     services.rescanPause = rescanPause;
-    if (modified) services.modified = modified;
+    if (modified) services.captions.modified = modified;
+    services.captions.words = MakeIsoCaptionWords;
+    services.captions.places = [] { return std::optional<PlaceIndex>(); };
     return std::make_unique<LibraryFeed>(LibrarySettings{"/photos", true, FitMode::Fit, caption},
                                          std::move(services));
   }
@@ -131,6 +134,6 @@ class LibraryFeedTest : public ::testing::Test {
   std::shared_ptr<FolderWatcher> watcher;  // none: the folder is read once
   std::chrono::milliseconds rescanPause{30000};
   CaptionMode caption = CaptionMode::Name;
-  ModifiedDate modified;  // none: the file system's own dates
+  ModifiedTime modified;  // none: the file system's own dates
 };
 }  // namespace dalvane::core

@@ -168,6 +168,29 @@ TEST_F(LibraryFeedTest, RoundGoesOnAfterARestart) {
   EXPECT_EQ(all.size(), 5u) << "the two after the restart are the two not shown before it";
 }
 
+// The show stopped on a round's last picture: after the restart the
+// pictures the round ended with still keep away from the next one's start
+// (of five pictures, the new round opens with neither of the last two).
+TEST_F(LibraryFeedTest, TheLastPicturesOfARoundKeepAwayAcrossARestart) {
+  const fx::Size area{64, 48};
+  for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+    test::TempFolder state("library-feed-boundary");
+    std::vector<std::string> shown;
+    {
+      std::unique_ptr<LibraryFeed> feed = MakeFeed(state.Path(), seed);
+      feed->Prepare(area);
+      for (int i = 0; i < 5; ++i) shown.push_back(Take(*feed, area));
+    }
+    std::unique_ptr<LibraryFeed> feed = MakeFeed(state.Path(), seed + 100);
+    feed->Prepare(area);
+    for (int i = 0; i < 2; ++i) shown.push_back(Take(*feed, area));
+    ASSERT_EQ(std::set<std::string>(shown.begin(), shown.begin() + 5).size(), 5u);
+    EXPECT_NE(shown[5], shown[3]) << "seed " << seed;
+    EXPECT_NE(shown[5], shown[4]) << "seed " << seed;
+    EXPECT_NE(shown[6], shown[4]) << "seed " << seed;
+  }
+}
+
 // The kept round grows by a line for each picture shown; it is not written
 // anew each time (which cost a whole round per picture), and once the scan
 // has ended it drops pictures that have gone from the folder.

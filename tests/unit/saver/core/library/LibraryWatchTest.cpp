@@ -184,12 +184,13 @@ TEST_F(LibraryWatchTest, PictureRemovedWhileItsCaptionIsMadeIsNotShown) {
   Stall captioning;
   std::string first;  // the picture whose caption is held
   caption = CaptionMode::Date;
+  // Each picture's date tells it: a.jpg was made on the 1st, b.jpg on the 2nd.
   modified = [&](const fs::path& path) {
     if (first.empty()) {
       first = path.filename().string();
       captioning.Hold();
     }
-    return path.filename().string();
+    return CivilTime{2024, 1, path.filename() == "a.jpg" ? 1 : 2, 0, 0};
   };
   std::unique_ptr<LibraryFeed> feed = MakeFeed();
   feed->Prepare(kArea);
@@ -198,7 +199,7 @@ TEST_F(LibraryWatchTest, PictureRemovedWhileItsCaptionIsMadeIsNotShown) {
   fake->Send(Removed("/photos/" + first));
   fake->Settle();
   captioning.Release();
-  EXPECT_EQ(Take(*feed, kArea), first == "a.jpg" ? "b.jpg" : "a.jpg");
+  EXPECT_EQ(Take(*feed, kArea), first == "a.jpg" ? "2024-01-02 00:00" : "2024-01-01 00:00");
 }
 
 // A picture renamed after it was shown is not shown again in the round,

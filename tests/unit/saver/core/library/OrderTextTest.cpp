@@ -34,6 +34,21 @@ TEST(OrderText, ReadsBackWhatItWrites) {
   }
 }
 
+// The last pictures of the round before: one line after the round's, read
+// back in order; one cut short keeps what it had; none, no line.
+TEST(OrderText, LastPicturesOfTheRoundBefore) {
+  const std::vector<std::uint64_t> before{0xA, 0xFFFFFFFFFFFFFFFFull, 0x3};
+  const std::string text = FormatOrderText("/pics", 4, std::vector<std::uint64_t>{0x10}, before);
+  EXPECT_EQ(text, "dalvane picture order 2\n/pics\nround 4\nlast a ffffffffffffffff 3\n10\n");
+  EXPECT_EQ(ParseOrderText(text, "/pics"), (SavedRound{4, {0x10}, true, before}));
+  EXPECT_EQ(ParseOrderText("dalvane picture order 2\n/pics\nround 4\nlast a 3z 4\n10\n", "/pics"),
+            (SavedRound{4, {0x10}, true, {0xA}}));
+  EXPECT_EQ(ParseOrderText("dalvane picture order 2\n/pics\nround 4\n10\nlast a\n", "/pics"),
+            (SavedRound{4, {0x10}, true, {}}))
+      << "only right after the round";
+  EXPECT_EQ(FormatOrderText("/pics", 4, std::vector<std::uint64_t>{}), "dalvane picture order 2\n/pics\nround 4\n");
+}
+
 TEST(OrderText, FirstVersionIsReadAndMarkedForRewriting) {
   const std::string text = "dalvane picture order 1\r\n/pics\r\nzz\r\n\r\n1f\r\n12345678901234567890\r\nA0";
   EXPECT_EQ(ParseOrderText(text, "/pics"), (SavedRound{0, {0x1F, 0xA0}, false}))

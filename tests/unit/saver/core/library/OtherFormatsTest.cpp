@@ -22,9 +22,10 @@ using test::HeifCodec;
 using test::HeifImage;
 using test::HeifOptions;
 
-Bytes EncodePng(int width, int height, const Bytes& rgba, bool interlaced = false) {
-  if (interlaced) {
-    // The simplified writer makes no interlaced files: the row writer does.
+// `exif`: the TIFF structure of an eXIf chunk.
+Bytes EncodePng(int width, int height, const Bytes& rgba, bool interlaced = false, const Bytes& exif = {}) {
+  if (interlaced || !exif.empty()) {
+    // The simplified writer makes no interlaced files and no eXIf: the row writer does.
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -36,7 +37,9 @@ Bytes EncodePng(int width, int height, const Bytes& rgba, bool interlaced = fals
         },
         nullptr);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_RGBA, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!exif.empty()) png_set_eXIf_1(png, info, static_cast<png_uint_32>(exif.size()), const_cast<png_bytep>(exif.data()));
     std::vector<png_bytep> rows;
     for (int y = 0; y < height; ++y) rows.push_back(const_cast<png_bytep>(&rgba[static_cast<std::size_t>(y) * width * 4]));
     png_set_rows(png, info, rows.data());
@@ -176,6 +179,52 @@ TEST(DecodeOtherFormats, HeifIsTurnedExactlyOnce) {
 // What the encoder here writes claims the picture's own size, its sides
 // rounded up to whole coding blocks of at most 64; AVIF claims nothing the
 // reader knows of.
+// The date and the position come from the EXIF block of every format that
+// carries one: PNG's eXIf chunk, WebP's EXIF chunk (the TIFF structure, or
+// behind the JPEG segment's signature), HEIC's and AVIF's Exif item.
+TEST(DecodeOtherFormats, DateAndPositionFromEachFormatsExif) {
+  const Bytes segment = test::ExifSegment({6, "2024:06:01 12:00:00", false, test::GpsPosition(37.8199, -122.4783)});
+  const Bytes tiff(segment.begin() + 6, segment.end());
+  const Bytes rgba = test::NoiseSamples(16, 8, 4, 3);
+  const auto webpWith = [&](const Bytes& exif) {
+    const Bytes plain = EncodeWebp(16, 8, rgba);
+    const WebPData image{plain.data(), plain.size()}, chunk{exif.data(), exif.size()};
+    WebPMux* mux = WebPMuxCreate(&image, 1);
+    WebPMuxSetChunk(mux, "EXIF", &chunk, 1);
+    WebPData assembled;
+    WebPDataInit(&assembled);
+    WebPMuxAssemble(mux, &assembled);
+    Bytes out(assembled.bytes, assembled.bytes + assembled.size);
+    WebPDataClear(&assembled);
+    WebPMuxDelete(mux);
+    return out;
+  };
+  const auto heifWith = [&](HeifCodec codec) {
+    HeifOptions options;
+    options.codec = codec;
+    options.exif = segment;
+    return test::EncodeHeif({QuadrantHeif(64, 32)}, options);
+  };
+  const std::pair<const char*, Bytes> files[] = {
+      {"PNG", EncodePng(16, 8, rgba, false, tiff)},
+      {"interlaced PNG", EncodePng(16, 8, rgba, true, tiff)},
+      {"WebP", webpWith(tiff)},
+      {"WebP, signature first", webpWith(segment)},
+      {"HEIC", heifWith(HeifCodec::Hevc)},
+      {"AVIF", heifWith(HeifCodec::Av1)},
+  };
+  for (const auto& [name, file] : files) {
+    const DecodedPhoto photo = DecodePhoto(file, {64, 64}, FitMode::Fit);
+    ASSERT_EQ(photo.status, PhotoStatus::Ready) << name;
+    EXPECT_EQ(photo.tags.takenAt, "2024:06:01 12:00:00") << name;
+    ASSERT_TRUE(photo.tags.position) << name;
+    EXPECT_NEAR(photo.tags.position->latitude, 37.8199, 1e-6) << name;
+    EXPECT_NEAR(photo.tags.position->longitude, -122.4783, 1e-6) << name;
+    EXPECT_EQ(photo.tags.orientation, 1) << name << ": the EXIF turn is not applied twice";
+  }
+  EXPECT_FALSE(DecodePhoto(EncodePng(16, 8, rgba), {64, 64}, FitMode::Fit).tags.position) << "no eXIf, no position";
+}
+
 TEST(DecodeOtherFormats, HeifFilesClaimTheSizeTheyCode) {
   const auto roundUp = [](std::uint64_t side) { return (side + 63) / 64 * 64; };
   for (const auto& [width, height] : {std::pair{64, 32}, std::pair{100, 60}, std::pair{640, 480}}) {

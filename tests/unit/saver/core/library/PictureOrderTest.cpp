@@ -35,7 +35,7 @@ std::set<std::string> AsSet(const std::vector<std::string>& names) { return {nam
 // The order's round through the file's text and back, as a restart takes it.
 SavedRound ThroughText(const PictureOrder& order, const std::string& folder) {
   const std::optional<SavedRound> saved =
-      ParseOrderText(FormatOrderText(folder, order.Round(), order.ShownHashes()), folder);
+      ParseOrderText(FormatOrderText(folder, order.Round(), order.ShownHashes(), order.Before()), folder);
   EXPECT_TRUE(saved.has_value()) << testing::PrintToString(folder);
   return saved.value_or(SavedRound{});
 }
@@ -54,6 +54,98 @@ TEST(PictureOrder, EachRoundShowsEveryPictureOnceAndRoundsDoNotJoinOnARepeat) {
       previous = taken.back();
     }
   }
+}
+
+// How few pictures come between two showings of one picture across a
+// round's end, over a run of whole rounds.
+std::size_t ClosestReturn(const std::vector<std::string>& shown, std::size_t roundSize) {
+  std::size_t closest = SIZE_MAX;
+  for (std::size_t end = roundSize; end < shown.size(); end += roundSize) {
+    for (std::size_t before = end - roundSize; before < end; ++before) {
+      for (std::size_t after = end; after < std::min(shown.size(), end + roundSize); ++after) {
+        if (shown[before] == shown[after]) closest = std::min(closest, after - before - 1);
+      }
+    }
+  }
+  return closest;
+}
+
+// A picture at a round's end does not come back at the next one's start:
+// at least RoundGapFor(n) others come between, and never A, B, A where
+// there are three pictures or more.
+TEST(PictureOrder, ANewRoundKeepsTheLastPicturesOfTheRoundBeforeAwayFromItsStart) {
+  const std::pair<int, std::size_t> gaps[] = {{2, 1}, {3, 2}, {4, 2}, {5, 2}, {6, 3}, {7, 3}, {11, 5}, {40, 5}};
+  for (const auto& [count, gap] : gaps) {
+    EXPECT_EQ(RoundGapFor(static_cast<std::size_t>(count)), gap) << count;
+    std::size_t closest = SIZE_MAX;
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+      fx::SeededRandom random(seed);
+      PictureOrder order(random);
+      for (std::string& name : Names(count)) order.Add(name);
+      order.ScanComplete();
+      const std::vector<std::string> shown = Take(order, count * 6);
+      for (int round = 0; round < 6; ++round) {
+        const std::vector<std::string> one(shown.begin() + round * count, shown.begin() + (round + 1) * count);
+        ASSERT_EQ(AsSet(one), AsSet(Names(count))) << "each round shows every picture once";
+      }
+      closest = std::min(closest, ClosestReturn(shown, static_cast<std::size_t>(count)));
+    }
+    EXPECT_GE(closest, gap) << "pictures between two showings, folder of " << count;
+  }
+  // A single picture can only come again.
+  fx::SeededRandom random(1);
+  PictureOrder one(random);
+  one.Add("only.jpg");
+  one.ScanComplete();
+  EXPECT_EQ(Take(one, 3), (std::vector<std::string>{"only.jpg", "only.jpg", "only.jpg"}));
+}
+
+// The show stopped on a round's last picture, or just after the next round
+// began: after the restart the pictures it ended with still keep away.
+TEST(PictureOrder, TheRoundsLastPicturesKeepAwayAfterARestartToo) {
+  for (const bool nextRoundBegun : {false, true}) {
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+      fx::SeededRandom random(seed);
+      PictureOrder before(random);
+      for (std::string& name : Names(7)) before.Add(name);
+      before.ScanComplete();
+      std::vector<std::string> shown = Take(before, 7);
+      // The first of the next round prepared ahead, never shown.
+      if (nextRoundBegun) {
+        ASSERT_TRUE(before.Next());
+      }
+      PictureOrder after(random);
+      after.Restore(ThroughText(before, "/pics"));
+      for (std::string& name : Names(7)) after.Add(name);
+      after.ScanComplete();
+      const std::vector<std::string> next = Take(after, 7);
+      shown.insert(shown.end(), next.begin(), next.end());
+      EXPECT_GE(ClosestReturn(shown, 7), RoundGapFor(7)) << "seed " << seed << (nextRoundBegun ? ", begun" : "");
+    }
+  }
+}
+
+// Two monitors: one takes the round's last picture after the other has
+// begun the next round. It was shown in the round it came from, and stays
+// due in the new one.
+TEST(PictureOrder, APictureOfTheRoundBeforeShownLateCountsInItsOwnRound) {
+  fx::SeededRandom random(3);
+  PictureOrder order(random);
+  for (std::string& name : Names(4)) order.Add(name);
+  order.ScanComplete();
+  Take(order, 3);
+  const std::uint64_t firstRound = order.Round();
+  const std::optional<std::string> last = order.Next();  // prepared for the second monitor
+  const std::optional<std::string> first = order.Next();  // the first monitor's, of round 2
+  ASSERT_TRUE(last && first);
+  EXPECT_EQ(order.Round(), firstRound + 1);
+  EXPECT_TRUE(order.MarkShown(*first));
+  EXPECT_FALSE(order.MarkShown(*last)) << "shown in the round before, no line of this one";
+  const std::vector<std::uint64_t> saved = order.ShownHashes();
+  EXPECT_EQ(saved, std::vector<std::uint64_t>{TextHash(*first)});
+  std::set<std::string> rest = AsSet(Names(4));
+  rest.erase(*first);
+  EXPECT_EQ(AsSet(Take(order, 3)), rest) << "the late one still comes in this round";
 }
 
 TEST(PictureOrder, WaitsForTheScanRatherThanRepeat) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace dalvane::core {
 namespace {
 
@@ -21,6 +23,49 @@ TEST(SpinEdit, ClampsOnSetAndReadsBadTextAsTheMinimum) {
   EXPECT_EQ(spin.Text(), "1");
   spin.SetValue(11);
   EXPECT_EQ(spin.Text(), "10");
+}
+
+// Leaving the delay's box shows what a save would write.
+TEST(SpinEdit, SettlesToTheValueItStandsFor) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"99", "10"}, Case{"0", "1"}, Case{"-3", "1"}, Case{"abc", "1"}, Case{"", "1"},
+                        Case{" 4", "4"}, Case{"0x5", "5"}, Case{"7", "7"}}) {
+    SpinEdit spin(1, 10, 8);
+    spin.SetText(c.typed);
+    spin.Settle();
+    EXPECT_EQ(spin.Text(), c.shown) << "typed '" << c.typed << "'";
+    EXPECT_EQ(spin.Value(), std::stoi(c.shown));
+  }
+}
+
+// The speed's track bar and its keys: from the middle to Fast in five
+// pages, not 150 presses.
+TEST(TrackBar, KeysMoveByStepsPagesAndToTheEnds) {
+  struct Case {
+    int from;
+    TrackMove move;
+    int to;
+  };
+  const Case cases[] = {
+      {150, TrackMove::StepToMax, 151},  {150, TrackMove::StepToMin, 149}, {300, TrackMove::StepToMax, 300},
+      {3, TrackMove::StepToMin, 3},      {150, TrackMove::PageToMax, 180}, {150, TrackMove::PageToMin, 120},
+      {290, TrackMove::PageToMax, 300},  {10, TrackMove::PageToMin, 3},    {150, TrackMove::ToMax, 300},
+      {150, TrackMove::ToMin, 3},
+  };
+  for (const Case& c : cases) {
+    const TrackBar bar(DialogModel::kSpeedMin, DialogModel::kSpeedMax, c.from);
+    EXPECT_EQ(bar.PositionAfter(c.move), c.to) << "from " << c.from << ", move " << static_cast<int>(c.move);
+  }
+  TrackBar bar(DialogModel::kSpeedMin, DialogModel::kSpeedMax, 150);
+  int presses = 0;
+  while (bar.Position() < DialogModel::kSpeedMax) {
+    bar.SetPosition(bar.PositionAfter(TrackMove::PageToMax));
+    ++presses;
+  }
+  EXPECT_EQ(presses, 5);
 }
 
 TEST(DialogModel, TrackLabelIsThePositionDividedByThree) {

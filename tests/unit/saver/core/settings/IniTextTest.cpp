@@ -107,5 +107,29 @@ TEST(IniSet, AwkwardValuesReadBackExactly) {
   }
 }
 
+// Taking a key out: its lines in that section go, every other byte stays.
+TEST(IniRemove, TakesOnlyTheKeysLinesOfItsSection) {
+  struct Case {
+    const char* name;
+    std::string before, after;
+  };
+  const Case cases[] = {
+      {"one line", "[Config]\nDelay=3\nImageDir=/x\nSpeed=9\n", "[Config]\nDelay=3\nSpeed=9\n"},
+      {"any case, blanks, CRLF", "[config]\r\n imagedir = /x \r\nDelay=3\r\n", "[config]\r\nDelay=3\r\n"},
+      {"every duplicate", "[Config]\nImageDir=/a\nImageDir=/b\n", "[Config]\n"},
+      {"last line unended", "[Config]\nDelay=3\nImageDir=/x", "[Config]\nDelay=3\n"},
+      {"other sections keep theirs", "[Desktop]\nImageDir=/d\n[Config]\nImageDir=/x\n[Zed]\nImageDir=/z\n",
+       "[Desktop]\nImageDir=/d\n[Config]\n[Zed]\nImageDir=/z\n"},
+      {"no such key", "[Config]\nDelay=3\n", "[Config]\nDelay=3\n"},
+      {"no such section", "[Desktop]\nImageDir=/d\n", "[Desktop]\nImageDir=/d\n"},
+      {"empty file", "", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string after = RemoveIniKey(c.before, "Config", "ImageDir");
+    EXPECT_EQ(after, c.after) << c.name;
+    EXPECT_EQ(FindIniValue(after, "Config", "ImageDir"), std::nullopt) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace dalvane::core

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "tests/unit/saver/core/Fakes.h"
 #include "saver/core/settings/IniText.h"
 
@@ -149,6 +152,47 @@ TEST(SaveSettings, CutFolderIsNotWrittenBackCut) {
   ASSERT_EQ(SaveSettings(dialog, ini), std::nullopt);
   EXPECT_EQ(ValueIn(store, "ImageDir"), longFolder);
   EXPECT_EQ(ValueIn(store, "Delay"), "8");
+}
+
+// A program run from its build tree leaves its own picture folder out of
+// the file, so that an installed copy reading it later finds its own; any
+// other folder, and every folder of an installed program, is written.
+TEST(SaveSettings, BuildTreeLeavesItsOwnFolderOut) {
+  struct Case {
+    const char* name;
+    std::string before;
+    bool buildTree;
+    std::string imageDir;                 // the folder the dialog holds at save
+    std::optional<std::string> written;   // ImageDir in the file afterwards
+  };
+  const std::string own = "/src/clone/build/run/resources/pictures";
+  const Case cases[] = {
+      {"installed: its own folder", "", false, own, own},
+      {"build tree: its own folder", "", true, own, std::nullopt},
+      {"build tree: an old line of its own folder goes", "[Config]\nImageDir=" + own + "\n", true, own, std::nullopt},
+      {"build tree: another folder", "", true, "/srv/pictures", "/srv/pictures"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryStore store(c.before);
+    DialogModel dialog;
+    LoadSettings(dialog, IniFile(store, "Dalvane.INI"), own);
+    dialog.ownImageDirInBuildTree = c.buildTree;
+    dialog.imageDir = c.imageDir;
+    IniFile ini(store, "Dalvane.INI");
+    ASSERT_EQ(SaveSettings(dialog, ini), std::nullopt);
+    EXPECT_EQ(FindIniValue(store.text, "Config", "ImageDir"), c.written);
+    EXPECT_EQ(ValueIn(store, "Delay"), "8") << "the other keys are written as ever";
+  }
+}
+
+TEST(UseOwnImageDir, BringsBackTheProgramsFolder) {
+  MemoryStore store("[Config]\nImageDir=/gone/clone/build/run/resources/pictures\n");
+  DialogModel dialog;
+  LoadSettings(dialog, IniFile(store, "Dalvane.INI"), "/usr/share/dalvane/pictures");
+  EXPECT_EQ(dialog.imageDir, "/gone/clone/build/run/resources/pictures");
+  UseOwnImageDir(dialog);
+  EXPECT_EQ(dialog.imageDir, "/usr/share/dalvane/pictures");
 }
 
 }  // namespace

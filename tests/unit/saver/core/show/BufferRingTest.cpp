@@ -139,6 +139,29 @@ TEST(BufferRing, SparesGoBetweenTransitionsAndComeBackWhole) {
 }
 
 // Tiles a block touches, merged along rows, cut to the area's edges.
+// Memory for another buffer refused: the ring waits for the ones it has.
+TEST(BufferRing, ARefusedBufferLeavesTheRingAtTheBuffersItHas) {
+  BufferRing ring(kWidth, kHeight);
+  ring.Acquire();
+  ring.Commit(Of({{0, 0, 10, 10}}));
+  const auto second = ring.Acquire();
+  ASSERT_TRUE(second && second->make);
+  ring.Refused(second->index);
+  EXPECT_EQ(ring.Count(), 1u);
+  EXPECT_FALSE(ring.Drawing());
+  EXPECT_FALSE(ring.Acquire(true)) << "the one buffer is held: wait for it";
+  ring.Release(0);
+  const auto draw = ring.Acquire(true);
+  ASSERT_TRUE(draw);
+  EXPECT_EQ(draw->index, 0u);
+  EXPECT_FALSE(draw->make);
+  // Refused the first buffer of all: nothing to draw into.
+  BufferRing none(kWidth, kHeight);
+  none.Refused(none.Acquire()->index);
+  EXPECT_EQ(none.Count(), 0u);
+  EXPECT_FALSE(none.Acquire(true));
+}
+
 TEST(Damage, TilesMergedIntoRowRuns) {
   Damage damage(100, 70);
   EXPECT_TRUE(damage.Empty());

@@ -74,6 +74,26 @@ INSTANTIATE_TEST_SUITE_P(
                       {3200, 1080},
                       {{4, {1920, 0, 3200, 1024}}, {5, {0, 0, 1920, 1080}}},
                       1},
+        // swaylock-plugin gives every output the origin: no clones, each
+        // its own place, so each shows a whole picture of its own shape.
+        PlacementCase{"AllAtTheOrigin",
+                      {{1, {0, 0, 1920, 1080}, {1920, 1080}}, {2, {0, 0, 1280, 1024}, {1280, 1024}},
+                       {3, {0, 0, 800, 600}, {800, 600}}},
+                      {4000, 1080},
+                      {{1, {0, 0, 1920, 1080}}, {2, {1920, 0, 3200, 1024}}, {3, {3200, 0, 4000, 600}}},
+                      0},
+        PlacementCase{"MirroredOfOneSize",
+                      {{1, {0, 0, 1920, 1080}, {1920, 1080}}, {2, {0, 0, 1920, 1080}, {1920, 1080}}},
+                      {3840, 1080},
+                      {{1, {0, 0, 1920, 1080}}, {2, {1920, 0, 3840, 1080}}},
+                      0},
+        // Only the one that overlaps moves; the others keep their places.
+        PlacementCase{"OnePartlyOverTheOther",
+                      {{1, {0, 0, 1920, 1080}, {1920, 1080}}, {2, {1000, 500, 2280, 1524}, {1280, 1024}},
+                       {3, {0, 1080, 1920, 2160}, {1920, 1080}}},
+                      {3200, 2160},
+                      {{1, {0, 0, 1920, 1080}}, {2, {1920, 0, 3200, 1024}}, {3, {0, 1080, 1920, 2160}}},
+                      0},
         // An output still waiting for its mode or its logical size is left out.
         PlacementCase{"NotYetDescribed",
                       {{1, {0, 0, 1920, 1080}, {1920, 1080}}, {2, {1920, 0, 3200, 1024}, {0, 0}},

@@ -106,7 +106,12 @@ TEST(DaemonOptions, LibraryOptions) {
       {{"-root", "-fit", "stretch", "-caption", "none"}, std::nullopt, std::nullopt, FitMode::Stretch,
        CaptionMode::None},
       {{"--root", "--fit", "Fill"}, "--fit needs fit, fill or stretch", std::nullopt, std::nullopt, std::nullopt},
-      {{"--root", "--caption"}, "--caption needs none, name or date", std::nullopt, std::nullopt, std::nullopt},
+      {{"--root", "--caption", "place"}, std::nullopt, std::nullopt, std::nullopt, CaptionMode::Place},
+      {{"--root", "--caption", "dateplace"}, std::nullopt, std::nullopt, std::nullopt, CaptionMode::DatePlace},
+      {{"--root", "--caption", "DatePlace"}, "--caption needs none, name, date, place or dateplace", std::nullopt,
+       std::nullopt, std::nullopt},
+      {{"--root", "--caption"}, "--caption needs none, name, date, place or dateplace", std::nullopt, std::nullopt,
+       std::nullopt},
       {{"--root", "--folder", ""}, "--folder needs a folder", std::nullopt, std::nullopt, std::nullopt},
       {{"--root", "--folder"}, "--folder needs a folder", std::nullopt, std::nullopt, std::nullopt},
   };

@@ -1,6 +1,9 @@
-// The settings examples in README.md, read with the saver's own reader: a
-// reader copies them into a settings file, so each value must mean exactly
-// what its line says (a note after a value would make it unreadable).
+// The settings examples of README.md and the pages in docs/, read with the
+// saver's own reader: a reader copies them into a settings file, so each
+// value must mean exactly what its line says (a note after a value would make
+// it unreadable).
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -26,25 +29,37 @@ struct KeyLine {
   std::string section, key, value;  // value: every byte after "="
 };
 
-std::string ReadmeText() {
-  std::ifstream in(DALVANE_README);
+std::string TextOf(const std::filesystem::path& file) {
+  std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
+// README.md and every page under docs/, in a fixed order.
+std::vector<std::filesystem::path> Documents() {
+  const std::filesystem::path source(DALVANE_SOURCE_DIR);
+  std::vector<std::filesystem::path> pages;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(source / "docs")) {
+    if (entry.is_regular_file() && entry.path().extension() == ".md") pages.push_back(entry.path());
+  }
+  std::sort(pages.begin(), pages.end());
+  pages.insert(pages.begin(), source / "README.md");
+  return pages;
+}
+
 // Every ```ini block, without its fences.
-std::vector<std::string> IniExamples(const std::string& readme) {
+std::vector<std::string> IniExamples(const std::string& page) {
   const std::string open = "```ini\n";
   std::vector<std::string> examples;
-  for (std::size_t begin = readme.find(open); begin != std::string::npos; begin = readme.find(open, begin)) {
+  for (std::size_t begin = page.find(open); begin != std::string::npos; begin = page.find(open, begin)) {
     begin += open.size();
-    const std::size_t end = readme.find("```", begin);
+    const std::size_t end = page.find("```", begin);
     if (end == std::string::npos) {
       ADD_FAILURE() << "an ```ini block is never closed";
       break;
     }
-    examples.push_back(readme.substr(begin, end - begin));
+    examples.push_back(page.substr(begin, end - begin));
     begin = end + 3;
   }
   return examples;
@@ -129,35 +144,44 @@ const std::map<std::string, MeaningCheck> kMeanings = {
      }},
 };
 
-TEST(ReadmeSettingsExamples, ReadBackAsWritten) {
-  const std::vector<std::string> examples = IniExamples(ReadmeText());
-  ASSERT_FALSE(examples.empty()) << "no ```ini block in " << DALVANE_README;
-  for (std::size_t n = 0; n < examples.size(); ++n) {
-    const std::string& example = examples[n];
-    SCOPED_TRACE("```ini block " + std::to_string(n + 1) + ":\n" + example);
-    const std::vector<KeyLine> lines = KeyLines(example);
-    EXPECT_FALSE(lines.empty());
+// One example, line by line, against what the program reads from it.
+void ExpectReadsBackAsWritten(const std::string& example) {
+  const std::vector<KeyLine> lines = KeyLines(example);
+  EXPECT_FALSE(lines.empty());
 
-    MemoryStore store(example);
-    const IniFile ini(store, "Dalvane.INI");
-    ReadBack read;
-    LoadSettings(read.dialog, ini, "/nowhere");
-    read.use = ReadUsePassword(store);
-    read.library = ReadLibrarySettings(ini);
+  MemoryStore store(example);
+  const IniFile ini(store, "Dalvane.INI");
+  ReadBack read;
+  LoadSettings(read.dialog, ini, "/nowhere");
+  read.use = ReadUsePassword(store);
+  read.library = ReadLibrarySettings(ini);
 
-    for (const KeyLine& line : lines) {
-      SCOPED_TRACE(line.section + ": " + line.key + "=" + line.value);
-      // The whole rest of the line is the value: no note, no stray blanks.
-      EXPECT_EQ(FindIniValue(example, line.section, line.key), line.value);
-      EXPECT_FALSE(HasNoteAfterValue(line.value)) << "notes belong on lines of their own";
-      const auto meaning = kMeanings.find(line.section + "/" + line.key);
-      if (meaning == kMeanings.end()) {
-        ADD_FAILURE() << "the example shows a key this test does not know: add what it means";
-        continue;
-      }
-      meaning->second(line.value, read);
+  for (const KeyLine& line : lines) {
+    SCOPED_TRACE(line.section + ": " + line.key + "=" + line.value);
+    // The whole rest of the line is the value: no note, no stray blanks.
+    EXPECT_EQ(FindIniValue(example, line.section, line.key), line.value);
+    EXPECT_FALSE(HasNoteAfterValue(line.value)) << "notes belong on lines of their own";
+    const auto meaning = kMeanings.find(line.section + "/" + line.key);
+    if (meaning == kMeanings.end()) {
+      ADD_FAILURE() << "the example shows a key this test does not know: add what it means";
+      continue;
+    }
+    meaning->second(line.value, read);
+  }
+}
+
+TEST(DocumentedSettingsExamples, ReadBackAsWritten) {
+  std::size_t total = 0;
+  for (const std::filesystem::path& page : Documents()) {
+    const std::vector<std::string> examples = IniExamples(TextOf(page));
+    total += examples.size();
+    for (std::size_t n = 0; n < examples.size(); ++n) {
+      SCOPED_TRACE(page.string() + ", ```ini block " + std::to_string(n + 1) + ":\n" + examples[n]);
+      ExpectReadsBackAsWritten(examples[n]);
     }
   }
+  // The README shows the settings file; finding none means the pages were not read at all.
+  EXPECT_GT(total, 0u) << "no ```ini block in " << DALVANE_SOURCE_DIR << "/README.md or docs/";
 }
 
 }  // namespace
