@@ -1,8 +1,11 @@
 // Paced transitions on a real X server with the show's own event queue and
 // clock: wall time and CPU time of one transition per Speed at the screen's
-// size, beside the time its count gives it (nominal).
+// size with the show's block size, beside the time its count gives it
+// (nominal); each once with the steps as given (as the show paced before
+// its transitions were scaled to the 1024 x 768 grid) and once scaled.
 // Usage: x11_pacing_bench [pattern] [speed...]   (run it under Xvfb)
 #include "effects/RunEffect.h"
+#include "saver/core/show/MonitorLayout.h"
 #include "saver/x11/X11Canvas.h"
 #include "saver/x11/X11EventQueue.h"
 #include "testing/QuietEventQueue.h"
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,12 +56,13 @@ struct ShowScreen {
 };
 
 // A dry run on a clock that jumps to each due time ends at the nominal time.
-double NominalSeconds(int pattern, int width, int height, std::uint8_t block, std::int16_t delay) {
+double NominalSeconds(int pattern, int width, int height, std::uint8_t block, std::int16_t delay,
+                      fx::PaceScale scale) {
   const fx::RecordingCanvas source(fx::Rect{0, 0, width, height});
   fx::RecordingCanvas target(fx::Rect{0, 0, width, height});
   fx::QuietEventQueue queue;
   fx::SeededRandom random(1);
-  fx::RunEffect(static_cast<std::uint8_t>(pattern), source, target, block, delay, 0, 0, queue, random);
+  fx::RunEffect(static_cast<std::uint8_t>(pattern), source, target, block, delay, 0, 0, queue, random, scale);
   return std::chrono::duration<double>(queue.Clock().Now()).count();
 }
 
@@ -75,23 +80,27 @@ int main(int argc, char** argv) {
   if (speeds.empty()) speeds = {3, 150, 300};
 
   ShowScreen screen(display);
-  const std::uint8_t block = screen.width < 800 ? 5 : 8;
+  const std::uint8_t block = core::BlockSizeForScreen({screen.width, screen.height});
   x11::X11EventQueue queue(display, [] { return false; });
   fx::SeededRandom random(1);
-  std::printf("%dx%d pattern %d\n%6s %10s %10s %10s %8s\n", screen.width, screen.height, pattern, "speed", "wall_s",
-              "cpu_s", "nominal_s", "ratio");
+  std::printf("%dx%d, %d-pixel blocks, pattern %d\n%6s %-9s %10s %10s %10s %8s\n", screen.width, screen.height, block,
+              pattern, "speed", "steps", "wall_s", "cpu_s", "nominal_s", "ratio");
+  const std::pair<const char*, fx::PaceScale> scales[] = {{"as given", {}}, {"scaled", {fx::kXgaGridBlocks}}};
   for (const int speed : speeds) {
-    const auto delay = static_cast<std::int16_t>(30100 - 100 * speed);
-    const double cpuStart = CpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    fx::RunEffect(static_cast<std::uint8_t>(pattern), screen.frame->Canvas(), *screen.canvas, block, delay, 0, 0,
-                  queue, random);
-    XSync(display, False);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double cpu = CpuSeconds() - cpuStart;
-    const double nominal = NominalSeconds(pattern, screen.width, screen.height, block, delay);
-    std::printf("%6d %10.3f %10.3f %10.3f %8.3f\n", speed, wall, cpu, nominal, nominal > 0 ? wall / nominal : 0.0);
-    std::fflush(stdout);
+    for (const auto& [name, scale] : scales) {
+      const auto delay = static_cast<std::int16_t>(30100 - 100 * speed);
+      const double cpuStart = CpuSeconds();
+      const auto start = std::chrono::steady_clock::now();
+      fx::RunEffect(static_cast<std::uint8_t>(pattern), screen.frame->Canvas(), *screen.canvas, block, delay, 0, 0,
+                    queue, random, scale);
+      XSync(display, False);
+      const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double cpu = CpuSeconds() - cpuStart;
+      const double nominal = NominalSeconds(pattern, screen.width, screen.height, block, delay, scale);
+      std::printf("%6d %-9s %10.3f %10.3f %10.3f %8.3f\n", speed, name, wall, cpu, nominal,
+                  nominal > 0 ? wall / nominal : 0.0);
+      std::fflush(stdout);
+    }
   }
   XCloseDisplay(display);
   return 0;

@@ -4,8 +4,8 @@
 // a run of a given length. bench/peers.sh runs it for each program; how the
 // screen is watched is said in ProbeRun.h.
 //
-// Usage: show_probe [--window MS] [--seconds S] [--interval MS] -- PROGRAM [ARGS...]
-// Prints one line: first_picture_ms=N cpu_s=X peak_rss_mb=Y exit=E
+// Usage: show_probe [--window MS] [--seconds S] [--interval MS] [--server-pid PID] -- PROGRAM [ARGS...]
+// Prints one line of results (see RunProbe in ProbeRun.h).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -81,7 +81,9 @@ void ClearRoot(Display* display) {
 int main(int argc, char** argv) {
   const std::optional<dalvane::bench::ProbeOptions> options = dalvane::bench::ParseProbeOptions(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "usage: show_probe [--window MS] [--seconds S] [--interval MS] -- PROGRAM [ARGS...]\n");
+    std::fprintf(stderr,
+                 "usage: show_probe [--window MS] [--seconds S] [--interval MS] [--server-pid PID] -- PROGRAM "
+                 "[ARGS...]\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     ScreenSampler sampler(display);
-    status = dalvane::bench::RunProbe("show_probe", *options, [&sampler] { return sampler.Grab(); });
+    status = dalvane::bench::RunProbe("show_probe", *options, [&sampler] { return dalvane::bench::Sight{sampler.Grab(), {}}; });
   }
   XCloseDisplay(display);
   return status;

@@ -1,13 +1,15 @@
 // The show probe on a Wayland compositor: the same measures as show_probe
 // (see ProbeRun.h), the screen read through wlr-screencopy from the first
-// output the compositor names. bench/wayland.sh runs it.
+// output the compositor names, each read with the time its frame was shown
+// (the copy's ready time, on the monotonic clock). bench/wayland.sh runs it.
 //
-// Usage: wayland_show_probe [--window MS] [--seconds S] [--interval MS] -- PROGRAM [ARGS...]
-// Prints one line: first_picture_ms=N cpu_s=X peak_rss_mb=Y exit=E
+// Usage: wayland_show_probe [--window MS] [--seconds S] [--interval MS] [--server-pid PID] -- PROGRAM [ARGS...]
+// Prints one line of results (see RunProbe in ProbeRun.h).
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +20,7 @@ namespace {
 
 using dalvane::bench::kSampleStep;
 using dalvane::bench::Samples;
+using dalvane::bench::Sight;
 
 // Copies the centre quarter of the first output into a buffer of its own, once a call.
 class ScreenCopy {
@@ -39,7 +42,7 @@ class ScreenCopy {
     return m_width > 0;
   }
 
-  Samples Grab() {
+  Sight Grab() {
     const int left = m_width / 4, top = m_height / 4;
     zwlr_screencopy_frame_v1* frame =
         zwlr_screencopy_manager_v1_capture_output_region(m_manager, 0, m_output, left, top, m_width / 2, m_height / 2);
@@ -50,8 +53,10 @@ class ScreenCopy {
     while (m_state == State::Waiting && wl_display_dispatch(m_display) >= 0) {
     }
     zwlr_screencopy_frame_v1_destroy(frame);
-    Samples samples;
-    if (m_state != State::Ready) return samples;
+    Sight sight;
+    Samples& samples = sight.samples;
+    if (m_state != State::Ready) return sight;
+    sight.shownAt = m_shownAt;
     for (int y = 0; y < m_bufferHeight; y += kSampleStep) {
       const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(m_pixels) + y * m_stride);
       for (int x = 0; x < m_bufferWidth; x += kSampleStep) {
@@ -60,7 +65,7 @@ class ScreenCopy {
         samples.push_back(static_cast<std::uint8_t>(row[x]));
       }
     }
-    return samples;
+    return sight;
   }
 
  private:
@@ -96,8 +101,14 @@ class ScreenCopy {
     }
     zwlr_screencopy_frame_v1_copy(frame, self->m_buffer);
   }
-  static void OnReady(void* data, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t) {
-    static_cast<ScreenCopy*>(data)->m_state = State::Ready;
+  // The time the compositor gives is its CLOCK_MONOTONIC, the steady clock's.
+  static void OnReady(void* data, zwlr_screencopy_frame_v1*, uint32_t secondsHigh, uint32_t secondsLow,
+                      uint32_t nanoseconds) {
+    auto* self = static_cast<ScreenCopy*>(data);
+    const auto seconds = static_cast<std::int64_t>((std::uint64_t{secondsHigh} << 32) | secondsLow);
+    self->m_shownAt = std::chrono::steady_clock::time_point(std::chrono::seconds(seconds) +
+                                                            std::chrono::nanoseconds(nanoseconds));
+    self->m_state = State::Ready;
   }
   static void OnFailed(void* data, zwlr_screencopy_frame_v1*) { static_cast<ScreenCopy*>(data)->m_state = State::Failed; }
 
@@ -124,6 +135,7 @@ class ScreenCopy {
   int m_width = 0, m_height = 0;
   int m_bufferWidth = 0, m_bufferHeight = 0, m_stride = 0;
   State m_state = State::Waiting;
+  std::chrono::steady_clock::time_point m_shownAt;
 };
 
 }  // namespace
@@ -132,7 +144,8 @@ int main(int argc, char** argv) {
   const std::optional<dalvane::bench::ProbeOptions> options = dalvane::bench::ParseProbeOptions(argc, argv);
   if (!options) {
     std::fprintf(stderr,
-                 "usage: wayland_show_probe [--window MS] [--seconds S] [--interval MS] -- PROGRAM [ARGS...]\n");
+                 "usage: wayland_show_probe [--window MS] [--seconds S] [--interval MS] [--server-pid PID] -- "
+                 "PROGRAM [ARGS...]\n");
     return 2;
   }
   ScreenCopy copy;

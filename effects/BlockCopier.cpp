@@ -1,6 +1,10 @@
 // Polling, pacing and copying of one block or band.
 #include "effects/BlockCopier.h"
 
+#include <numeric>
+#include <tuple>
+#include <utility>
+
 namespace dalvane::fx {
 namespace {
 
@@ -8,6 +12,15 @@ namespace {
 constexpr std::uint32_t kFirstMessage = 0;
 constexpr std::uint32_t kLastKeyMessage = msg::kKeyLast;
 constexpr std::uint32_t kLastMouseMessage = msg::kMouseWheel;
+
+// referenceBlocks / blocks in lowest terms: 1 / 1 on the reference grid
+// itself, so its count is the literal one.
+std::pair<std::int64_t, std::int64_t> StepParts(const Grid& grid, PaceScale scale) {
+  const std::int64_t blocks = std::int64_t{grid.cols} * grid.rows;
+  if (scale.referenceBlocks <= 0 || blocks <= 0) return {1, 1};
+  const std::int64_t common = std::gcd(scale.referenceBlocks, blocks);
+  return {scale.referenceBlocks / common, blocks / common};
+}
 
 bool IsEnterOrEscape(const Message& message) {
   const auto low = message.wParam & 0xFF;
@@ -17,7 +30,7 @@ bool IsEnterOrEscape(const Message& message) {
 }  // namespace
 
 BlockCopier::BlockCopier(const Grid& grid, const Canvas& source, Canvas& target, EventQueue& queue,
-                         Random& random, Flags flags)
+                         Random& random, Flags flags, PaceScale scale)
     : m_grid(grid),
       m_source(source),
       m_target(target),
@@ -25,7 +38,9 @@ BlockCopier::BlockCopier(const Grid& grid, const Canvas& source, Canvas& target,
       m_random(random),
       m_flags(flags),
       m_clock(queue.Clock()),
-      m_start(m_clock.Now()) {}
+      m_start(m_clock.Now()) {
+  std::tie(m_partsPerGivenStep, m_partsPerStep) = StepParts(grid, scale);
+}
 
 BlockCopier::~BlockCopier() {
   if (m_pacing) m_clock.PacingEnds();
@@ -102,10 +117,11 @@ void BlockCopier::Hurry() {
 // and catch up, so a coarse sleep never stretches the whole transition.
 void BlockCopier::Pace() {
   if (m_flags.blockDelay < 0) return;
-  const std::int64_t steps = std::int64_t{m_pacingCounter} + m_flags.blockDelay + 1;
-  m_pacingCounter = static_cast<std::int32_t>(steps % kStepsPerSleep);
-  if (steps < kStepsPerSleep) return;
-  m_sleeps += steps / kStepsPerSleep;
+  const std::int64_t partsPerSleep = std::int64_t{kStepsPerSleep} * m_partsPerStep;
+  const std::int64_t parts = m_pacingCounter + (std::int64_t{m_flags.blockDelay} + 1) * m_partsPerGivenStep;
+  m_pacingCounter = parts % partsPerSleep;
+  if (parts < partsPerSleep) return;
+  m_sleeps += parts / partsPerSleep;
   WaitUntilDue(m_start + m_sleeps * kSleepPeriod);
 }
 

@@ -29,6 +29,22 @@ inline constexpr PaceTime kSleepPeriod = std::chrono::microseconds(1200);
 // The length the counting gives a transition of `steps` counting steps in all.
 constexpr PaceTime NominalDuration(std::int64_t steps) { return steps / kStepsPerSleep * kSleepPeriod; }
 
+// The grid the speeds were set for: 1024 x 768 with 8-pixel blocks (and
+// 640 x 480 with 5-pixel ones), 129 x 97 blocks.
+inline constexpr std::int64_t kXgaGridBlocks = 129 * 97;
+
+// How the counting steps given for one block are spread over a grid. By
+// default each block gets the steps it was given, so a transition lasts as
+// long as its grid is large: a 1920 x 1080 screen has 2.6 times the blocks
+// of a 1024 x 768 one, and its transitions took 2.6 times as long. A show
+// that names the grid its speeds were set for gives each block steps x
+// referenceBlocks / blocks of its own grid instead (the fraction carried
+// from block to block, nothing rounded away), so a transition lasts on
+// every grid what it lasts on that one, and on that one step for step.
+struct PaceScale {
+  std::int64_t referenceBlocks = 0;  // 0: the steps as given
+};
+
 // Holds all the state of one RunEffect call, so a call nested inside message
 // handling has its own and leaves the outer one untouched.
 class BlockCopier final : public PatternSink {
@@ -40,7 +56,7 @@ class BlockCopier final : public PatternSink {
   };
 
   BlockCopier(const Grid& grid, const Canvas& source, Canvas& target, EventQueue& queue, Random& random,
-              Flags flags);
+              Flags flags, PaceScale scale = {});
   ~BlockCopier() override;
   BlockCopier(const BlockCopier&) = delete;
   BlockCopier& operator=(const BlockCopier&) = delete;
@@ -66,7 +82,12 @@ class BlockCopier final : public PatternSink {
   Random& m_random;
   Flags m_flags;
   PaceClock& m_clock;
-  std::int32_t m_pacingCounter = 0;
+  // The count is kept in parts of a step: each step given for a block adds
+  // m_partsPerGivenStep parts, and a step is m_partsPerStep parts (both 1
+  // when the steps are taken as given).
+  std::int64_t m_partsPerGivenStep = 1;
+  std::int64_t m_partsPerStep = 1;
+  std::int64_t m_pacingCounter = 0;  // in parts, below one sleep's worth
   std::int64_t m_sleeps = 0;  // sleeps the count has reached in this call
   PaceTime m_start;           // when the count started, moved on by time spent handling messages
   bool m_pacing = false;      // the clock has been told that this call waits

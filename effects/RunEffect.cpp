@@ -9,7 +9,7 @@ namespace dalvane::fx {
 
 void RunEffect(std::uint8_t effectType, const Canvas& source, Canvas& target, std::uint8_t blockSize,
                std::int16_t blockDelay, std::int32_t inputSeen, std::int32_t dialogInputSeen,
-               EventQueue& queue, Random& random) {
+               EventQueue& queue, Random& random, PaceScale scale) {
   if (effectType >= kPatternCount || blockSize == 0) return;
   const Rect clip = source.ClipRect();
   if (effectType == 0) {
@@ -19,7 +19,7 @@ void RunEffect(std::uint8_t effectType, const Canvas& source, Canvas& target, st
   }
   const Grid grid = MakeGrid(clip, blockSize);
   BlockCopier copier(grid, source, target, queue, random,
-                     BlockCopier::Flags{blockDelay, inputSeen, dialogInputSeen});
+                     BlockCopier::Flags{blockDelay, inputSeen, dialogInputSeen}, scale);
   Patterns()[effectType].run(grid, BlockVisitor(grid, copier));
 }
 

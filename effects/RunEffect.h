@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "effects/BlockCopier.h"
 #include "effects/Canvas.h"
 #include "effects/EventQueue.h"
 #include "effects/Random.h"
@@ -15,9 +16,10 @@ namespace dalvane::fx {
 // kStepsPerSleep steps counted take one kSleepPeriod of the queue's clock;
 // inputSeen and dialogInputSeen start the call's own input flags (0 from the
 // show). The queue is peeked, never drained, except while the password
-// dialog is up. A blockSize of 0 draws nothing.
+// dialog is up. A blockSize of 0 draws nothing. `scale` spreads the steps
+// over the grid (see PaceScale); by default each block gets blockDelay + 1.
 void RunEffect(std::uint8_t effectType, const Canvas& source, Canvas& target, std::uint8_t blockSize,
                std::int16_t blockDelay, std::int32_t inputSeen, std::int32_t dialogInputSeen,
-               EventQueue& queue, Random& random);
+               EventQueue& queue, Random& random, PaceScale scale = {});
 
 }  // namespace dalvane::fx

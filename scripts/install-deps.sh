@@ -24,7 +24,7 @@ packages_for() {
     # plasma-wayland-protocols for sway 1.7's org_kde_kwin_idle description.
     build) echo cmake ninja-build g++ \
                 libjpeg62-turbo-dev libfltk1.3-dev libpam0g-dev \
-                libx11-dev libxext-dev libxss-dev libxft-dev libfontconfig-dev libxinerama-dev \
+                libx11-dev libxext-dev libxss-dev libxft-dev libfontconfig-dev libxinerama-dev libxrandr-dev \
                 libpango1.0-dev libcairo2-dev libxrender-dev \
                 libpng-dev libgif-dev \
                 pkg-config libwebp-dev libheif-dev libseccomp-dev \
@@ -62,7 +62,7 @@ packages_for() {
     test)  echo libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev locales \
                 desktop-file-utils libxml2-utils xscreensaver procps openbox \
                 clang libclang-rt-14-dev x11-xserver-utils libexif-dev \
-                sway grim wtype swayidle swaybg swaylock appstream \
+                sway grim wtype swayidle swaybg swaylock appstream xwayland \
                 fonts-wqy-microhei fonts-noto-color-emoji \
                 kwin-wayland mutter gnome-session-bin dbus-daemon xdg-utils x11-utils ;;
     # CPack's Debian generator: dpkg-shlibdeps works out the Depends line and

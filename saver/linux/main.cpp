@@ -7,6 +7,7 @@
 
 #include "saver/core/startup/CommandLine.h"
 #include "saver/core/startup/FrontEndChoice.h"
+#include "saver/core/startup/RunMode.h"
 #include "saver/core/startup/ProgramQuestions.h"
 #include "saver/core/startup/StartUp.h"
 #include "saver/core/idle/IdleCommand.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     dalvane::wayland::WaylandProgram program(line.daemon);
     return Run(line, program);
   }
-  dalvane::x11::X11Program program;
+  dalvane::x11::X11Program program(dalvane::core::OpensInputMethod(line.mode) ? dalvane::x11::InputMethod::Open
+                                                                              : dalvane::x11::InputMethod::NotOpened);
   return Run(line, program);
 }

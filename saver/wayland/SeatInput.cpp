@@ -147,7 +147,10 @@ void SeatInput::OnKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key
     if (down) {
       char text[16] = {};
       xkb_state_key_get_utf8(self->m_state, code, text, sizeof text);
-      event.text = text;
+      if (self->m_compose == nullptr) self->m_compose = std::make_unique<KeyCompose>(self->m_context);
+      KeyCompose::Key composed = self->m_compose->Pressed(event.keysym, text);
+      event.keysym = composed.keysym;
+      event.text = std::move(composed.text);
     }
   }
   event.message = {down ? fx::msg::kKeyDown : fx::msg::kKeyUp, VirtualKey(event.keysym)};

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "saver/wayland/InputEvent.h"
+#include "saver/wayland/KeyCompose.h"
 
 struct wl_seat;
 struct wl_keyboard;
@@ -69,6 +71,8 @@ class SeatInput {
   wl_pointer* m_pointer = nullptr;
   xkb_keymap* m_keymap = nullptr;
   xkb_state* m_state = nullptr;
+  // Read at the first key: the show that a key ends never needs it.
+  std::unique_ptr<KeyCompose> m_compose;
   wl_surface* m_pointerSurface = nullptr;
   std::optional<fx::Point> m_pointerAt;
   std::uintptr_t m_buttons = 0;  // the engine's button flags held down

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "saver/core/show/PasswordPrompt.h"
+#include "saver/x11/PromptInputMethod.h"
 #include "saver/x11/X11Surface.h"
 #include "saver/x11/XErrorTrap.h"
 
@@ -162,6 +163,8 @@ std::optional<posix::PamOutcome> RunPasswordPrompt(Fl_Window& owner, int scale, 
   kept.clear();
   window.show();
   PlaceInside(window, owner);
+  // On the show window: it keeps the keyboard and hands the box its keys.
+  const PromptInputMethod inputMethod(fl_display, fl_xid(&owner));
   window.Paint();
   // The show window's keys are the box's while it is up.
   keys.toPrompt = [&window](int key, std::string_view typed) { window.Key(key, typed); };

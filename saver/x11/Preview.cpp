@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "saver/core/pictures/NearestColour.h"
 #include "saver/core/startup/Preview.h"
 #include "saver/x11/XErrorTrap.h"
 
@@ -45,19 +46,51 @@ WindowState WaitUntilViewable(Display* display, Window target, XWindowAttributes
   }
 }
 
-// The picture's colours as pixel values of the window's visual.
+XColor ColourOf(std::uint32_t rgb) {
+  XColor color{};
+  color.red = static_cast<unsigned short>(((rgb >> 16) & 0xFF) * 257);
+  color.green = static_cast<unsigned short>(((rgb >> 8) & 0xFF) * 257);
+  color.blue = static_cast<unsigned short>((rgb & 0xFF) * 257);
+  color.flags = DoRed | DoGreen | DoBlue;
+  return color;
+}
+
+// The colours a full colormap holds, cell by cell, as 0xRRGGBB.
+std::vector<std::uint32_t> HeldColours(Display* display, Colormap colormap, const Visual& visual) {
+  std::vector<XColor> cells(static_cast<std::size_t>(std::max(visual.map_entries, 0)));
+  for (std::size_t i = 0; i < cells.size(); ++i) cells[i].pixel = i;
+  XQueryColors(display, colormap, cells.data(), static_cast<int>(cells.size()));
+  std::vector<std::uint32_t> colours;
+  for (const XColor& cell : cells) {
+    const std::uint32_t red = cell.red >> 8, green = cell.green >> 8, blue = cell.blue >> 8;
+    colours.push_back(red << 16 | green << 8 | blue);
+  }
+  return colours;
+}
+
+// The picture's colours as pixel values of the window's visual. A colour
+// the colormap refuses (a 256-colour display with its cells taken) gets the
+// nearest one it holds, not black: shared where the cell allows it, so its
+// owner cannot free it under the picture, else used as it stands.
 std::vector<unsigned long> PixelsFor(Display* display, const XWindowAttributes& window,
                                      const resources::IndexedImage& picture) {
   std::vector<unsigned long> pixels(picture.palette.size());
   const Colormap colormap = window.colormap != None ? window.colormap : DefaultColormap(display, DefaultScreen(display));
+  std::vector<std::uint32_t> held;  // read at the first refusal
   for (std::size_t i = 0; i < picture.palette.size(); ++i) {
-    const std::uint32_t rgb = picture.palette[i];
-    XColor color{};
-    color.red = static_cast<unsigned short>(((rgb >> 16) & 0xFF) * 257);
-    color.green = static_cast<unsigned short>(((rgb >> 8) & 0xFF) * 257);
-    color.blue = static_cast<unsigned short>((rgb & 0xFF) * 257);
-    color.flags = DoRed | DoGreen | DoBlue;
-    pixels[i] = XAllocColor(display, colormap, &color) ? color.pixel : BlackPixel(display, DefaultScreen(display));
+    XColor color = ColourOf(picture.palette[i]);
+    if (XAllocColor(display, colormap, &color)) {
+      pixels[i] = color.pixel;
+      continue;
+    }
+    if (held.empty()) held = HeldColours(display, colormap, *window.visual);
+    const std::optional<std::size_t> nearest = core::NearestColour(picture.palette[i], held);
+    if (!nearest) {
+      pixels[i] = BlackPixel(display, DefaultScreen(display));
+      continue;
+    }
+    XColor cell = ColourOf(held[*nearest]);
+    pixels[i] = XAllocColor(display, colormap, &cell) ? cell.pixel : *nearest;
   }
   return pixels;
 }

@@ -122,8 +122,10 @@ bool ShowWindowX11::Grab(bool required) {
   bool pointer = false;
   // A menu or another client may hold a grab for a moment: try for a second.
   while (true) {
+    // Every key to this window, whichever of ours has the focus: the password
+    // box takes its keys from here, through the input method opened here.
     if (!keyboard) {
-      keyboard = XGrabKeyboard(m_display, window, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+      keyboard = XGrabKeyboard(m_display, window, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
     }
     if (!pointer) {
       pointer = XGrabPointer(m_display, window, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,

@@ -38,11 +38,23 @@ extern "C" int EndOnLostConnection(Display*) {
   return 0;
 }
 
+void IgnoreWarning(const char*, ...) {}
+
+// FLTK opens the input method as it takes the display over, and warns when
+// there is none; here none is what was asked for.
+void HandOverWithoutInputMethod(Display* display) {
+  XSetLocaleModifiers(kNoInputMethodModifiers);
+  void (*warning)(const char*, ...) = Fl::warning;
+  Fl::warning = IgnoreWarning;
+  fl_open_display(display);
+  Fl::warning = warning;
+}
+
 }  // namespace
 
 std::span<const char* const> ToolkitAtomNames() { return kToolkitAtoms; }
 
-Display* OpenToolkitDisplay() {
+Display* OpenToolkitDisplay(InputMethod inputMethod) {
   if (fl_display != nullptr) return fl_display;
   std::setlocale(LC_CTYPE, "");
   XSetLocaleModifiers("");
@@ -53,7 +65,11 @@ Display* OpenToolkitDisplay() {
   std::array<Atom, kToolkitAtoms.size()> atoms{};
   XInternAtoms(display, const_cast<char**>(kToolkitAtoms.data()), static_cast<int>(kToolkitAtoms.size()), False,
                atoms.data());
-  fl_open_display(display);
+  if (inputMethod == InputMethod::NotOpened) {
+    HandOverWithoutInputMethod(display);
+  } else {
+    fl_open_display(display);
+  }
   return display;
 }
 

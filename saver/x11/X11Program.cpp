@@ -3,6 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 #include <X11/Xft/Xft.h>
+#include <X11/extensions/Xrandr.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "common/ReadFile.h"
 #include "resources/Resources.h"
 #include "saver/core/library/LibraryPreview.h"
+#include "saver/core/startup/FrontEndChoice.h"
 #include "saver/x11/AboutBox.h"
 #include "saver/x11/DaemonWindowShow.h"
 #include "saver/x11/HostWindow.h"
@@ -41,15 +43,32 @@ std::optional<std::string> DaemonPreferences(const std::string& home) {
   return std::string(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
 }
 
+// How the server names itself and its outputs, for telling Xwayland.
+core::XServerFacts ServerFacts(Display* display) {
+  core::XServerFacts facts;
+  int opcode = 0, event = 0, error = 0;
+  facts.xwaylandExtension = XQueryExtension(display, "XWAYLAND", &opcode, &event, &error) != 0;
+  if (!XRRQueryExtension(display, &event, &error)) return facts;
+  XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+  for (int i = 0; resources != nullptr && i < resources->noutput; ++i) {
+    if (XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[i])) {
+      facts.outputNames.emplace_back(output->name, static_cast<std::size_t>(output->nameLen));
+      XRRFreeOutputInfo(output);
+    }
+  }
+  if (resources != nullptr) XRRFreeScreenResources(resources);
+  return facts;
+}
+
 }  // namespace
 
-X11Program::X11Program() = default;
+X11Program::X11Program(InputMethod inputMethod) : m_inputMethod(inputMethod) {}
 
 X11Program::~X11Program() = default;
 
 bool X11Program::OpenDisplay() {
   if (m_display != nullptr) return true;
-  m_display = OpenToolkitDisplay();
+  m_display = OpenToolkitDisplay(m_inputMethod);
   if (m_display != nullptr && DefaultDepth(m_display, DefaultScreen(m_display)) == 8) {
     // On a 256-colour display Xft's render path draws every glyph as a solid
     // block; its core-protocol path without smoothing draws the text right.
@@ -147,7 +166,13 @@ void X11Program::ShowLibraryPage() {
 }
 
 bool X11Program::StartShowWindow() {
-  if (m_showWindow->Start(m_session.PasswordRequired())) return true;
+  const bool passwordRequired = m_session.PasswordRequired();
+  if (core::DecideX11Show(passwordRequired, ServerFacts(m_display)) == core::X11ShowKind::Refused) {
+    std::fprintf(stderr, "dalvane: %.*s\n", static_cast<int>(core::kXwaylandPasswordMessage.size()),
+                 core::kXwaylandPasswordMessage.data());
+    return false;
+  }
+  if (m_showWindow->Start(passwordRequired)) return true;
   std::fputs("dalvane: cannot grab the keyboard and pointer; a password is required, so the show does not start\n",
              stderr);
   return false;

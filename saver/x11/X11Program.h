@@ -8,6 +8,7 @@
 #include "saver/core/settings/TextStore.h"
 #include "saver/posix/InstanceLock.h"
 #include "saver/posix/LinuxProgramParts.h"
+#include "saver/x11/ToolkitDisplay.h"
 
 #include <X11/Xlib.h>
 
@@ -25,7 +26,8 @@ class SpawnLauncher;
 
 class X11Program final : public core::DaemonStartUpPlatform, private posix::LinuxProgramParts {
  public:
-  X11Program();
+  // The display is opened with the input method or without it (see OpensInputMethod).
+  explicit X11Program(InputMethod inputMethod);
   ~X11Program() override;
 
   void CaptureHostWindow() override;
@@ -55,6 +57,7 @@ class X11Program final : public core::DaemonStartUpPlatform, private posix::Linu
   void ShowAboutBox();
   void ShowLibraryPage();
 
+  InputMethod m_inputMethod;
   Display* m_display = nullptr;
   bool m_noDisplayReported = false;
   Window m_hostWindow = 0;

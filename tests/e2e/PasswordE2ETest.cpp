@@ -149,7 +149,9 @@ TEST_F(PasswordE2ETest, TypedPasswordLeavesNoCopyInMemory) {
 // at once, and the next key brings it back, rather than both waiting for
 // the transition's last block.
 TEST_F(PasswordE2ETest, PromptClosedDuringATransitionGoesAtOnce) {
-  UseDelay(1, 3);
+  // Speed 100: transitions of 11.4 s, as on every screen, long enough to be
+  // running when the prompt closes and short enough to end within the patience.
+  UseDelay(1, 100);
   StartShow();
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);

@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,8 @@ Rgb PictureColour(const resources::IndexedImage& picture, int x, int y) {
 
 class PreviewE2ETest : public ::testing::Test {
  protected:
+  explicit PreviewE2ETest(const char* geometry = "640x480x24") : server(geometry) {}
+
   void SetUp() override {
     ASSERT_TRUE(server.Ready()) << "Xvfb did not start";
     display = server.Connection();
@@ -70,7 +73,7 @@ class PreviewE2ETest : public ::testing::Test {
     return wrong;
   }
 
-  XvfbServer server{"640x480x24"};
+  XvfbServer server;
   TempFolder home;
   Display* display = nullptr;
 };
@@ -170,6 +173,54 @@ TEST_F(PreviewE2ETest, LibraryFolderShowsItsFirstPictureFitted) {
   EXPECT_TRUE(near(at(114, 56), 20, 20, 230));
   EXPECT_TRUE(near(at(76, 5), 0, 0, 0)) << "a black bar above";
   EXPECT_TRUE(near(at(76, 106), 0, 0, 0)) << "a black bar below";
+}
+
+int SquaredDistance(const Rgb& a, const Rgb& b) {
+  return (a.red - b.red) * (a.red - b.red) + (a.green - b.green) * (a.green - b.green) +
+         (a.blue - b.blue) * (a.blue - b.blue);
+}
+
+// A 256-colour display: the picture has more colours than the colormap has
+// cells, so some are refused.
+class EightBitPreviewE2ETest : public PreviewE2ETest {
+ protected:
+  EightBitPreviewE2ETest() : PreviewE2ETest("1024x768x8") {}
+};
+
+// A refused colour becomes the nearest the colormap holds: no pixel goes
+// black that is not black in the picture, and none could be nearer.
+TEST_F(EightBitPreviewE2ETest, RefusedColoursTakeTheNearestTheColormapHolds) {
+  ASSERT_EQ(DefaultDepth(display, DefaultScreen(display)), 8);
+  const Window window = MakeWindow(152, 112, true);
+  auto preview = StartPreview(std::to_string(window));
+  ASSERT_EQ(preview->WaitFor(kPatience), 0) << preview->Stderr();
+
+  // What the colormap holds now is what it held at each refusal: once full
+  // it only shares cells.
+  std::vector<XColor> cells(256);
+  for (std::size_t i = 0; i < cells.size(); ++i) cells[i].pixel = i;
+  XQueryColors(display, DefaultColormap(display, DefaultScreen(display)), cells.data(), 256);
+  std::vector<Rgb> held;
+  for (const XColor& cell : cells) held.push_back({cell.red >> 8, cell.green >> 8, cell.blue >> 8});
+
+  const resources::IndexedImage picture = resources::PreviewPicture();
+  const std::vector<Rgb> pixels = ReadArea(display, window, {0, 0, 152, 112});
+  int inexact = 0, blackened = 0, fartherThanNeeded = 0;
+  for (int y = 0; y < 112; ++y) {
+    for (int x = 0; x < 152; ++x) {
+      const Rgb want = PictureColour(picture, x, y);
+      const Rgb got = pixels[static_cast<std::size_t>(y) * 152 + x];
+      const int distance = SquaredDistance(want, got);
+      if (distance == 0) continue;
+      ++inexact;
+      if (got.red + got.green + got.blue == 0) ++blackened;
+      const bool nearer = std::any_of(held.begin(), held.end(), [&](const Rgb& c) { return SquaredDistance(want, c) < distance; });
+      if (nearer) ++fartherThanNeeded;
+    }
+  }
+  EXPECT_GT(inexact, 0) << "the colormap held every colour: nothing here was refused";
+  EXPECT_EQ(blackened, 0) << "of " << inexact << " pixels in a colour the colormap refused";
+  EXPECT_EQ(fartherThanNeeded, 0) << "of " << inexact << " pixels in a colour the colormap refused";
 }
 
 }  // namespace

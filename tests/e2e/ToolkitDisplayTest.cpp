@@ -1,5 +1,6 @@
 // The toolkit's connection: opened in few round trips, and an X error on it
 // is a warning, not the end of the program.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 // Our headers before Xlib's, whose macros (None, Below) would rewrite them.
@@ -14,6 +15,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+
+// FLTK's input context, made from the input method when one opened; the
+// library exports it without declaring it in a header.
+extern XIC fl_xim_ic;
 
 namespace dalvane::e2e {
 namespace {
@@ -51,6 +56,23 @@ TEST(ToolkitDisplay, OpensWithTheToolkitsAtomsKnownAndWarnsOfErrors) {
   XSync(display, False);
   EXPECT_NE(g_warning.find("BadPixmap"), std::string::npos) << g_warning;
   EXPECT_NE(g_warning.find("0x1"), std::string::npos) << g_warning;
+}
+
+// Each opening in a child process of its own, as the toolkit opens its
+// display once; death tests run before the others, so no display is open yet.
+TEST(ToolkitDisplayDeathTest, OpensTheInputMethodOnlyWhenAsked) {
+  XvfbServer server("640x480x24");
+  ASSERT_TRUE(server.Ready());
+  setenv("DISPLAY", server.Name().c_str(), 1);
+  // A locale with a compose table, so that an input method would open.
+  setenv("LC_ALL", "C.UTF-8", 1);
+  auto openWith = [](x11::InputMethod inputMethod) {
+    Display* display = x11::OpenToolkitDisplay(inputMethod);
+    std::exit(display == nullptr ? 2 : fl_xim_ic != nullptr ? 1 : 0);
+  };
+  EXPECT_EXIT(openWith(x11::InputMethod::Open), testing::ExitedWithCode(1), "") << "the dialog keeps its own";
+  // Without one, and without the toolkit's warning that it found none.
+  EXPECT_EXIT(openWith(x11::InputMethod::NotOpened), testing::ExitedWithCode(0), testing::Not(testing::HasSubstr("XOpenIM")));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -284,6 +285,59 @@ TEST_F(WaylandShowTest, APasswordWithoutSessionLockRefusesToStart) {
   ASSERT_TRUE(status) << "the show started";
   EXPECT_NE(*status, 0);
   EXPECT_NE(show->Stderr().find(core::kNoSessionLockMessage), std::string::npos) << show->Stderr();
+}
+
+// An Xwayland server of the test's own on its sway, as GNOME's Wayland
+// session gives every X program one.
+class XwaylandServer {
+ public:
+  explicit XwaylandServer(const SwayServer& sway, const fs::path& home)
+      : m_process("/usr/bin/Xwayland", {"-displayfd", "2", "-nolisten", "tcp"}, "", home, sway.ClientEnvironment()) {
+    // The number is a line of its own on its error output, among the server's notes.
+    for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;) {
+      std::istringstream lines(m_process.Stderr());
+      for (std::string line; std::getline(lines, line) && !lines.eof();) {
+        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
+          m_display = ":" + line;
+          return;
+        }
+      }
+      if (!m_process.Running()) return;
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+  ~XwaylandServer() { kill(m_process.Pid(), SIGTERM); }
+  XwaylandServer(const XwaylandServer&) = delete;
+  XwaylandServer& operator=(const XwaylandServer&) = delete;
+
+  const std::string& Display() const { return m_display; }
+
+ private:
+  SaverProcess m_process;
+  std::string m_display;
+};
+
+// Under Xwayland the compositor keeps giving keys to other programs whatever
+// the X show grabs: a show that must ask for a password says why and does
+// not start; without a password the show runs there as on any X server.
+TEST_F(WaylandShowTest, APasswordShowRefusesToStartUnderXwayland) {
+  if (!fs::exists("/usr/bin/Xwayland")) GTEST_SKIP() << "Xwayland is not installed";
+  TempFolder serverHome;
+  const XwaylandServer xwayland(sway, serverHome.Path());
+  ASSERT_FALSE(xwayland.Display().empty()) << "Xwayland did not start";
+
+  WriteSettings(home.Path(), "[Config]\nImageDir=" + kPictures.string() + "\n[Desktop]\nScreenSaveUsePassword=1\n");
+  SaverProcess locked(kProgram, {"/s", "--x11"}, xwayland.Display(), home.Path(), sway.ClientEnvironment());
+  const std::optional<int> status = locked.WaitFor(10s);
+  ASSERT_TRUE(status) << "the show started under Xwayland with a password to ask for";
+  EXPECT_EQ(*status, 1);
+  EXPECT_NE(locked.Stderr().find(core::kXwaylandPasswordMessage), std::string::npos) << locked.Stderr();
+
+  WriteSettings(home.Path(), "[Config]\nImageDir=" + kPictures.string() + "\n");
+  SaverProcess open(kProgram, {"/s", "--x11"}, xwayland.Display(), home.Path(), sway.ClientEnvironment());
+  EXPECT_FALSE(open.WaitFor(2s)) << "the show without a password did not run: " << open.Stderr();
+  kill(open.Pid(), SIGTERM);
+  EXPECT_TRUE(open.WaitFor(10s));
 }
 
 // The background show lies under everything: an overlay show (here one

@@ -524,8 +524,11 @@ void ShowCycle::PaintMonitor(MonitorShow& monitor, std::optional<fx::Rect> area)
   ++m_paintDepth;
   AreaCanvas source(screen.FrameCanvas(), bounds);
   AreaCanvas target(screen.Target(), bounds);
+  // At a given Speed a transition lasts on every monitor what it lasts on
+  // the 1024 x 768 screen the speeds were set for.
   fx::RunEffect(effectType, source, target, monitor.layout.blockSize, static_cast<std::int16_t>(m_blockDelay),
-                kNoInputSeen, kNoDialogInputSeen, m_services.host.Queue(), m_services.random);
+                kNoInputSeen, kNoDialogInputSeen, m_services.host.Queue(), m_services.random,
+                fx::PaceScale{fx::kXgaGridBlocks});
   --m_paintDepth;
   DrawCaption(monitor);
   if (shared) screen.Clip(area);

@@ -24,4 +24,16 @@ std::string_view RefusalMessage(const WaylandShells& shells) {
   return shells.layerShell ? kNoSessionLockMessage : kWindowCannotLockMessage;
 }
 
+bool IsXwayland(const XServerFacts& server) {
+  if (server.xwaylandExtension) return true;
+  for (const std::string& name : server.outputNames) {
+    if (name.rfind("XWAYLAND", 0) == 0) return true;
+  }
+  return false;
+}
+
+X11ShowKind DecideX11Show(bool passwordRequired, const XServerFacts& server) {
+  return passwordRequired && IsXwayland(server) ? X11ShowKind::Refused : X11ShowKind::Grabbed;
+}
+
 }  // namespace dalvane::core

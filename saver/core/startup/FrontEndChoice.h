@@ -4,7 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "saver/core/startup/CommandLine.h"
 
@@ -58,5 +60,33 @@ inline constexpr std::string_view kNoShellMessage =
 
 // What a refused show says, by what the compositor offered.
 std::string_view RefusalMessage(const WaylandShells& shells);
+
+// What the X11 front end finds out about its X server.
+struct XServerFacts {
+  bool xwaylandExtension = false;       // the server has the XWAYLAND extension (Xwayland 23.1 on)
+  std::vector<std::string> outputNames;  // its RandR outputs
+};
+
+// Xwayland says so with its extension where it has one; every version names
+// its RandR outputs XWAYLAND0, XWAYLAND1, ... (Debian 12's 22.1 has no
+// extension). WAYLAND_DISPLAY is not asked: it tells where the caller's
+// session is, not which server DISPLAY names, and a show started without it
+// on an Xwayland display is no safer.
+bool IsXwayland(const XServerFacts& server);
+
+// How the X11 full-screen show runs.
+enum class X11ShowKind {
+  Grabbed,  // the keyboard and pointer grabbed; refused later if a required grab fails
+  Refused,  // a password is required and the server cannot keep the keys from other programs
+};
+
+// Under Xwayland the grabs hold only among X clients: the compositor still
+// gives keys to its own windows and shortcuts, so a password typed there may
+// reach another program, and keys may never reach the prompt.
+X11ShowKind DecideX11Show(bool passwordRequired, const XServerFacts& server);
+
+inline constexpr std::string_view kXwaylandPasswordMessage =
+    "a password is required to end the show, but the X server is Xwayland, where the compositor keeps giving "
+    "keys to other programs, so the show does not start (on GNOME, use GNOME's own screen lock)";
 
 }  // namespace dalvane::core

@@ -51,6 +51,8 @@ std::string_view RunModeLetter(RunMode mode) {
   return "";
 }
 
+bool OpensInputMethod(RunMode mode) { return mode == RunMode::Configure || mode == RunMode::ChangePassword; }
+
 namespace {
 
 // The whole text as one number of the given type and base, or nothing.

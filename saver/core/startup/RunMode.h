@@ -28,6 +28,14 @@ RunMode DecideRunMode(std::string_view firstArgument);
 // The one-letter name of a mode ("" for None).
 std::string_view RunModeLetter(RunMode mode);
 
+// Whether the mode opens the desktop's input method: only the dialogs, whose
+// fields take text (the settings dialog, its Test show included, and the
+// password change). Opening one costs a start several milliseconds (the
+// compose table of a UTF-8 locale is read), so the show, the preview and a
+// daemon's window open none at the start; the show's password prompt opens
+// one for itself when it comes up, for passwords typed with dead keys.
+bool OpensInputMethod(RunMode mode);
+
 // A window as a command line names it: the 32 bits of its handle or id.
 using WindowId = std::uint32_t;
 

@@ -52,8 +52,10 @@ struct Transition {
   int height;
   int speed;
   int pattern = 1;
+  PaceScale scale = {};
+  int blockSize = 0;  // 0: 5 below 800 pixels across, else 8
 
-  std::uint8_t Block() const { return width < 800 ? 5 : 8; }
+  std::uint8_t Block() const { return static_cast<std::uint8_t>(blockSize != 0 ? blockSize : width < 800 ? 5 : 8); }
   std::int64_t Blocks() const {
     return std::int64_t{(width + Block()) / Block()} * ((height + Block()) / Block());
   }
@@ -66,7 +68,7 @@ std::vector<PaceTime> RunOn(ScriptedQueue& queue, const Transition& t) {
   TimedCanvas target(t.width, t.height, queue.clock);
   SeededRandom random(3);
   RunEffect(static_cast<std::uint8_t>(t.pattern), source, target, t.Block(), DelayForSpeed(t.speed), 0, 0, queue,
-            random);
+            random, t.scale);
   return target.copyTimes;
 }
 
@@ -209,6 +211,81 @@ TEST(PacingInput, AHurriedTransitionTakesOneStepABlock) {
   EXPECT_EQ(copies.size(), 32776u);
   EXPECT_EQ(queue.clock.now, kSleepPeriod);
   EXPECT_EQ(queue.clock.waits, 1);
+}
+
+// The show's screens, each with the block size the show gives it (16 pixels
+// on a 4K screen, whose grid would be too wide for 8).
+struct Screen {
+  int width;
+  int height;
+  int blockSize;
+};
+constexpr Screen kShowScreens[] = {
+    {640, 480, 5},    {800, 600, 8},    {1024, 768, 8},   {1280, 1024, 8},
+    {1920, 1080, 8},  {2560, 1440, 11}, {3840, 2160, 16},
+};
+constexpr PaceScale kXgaScale{kXgaGridBlocks};
+
+// Scaled to the 1024 x 768 grid, a transition lasts on every screen what it
+// lasts there, to the sleep, at every speed; unscaled, it grows with the grid.
+TEST(PacingScale, ATransitionLastsOnEveryScreenWhatItLastsAt1024x768) {
+  for (const int speed : {3, 150, 300}) {
+    const PaceTime xga = DurationOf(Transition{1024, 768, speed});
+    for (const Screen& screen : kShowScreens) {
+      const auto label = testing::Message() << screen.width << "x" << screen.height << " speed " << speed;
+      EXPECT_EQ(DurationOf(Transition{screen.width, screen.height, speed, 1, kXgaScale, screen.blockSize}), xga)
+          << label;
+      const Transition unscaled{screen.width, screen.height, speed, 1, {}, screen.blockSize};
+      EXPECT_EQ(DurationOf(unscaled), unscaled.Nominal()) << label;
+    }
+  }
+  // The mend: 22 s at the default speed on a 1080p screen was 9 s at 1024 x 768.
+  EXPECT_EQ(DurationOf(Transition{1920, 1080, 150, 1, kXgaScale}), 7558 * kSleepPeriod);
+  EXPECT_EQ(DurationOf(Transition{1920, 1080, 150}), 19798 * kSleepPeriod);
+}
+
+// On the grid of the speeds every block of every pattern is copied when it
+// was without the scale: the show at 1024 x 768 (and 640 x 480) is unchanged.
+TEST(PacingScale, OnTheXgaGridEveryPatternKeepsItsTimesStepForStep) {
+  for (const Screen screen : {Screen{1024, 768, 8}, Screen{640, 480, 5}}) {
+    for (int pattern = 1; pattern <= 36; ++pattern) {
+      ScriptedQueue literal;
+      ScriptedQueue scaled;
+      const std::vector<PaceTime> expected =
+          RunOn(literal, Transition{screen.width, screen.height, 150, pattern, {}, screen.blockSize});
+      const std::vector<PaceTime> copies =
+          RunOn(scaled, Transition{screen.width, screen.height, 150, pattern, kXgaScale, screen.blockSize});
+      ASSERT_EQ(copies, expected) << screen.width << "x" << screen.height << " pattern " << pattern;
+    }
+  }
+}
+
+// The steps of a large grid are spread evenly: each block is copied within
+// one sleep of its share of the transition, so a 1080p wipe grows at the
+// pace of the XGA one instead of in bursts.
+TEST(PacingScale, ScaledStepsAreSpreadEvenlyOverTheBlocks) {
+  const Transition t{1920, 1080, 150, 1, kXgaScale};
+  ScriptedQueue queue;
+  const std::vector<PaceTime> copies = RunOn(queue, t);
+  ASSERT_EQ(static_cast<std::int64_t>(copies.size()), t.Blocks());
+  const PaceTime total = copies.back();
+  for (std::size_t i = 0; i < copies.size(); i += 997) {
+    const PaceTime share = total * static_cast<std::int64_t>(i + 1) / static_cast<std::int64_t>(copies.size());
+    EXPECT_LE(copies[i] - share, kSleepPeriod) << "block " << i;
+    EXPECT_LE(share - copies[i], kSleepPeriod) << "block " << i;
+  }
+}
+
+// Input waiting from the start hurries a scaled transition as it does an
+// unscaled one: a large grid then costs what the XGA one costs, no sleep.
+TEST(PacingScale, AHurriedScaledTransitionSleepsNoMoreThanAnXgaOne) {
+  for (const Screen& screen : kShowScreens) {
+    ScriptedQueue queue;
+    queue.waiting = {Message{msg::kMouseMove, 0}};
+    RunOn(queue, Transition{screen.width, screen.height, 3, 1, kXgaScale, screen.blockSize});
+    EXPECT_EQ(queue.clock.now, PaceTime{0}) << screen.width << "x" << screen.height;
+    EXPECT_EQ(queue.waiting.size(), 1u);
+  }
 }
 
 // The clock is told when a transition starts and stops waiting, once per

@@ -96,24 +96,31 @@ TEST_P(PaceClockTimers, AMessageForTheThreadEndsTheWait) {
 INSTANTIATE_TEST_SUITE_P(Kinds, PaceClockTimers, testing::Values(Timer::HighResolution, Timer::RaisedPeriod, Timer::None),
                          [](const testing::TestParamInfo<Timer>& info) { return std::string(NameOf(info.param)); });
 
-// Speed 150 on a 1024 x 768 screen, with the show's own queue and clock.
+// Speed 150 with the show's own queue and clock: a 1024 x 768 screen as
+// counted, and a 1920 x 1080 one (2.6 times the blocks) scaled as the show
+// scales it, in the same time.
 TEST(Win32Pacing, ADefaultSpeedTransitionLastsItsNominalTime) {
-  constexpr int kWidth = 1024;
-  constexpr int kHeight = 768;
   constexpr std::int16_t kSpeed150 = 15100;
+  struct Case {
+    int width;
+    int height;
+    fx::PaceScale scale;
+  };
   const fx::PaceTime nominal = fx::NominalDuration(std::int64_t{129} * 97 * (kSpeed150 + 1));
-  fx::MemoryCanvas source(kWidth, kHeight, 0x00FFFFFF);
-  fx::MemoryCanvas target(kWidth, kHeight);
-  Win32EventQueue queue([] { return false; });
-  fx::SeededRandom random(1);
-  const fx::PaceTime start = queue.Clock().Now();
-  fx::RunEffect(1, source, target, 8, kSpeed150, 0, 0, queue, random);
-  const double seconds = std::chrono::duration<double>(queue.Clock().Now() - start).count();
-  const double nominalSeconds = std::chrono::duration<double>(nominal).count();
-  RecordProperty("seconds", std::to_string(seconds));
-  std::printf("transition: %.3f s, nominal %.3f s\n", seconds, nominalSeconds);
-  EXPECT_NEAR(seconds, nominalSeconds, nominalSeconds * 0.15);
-  EXPECT_EQ(target.Pixel(kWidth - 1, kHeight - 1), 0x00FFFFFFu);
+  for (const Case& c : {Case{1024, 768, {}}, Case{1920, 1080, {fx::kXgaGridBlocks}}}) {
+    fx::MemoryCanvas source(c.width, c.height, 0x00FFFFFF);
+    fx::MemoryCanvas target(c.width, c.height);
+    Win32EventQueue queue([] { return false; });
+    fx::SeededRandom random(1);
+    const fx::PaceTime start = queue.Clock().Now();
+    fx::RunEffect(1, source, target, 8, kSpeed150, 0, 0, queue, random, c.scale);
+    const double seconds = std::chrono::duration<double>(queue.Clock().Now() - start).count();
+    const double nominalSeconds = std::chrono::duration<double>(nominal).count();
+    RecordProperty("seconds_" + std::to_string(c.width), std::to_string(seconds));
+    std::printf("%dx%d transition: %.3f s, nominal %.3f s\n", c.width, c.height, seconds, nominalSeconds);
+    EXPECT_NEAR(seconds, nominalSeconds, nominalSeconds * 0.15) << c.width << "x" << c.height;
+    EXPECT_EQ(target.Pixel(c.width - 1, c.height - 1), 0x00FFFFFFu);
+  }
 }
 
 }  // namespace

@@ -154,21 +154,30 @@ TEST_F(X11Pacing, DrawingIsOnTheScreenWhileTheThreadSleeps) {
   XFreeGC(display, gc);
 }
 
-// Speed 150 at 1024 x 768 with the show's own canvases, queue and clock.
+// Speed 150 with the show's own canvases, queue and clock: 1024 x 768 as
+// counted, and a 1920 x 1080 frame (2.6 times the blocks) scaled as the show
+// scales it, in the same time.
 TEST_F(X11Pacing, ADefaultSpeedTransitionLastsItsNominalTime) {
   constexpr std::int16_t kSpeed150 = 15100;
-  FramePixmap frame(display, window, kWidth, kHeight);
-  DrawableCanvas screen(display, window, kWidth, kHeight);
-  X11EventQueue queue(display, [] { return false; });
-  fx::SeededRandom random(1);
-  const fx::PaceTime nominal = fx::NominalDuration(std::int64_t{129} * 97 * (kSpeed150 + 1));
-  const fx::PaceTime start = queue.Clock().Now();
-  fx::RunEffect(1, frame.Canvas(), screen, 8, kSpeed150, 0, 0, queue, random);
-  XSync(display, False);
-  const double seconds = std::chrono::duration<double>(queue.Clock().Now() - start).count();
-  const double nominalSeconds = std::chrono::duration<double>(nominal).count();
-  std::printf("transition: %.3f s, nominal %.3f s\n", seconds, nominalSeconds);
-  EXPECT_NEAR(seconds, nominalSeconds, nominalSeconds * 0.10);
+  struct Case {
+    int width;
+    int height;
+    fx::PaceScale scale;
+  };
+  for (const Case& c : {Case{kWidth, kHeight, {}}, Case{1920, 1080, {fx::kXgaGridBlocks}}}) {
+    FramePixmap frame(display, window, c.width, c.height);
+    DrawableCanvas screen(display, window, c.width, c.height);
+    X11EventQueue queue(display, [] { return false; });
+    fx::SeededRandom random(1);
+    const fx::PaceTime nominal = fx::NominalDuration(std::int64_t{129} * 97 * (kSpeed150 + 1));
+    const fx::PaceTime start = queue.Clock().Now();
+    fx::RunEffect(1, frame.Canvas(), screen, 8, kSpeed150, 0, 0, queue, random, c.scale);
+    XSync(display, False);
+    const double seconds = std::chrono::duration<double>(queue.Clock().Now() - start).count();
+    const double nominalSeconds = std::chrono::duration<double>(nominal).count();
+    std::printf("%dx%d transition: %.3f s, nominal %.3f s\n", c.width, c.height, seconds, nominalSeconds);
+    EXPECT_NEAR(seconds, nominalSeconds, nominalSeconds * 0.10) << c.width << "x" << c.height;
+  }
 }
 
 }  // namespace

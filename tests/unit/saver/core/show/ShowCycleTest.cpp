@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -110,9 +111,43 @@ TEST_F(ShowCycleTest, SpeedIsReadAtShowStartAndPacesEveryTransition) {
   fx::QuietEventQueue queue;
   ScriptedRandom zeros({});
   fx::RunEffect(static_cast<std::uint8_t>(order.EffectAt(2)), source, target, BlockSizeForScreen({64, 48}),
-                static_cast<std::int16_t>(BlockDelayForSpeed(150)), 0, 0, queue, zeros);
+                static_cast<std::int16_t>(BlockDelayForSpeed(150)), 0, 0, queue, zeros,
+                fx::PaceScale{fx::kXgaGridBlocks});
   EXPECT_GT(paced.count(), 0);
   EXPECT_EQ(paced, queue.Clock().Now());
+}
+
+// A show on a screen of its own size, for comparing screens.
+class ShowOnScreen final : public ShowCycleTest {
+ public:
+  explicit ShowOnScreen(fx::Size screen) : ShowCycleTest(screen) {}
+  void TestBody() override {}
+
+  // How long the first transition (the paint after the first tick) lasts.
+  fx::PaceTime FirstTransition(int speed) {
+    AllPicturesPresent(pictures);
+    settings.speed = speed;
+    Start();
+    cycle.FormPaint();
+    const fx::PaceTime before = window.queue.Clock().Now();
+    cycle.TimerTick();
+    return window.queue.Clock().Now() - before;
+  }
+};
+
+// At a given Speed a transition lasts on every screen what it lasts on the
+// 1024 x 768 screen the speeds were set for (the pattern's own shape on
+// another grid moves it by a few of its steps at most); unscaled, a 1080p
+// screen took 2.6 times as long.
+TEST(ShowTransitionLength, IsOnEveryScreenWhatItIsAt1024x768) {
+  for (const int speed : {3, 150, 300}) {
+    const double xga = std::chrono::duration<double>(ShowOnScreen({1024, 768}).FirstTransition(speed)).count();
+    ASSERT_GT(xga, 0);
+    for (const fx::Size screen : {fx::Size{1920, 1080}, fx::Size{3840, 2160}, fx::Size{1280, 1024}, fx::Size{800, 600}}) {
+      const double seconds = std::chrono::duration<double>(ShowOnScreen(screen).FirstTransition(speed)).count();
+      EXPECT_NEAR(seconds, xga, xga * 0.02) << screen.width << "x" << screen.height << " speed " << speed;
+    }
+  }
 }
 
 TEST_F(ShowCycleTest, FirstPaintIsPlainThenThePatternsFollowTheOrder) {

@@ -127,5 +127,31 @@ TEST(DecideWaylandShow, ARefusalPointsAWindowsDesktopAtItsOwnLock) {
   EXPECT_NE(kWindowCannotLockMessage.find("GNOME"), std::string_view::npos);
 }
 
+// Servers as they name themselves: Xorg and Xvfb beside Xwayland, old and new.
+TEST(DecideX11Show, APasswordShowDoesNotStartUnderXwayland) {
+  struct Case {
+    const char* name;
+    XServerFacts server;
+    bool xwayland;
+  };
+  const Case cases[] = {
+      {"Xorg, one monitor", {false, {"eDP-1"}}, false},
+      {"Xorg, two monitors", {false, {"HDMI-1", "DP-2"}}, false},
+      {"Xvfb", {false, {"screen"}}, false},
+      {"no RandR outputs", {false, {}}, false},
+      {"Xwayland 22, one output", {false, {"XWAYLAND0"}}, true},
+      {"Xwayland 22, an output added later", {false, {"XWAYLAND2", "XWAYLAND3"}}, true},
+      {"Xwayland 23 with its extension", {true, {"XWAYLAND0"}}, true},
+      {"the extension alone", {true, {}}, true},
+      {"a name that only contains it", {false, {"HDMI-XWAYLAND0"}}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsXwayland(c.server), c.xwayland) << c.name;
+    EXPECT_EQ(DecideX11Show(true, c.server), c.xwayland ? X11ShowKind::Refused : X11ShowKind::Grabbed) << c.name;
+    // Without a password nothing is at stake: the show covers the screen as before.
+    EXPECT_EQ(DecideX11Show(false, c.server), X11ShowKind::Grabbed) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace dalvane::core

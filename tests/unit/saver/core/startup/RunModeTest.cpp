@@ -48,6 +48,14 @@ TEST(RunModeLetter, NamesEachMode) {
   EXPECT_EQ(RunModeLetter(RunMode::None), "");
 }
 
+TEST(OpensInputMethod, OnlyTheDialogsThatTakeText) {
+  const std::pair<RunMode, bool> cases[] = {
+      {RunMode::Configure, true},  {RunMode::ChangePassword, true}, {RunMode::Saver, false},
+      {RunMode::Preview, false},   {RunMode::DaemonWindow, false},  {RunMode::None, false},
+  };
+  for (const auto& [mode, opens] : cases) EXPECT_EQ(OpensInputMethod(mode), opens) << static_cast<int>(mode);
+}
+
 // A handle's 32 bits, as a negative handle number stands for them.
 constexpr WindowId Bits(std::int32_t handle) { return static_cast<WindowId>(handle); }
 
